@@ -1,0 +1,242 @@
+package com.kelto.lu4m.desktop;
+
+import com.kelto.lu4m.MyRenderer;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
+
+/**
+ * Scripted input for a run: what to hand the library at which frame, and how the host answers its
+ * questions. One command per line; blank lines and lines starting with '#' are skipped.
+ * <pre>
+ * set &lt;answer&gt; &lt;value&gt;                      (before start-up, see MyRenderer.setAnswer)
+ * &lt;frame&gt; touch down|up|move|cancel &lt;x&gt; &lt;y&gt; [pointer]
+ * &lt;frame&gt; key &lt;androidCode&gt; down|up [unicode]
+ * &lt;frame&gt; text &lt;string&gt;                     (the rest of the line, typed character by character)
+ * &lt;frame&gt; pause | resume | quit
+ * &lt;frame&gt; url &lt;link&gt;
+ * &lt;frame&gt; resize &lt;width&gt; &lt;height&gt;
+ * &lt;frame&gt; screenshot &lt;path&gt;                 (the rest of the line)
+ * </pre>
+ * Frame 0 is the first frame the library runs.
+ */
+public final class InputScript {
+    /** One thing to do at a frame. */
+    public sealed interface Command permits Touch, Key, Text, Pause, Resume, Url, Resize, Screenshot, Quit {
+    }
+
+    /** action: 0 down, 1 up, 2 move, 3 cancel. */
+    public record Touch(int action, float x, float y, int pointer) implements Command {
+    }
+
+    public record Key(int code, boolean down, int unicode) implements Command {
+    }
+
+    public record Text(String text) implements Command {
+    }
+
+    public record Pause() implements Command {
+    }
+
+    public record Resume() implements Command {
+    }
+
+    public record Url(String link) implements Command {
+    }
+
+    public record Resize(int width, int height) implements Command {
+    }
+
+    public record Screenshot(Path path) implements Command {
+    }
+
+    /** Ends the run after this frame. */
+    public record Quit() implements Command {
+    }
+
+    public record Answer(String name, String value) {
+    }
+
+    /** A script line that does not say what it means; the message names the line. */
+    public static final class ScriptException extends Exception {
+        private static final long serialVersionUID = 1L;
+
+        ScriptException(String source, int lineNumber, String message) {
+            super(source + " line " + lineNumber + ": " + message);
+        }
+    }
+
+    private static final List<String> TOUCH_ACTIONS = List.of("down", "up", "move", "cancel");
+
+    private final List<Answer> answers = new ArrayList<>();
+    private final Map<Integer, List<Command>> byFrame = new TreeMap<>();
+
+    private InputScript() {
+    }
+
+    /** A script that does nothing. */
+    public static InputScript empty() {
+        return new InputScript();
+    }
+
+    public static InputScript read(Path file) throws IOException, ScriptException {
+        return parse(file.toString(), Files.readAllLines(file, StandardCharsets.UTF_8));
+    }
+
+    /** Parses the lines of a script; source names it in error messages. */
+    public static InputScript parse(String source, List<String> lines) throws ScriptException {
+        InputScript script = new InputScript();
+        for (int i = 0; i < lines.size(); i++) {
+            String line = lines.get(i).strip();
+            if (line.isEmpty() || line.startsWith("#")) {
+                continue;
+            }
+            try {
+                script.add(line);
+            } catch (IllegalArgumentException e) {
+                throw new ScriptException(source, i + 1, e.getMessage());
+            }
+        }
+        return script;
+    }
+
+    public List<Answer> answers() {
+        return Collections.unmodifiableList(answers);
+    }
+
+    /** The commands of a frame, in script order; empty when there are none. */
+    public List<Command> commandsAt(int frame) {
+        return Collections.unmodifiableList(byFrame.getOrDefault(frame, List.of()));
+    }
+
+    private void add(String line) {
+        String[] words = line.split("\\s+");
+        if (words[0].equals("set")) {
+            expectCount(words, 3, "set <answer> <value>");
+            MyRenderer.checkAnswer(words[1], words[2]);
+            answers.add(new Answer(words[1], words[2]));
+            return;
+        }
+        int frame = number(words[0], "frame number", 0);
+        if (words.length < 2) {
+            throw new IllegalArgumentException("a command must follow the frame number");
+        }
+        byFrame.computeIfAbsent(frame, f -> new ArrayList<>()).add(command(words, restAfter(line, 2)));
+    }
+
+    private static Command command(String[] words, String rest) {
+        switch (words[1]) {
+            case "touch": {
+                if (words.length < 5 || words.length > 6) {
+                    throw usage("touch down|up|move|cancel <x> <y> [pointer]");
+                }
+                int action = TOUCH_ACTIONS.indexOf(words[2]);
+                if (action < 0) {
+                    throw new IllegalArgumentException("touch action must be down, up, move or cancel, not '"
+                            + words[2] + "'");
+                }
+                int pointer = words.length == 6 ? number(words[5], "pointer id", 0) : 0;
+                return new Touch(action, coordinate(words[3]), coordinate(words[4]), pointer);
+            }
+            case "key": {
+                if (words.length < 4 || words.length > 5) {
+                    throw usage("key <androidCode> down|up [unicode]");
+                }
+                int code = number(words[2], "key code", 0);
+                if (!words[3].equals("down") && !words[3].equals("up")) {
+                    throw new IllegalArgumentException("key state must be down or up, not '" + words[3] + "'");
+                }
+                int unicode = words.length == 5 ? number(words[4], "unicode character", 0) : 0;
+                return new Key(code, words[3].equals("down"), unicode);
+            }
+            case "text":
+                if (rest.isEmpty()) {
+                    throw usage("text <string>");
+                }
+                return new Text(rest);
+            case "pause":
+                expectCount(words, 2, "pause");
+                return new Pause();
+            case "resume":
+                expectCount(words, 2, "resume");
+                return new Resume();
+            case "quit":
+                expectCount(words, 2, "quit");
+                return new Quit();
+            case "url":
+                expectCount(words, 3, "url <link>");
+                return new Url(words[2]);
+            case "resize":
+                expectCount(words, 4, "resize <width> <height>");
+                return new Resize(number(words[2], "width", 1), number(words[3], "height", 1));
+            case "screenshot":
+                if (rest.isEmpty()) {
+                    throw usage("screenshot <path>");
+                }
+                try {
+                    return new Screenshot(Path.of(rest));
+                } catch (InvalidPathException e) {
+                    throw new IllegalArgumentException("'" + rest + "' is not a usable path: " + e.getReason());
+                }
+            default:
+                throw new IllegalArgumentException("unknown command '" + words[1] + "'");
+        }
+    }
+
+    /** The text after the first count words and the white space that follows them, kept as written. */
+    private static String restAfter(String line, int count) {
+        int at = 0;
+        for (int i = 0; i < count; i++) {
+            while (at < line.length() && !Character.isWhitespace(line.charAt(at))) {
+                at++;
+            }
+            while (at < line.length() && Character.isWhitespace(line.charAt(at))) {
+                at++;
+            }
+        }
+        return line.substring(at);
+    }
+
+    private static void expectCount(String[] words, int count, String form) {
+        if (words.length != count) {
+            throw usage(form);
+        }
+    }
+
+    private static IllegalArgumentException usage(String form) {
+        return new IllegalArgumentException("expected '" + form + "'");
+    }
+
+    private static int number(String word, String what, int minimum) {
+        int value;
+        try {
+            value = Integer.parseInt(word);
+        } catch (NumberFormatException e) {
+            throw new IllegalArgumentException(what + " must be a whole number, not '" + word + "'");
+        }
+        if (value < minimum) {
+            throw new IllegalArgumentException(what + " must be at least " + minimum + ", not " + value);
+        }
+        return value;
+    }
+
+    private static float coordinate(String word) {
+        float value;
+        try {
+            value = Float.parseFloat(word);
+        } catch (NumberFormatException e) {
+            throw new IllegalArgumentException("coordinate must be a number, not '" + word + "'");
+        }
+        if (!Float.isFinite(value)) {
+            throw new IllegalArgumentException("coordinate must be finite, not '" + word + "'");
+        }
+        return value;
+    }
+}
