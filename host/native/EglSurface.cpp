@@ -100,7 +100,8 @@ void EglSurface::destroy()
         eglDestroyContext(m_display, m_context);
     if (m_surface != EGL_NO_SURFACE)
         eglDestroySurface(m_display, m_surface);
-    eglTerminate(m_display);
+    // The display stays initialised: terminating it unloads the driver, and a later context in the
+    // same process would pay for loading it again.
     m_display = EGL_NO_DISPLAY;
     m_context = EGL_NO_CONTEXT;
     m_surface = EGL_NO_SURFACE;
