@@ -1,0 +1,200 @@
+#include "lang/Format.h"
+
+#include "lang/Character.h"
+#include "lang/FormatException.h"
+#include "lang/OutOfMemoryException.h"
+
+#include <memory>
+#include <new>
+
+namespace lang
+{
+
+namespace
+{
+
+const int FIRST_BUFFER_SIZE = 512;
+
+[[noreturn]] void throwPatternError(const char* message, const String& pattern, int position)
+{
+    throwError(FormatException(Format(message, pattern, position)));
+}
+
+} // namespace
+
+Format::Format() : m_argumentCount(0) {}
+
+Format::Format(const String& pattern) : m_pattern(pattern), m_argumentCount(0) {}
+
+Format::Format(const String& pattern, const Formattable& a0) : Format(pattern)
+{
+    setArguments({&a0});
+}
+
+Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1) : Format(pattern)
+{
+    setArguments({&a0, &a1});
+}
+
+Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2)
+    : Format(pattern)
+{
+    setArguments({&a0, &a1, &a2});
+}
+
+Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
+               const Formattable& a3)
+    : Format(pattern)
+{
+    setArguments({&a0, &a1, &a2, &a3});
+}
+
+Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
+               const Formattable& a3, const Formattable& a4)
+    : Format(pattern)
+{
+    setArguments({&a0, &a1, &a2, &a3, &a4});
+}
+
+Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
+               const Formattable& a3, const Formattable& a4, const Formattable& a5)
+    : Format(pattern)
+{
+    setArguments({&a0, &a1, &a2, &a3, &a4, &a5});
+}
+
+Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
+               const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6)
+    : Format(pattern)
+{
+    setArguments({&a0, &a1, &a2, &a3, &a4, &a5, &a6});
+}
+
+Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
+               const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6,
+               const Formattable& a7)
+    : Format(pattern)
+{
+    setArguments({&a0, &a1, &a2, &a3, &a4, &a5, &a6, &a7});
+}
+
+Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
+               const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6,
+               const Formattable& a7, const Formattable& a8)
+    : Format(pattern)
+{
+    setArguments({&a0, &a1, &a2, &a3, &a4, &a5, &a6, &a7, &a8});
+}
+
+Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
+               const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6,
+               const Formattable& a7, const Formattable& a8, const Formattable& a9)
+    : Format(pattern)
+{
+    setArguments({&a0, &a1, &a2, &a3, &a4, &a5, &a6, &a7, &a8, &a9});
+}
+
+Format::Format(const String& pattern, int count, const Formattable* arguments) : Format(pattern)
+{
+    const int taken = count < MAX_ARGUMENTS ? count : MAX_ARGUMENTS;
+    for (int i = 0; i < taken; ++i)
+    {
+        m_arguments[i] = arguments[i];
+    }
+    m_argumentCount = taken > 0 ? taken : 0;
+}
+
+void Format::setArguments(std::initializer_list<const Formattable*> arguments)
+{
+    m_argumentCount = 0;
+    for (const Formattable* argument : arguments)
+    {
+        m_arguments[m_argumentCount++] = *argument;
+    }
+}
+
+void Format::setPattern(const String& pattern)
+{
+    m_pattern = pattern;
+}
+
+int Format::format(char* buffer, int size) const
+{
+    const char* const pattern = m_pattern.c_str();
+    const int length = m_pattern.length();
+    int position = 0;
+    bool escaped = false;
+    for (int i = 0; i < length; ++i)
+    {
+        const char c = pattern[i];
+        if (!escaped && c == '\\')
+        {
+            escaped = true;
+            continue;
+        }
+        if (!escaped && c == '{' && i + 1 < length)
+        {
+            const int open = i + 1;
+            int close = open;
+            while (close < length && pattern[close] != '}')
+            {
+                ++close;
+            }
+            if (close == length)
+            {
+                throwPatternError("Failed to format \"{0}\", '}' not found after {1}", m_pattern, open);
+            }
+            if (close == open)
+            {
+                throwPatternError("Failed to format \"{0}\", argument index not found at {1}", m_pattern,
+                                  open);
+            }
+            if (!Character::isDigit(static_cast<unsigned char>(pattern[open])))
+            {
+                throwPatternError("Failed to format \"{0}\", digit expected at {1}", m_pattern, open);
+            }
+            const int index = pattern[open] - '0';
+            if (index >= m_argumentCount)
+            {
+                throwPatternError("Failed to format \"{0}\", invalid argument index at {1}", m_pattern, open);
+            }
+            const int pictureStart = open + 1 < length && pattern[open + 1] == ',' ? open + 2 : open + 1;
+            const int room = size > position ? size - position : 0;
+            position += m_arguments[index].format(room > 0 ? buffer + position : nullptr, room, m_pattern,
+                                                  pictureStart);
+            i = close;
+            continue;
+        }
+        if (position < size)
+        {
+            buffer[position] = c;
+        }
+        ++position;
+        escaped = false;
+    }
+    const int terminator = position < size - 1 ? position : size - 1;
+    if (terminator >= 0)
+    {
+        buffer[terminator] = 0;
+    }
+    return position + 1;
+}
+
+String Format::format() const
+{
+    char buffer[FIRST_BUFFER_SIZE];
+    const int needed = format(buffer, FIRST_BUFFER_SIZE);
+    if (needed < FIRST_BUFFER_SIZE)
+    {
+        return String(buffer);
+    }
+    const std::unique_ptr<char[]> block(new (std::nothrow) char[static_cast<size_t>(needed) + 2]());
+    if (!block)
+    {
+        throw_OutOfMemoryException();
+    }
+    format(block.get(), needed + 2);
+    return String(block.get());
+}
+
+} // namespace lang

@@ -1,0 +1,11 @@
+#include "lang/OutOfMemoryException.h"
+
+namespace lang
+{
+
+void throw_OutOfMemoryException()
+{
+    throwError(OutOfMemoryException());
+}
+
+} // namespace lang

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "lang/Array.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace lang
+{
+
+// Value string of bytes (UTF-8 by convention), always NUL-terminated. Up to 15 bytes live inline;
+// longer content lives in a heap block that only grows. Copies are deep.
+// Positions and counts are in bytes; a count of the largest unsigned value means "up to the end".
+class String
+{
+public:
+    static constexpr unsigned END = ~0u;
+
+    String();
+    // A null pointer gives the empty string.
+    String(const char* text);
+    String(const String& other) : m_length(0), m_capacity(INLINE_CAPACITY)
+    {
+        // Copies of short strings are the common case: keys, names, message arguments.
+        if (other.m_length <= INLINE_CAPACITY)
+        {
+            std::memcpy(m_storage.characters, other.data(), static_cast<size_t>(other.m_length) + 1);
+            m_length = other.m_length;
+        }
+        else
+        {
+            copyLong(other);
+        }
+    }
+    // Takes over the other's heap block; the other is left empty.
+    String(String&& other) noexcept;
+    ~String()
+    {
+        if (m_capacity > INLINE_CAPACITY)
+        {
+            std::free(m_storage.heap);
+        }
+    }
+
+    String& operator=(const String& other);
+    // Takes over the other's heap block only when this one's capacity is too small, so no capacity shrinks.
+    String& operator=(String&& other) noexcept;
+    String& operator=(const char* text);
+
+    // Modification
+    // The byte counts of the C-text forms are ints, so that assign("ab", 2) is not taken for a range of a
+    // string; a negative count is 0.
+    void assign(const char* source, int count);
+    void assign(const String& source, int position = 0, unsigned count = END);
+    void assign(int count, char c);
+    void append(const char* source, int count);
+    void append(const String& source, int position = 0, unsigned count = END);
+    void append(int count, char c);
+    void erase(int position, unsigned count = END);
+    void clear();
+
+    // Read access
+    int length() const { return m_length; }
+    int capacity() const { return m_capacity; }
+    const char* c_str() const { return data(); }
+    char charAt(int index) const { return data()[index]; }
+    void get(char* destination, int destinationSize) const;
+    void getChars(int begin, int end, char* destination) const;
+
+    // Search and comparison
+    int indexOf(const String& s, int from = 0) const;
+    int lastIndexOf(const String& s, int from) const;
+    bool regionMatches(int position, const String& other, int offset, int count) const;
+    bool startsWith(const String& s) const;
+    bool endsWith(const String& s) const;
+    int compare(const char* s) const;
+
+    // New strings
+    String trim() const;
+    String toLowerCase() const;
+    String toUpperCase() const;
+    String replace(char from, char to) const;
+    Array<String> split(const String& separator) const;
+
+    // Scanning of C text
+    static int scanString(const char* source, char* destination, int destinationSize, const char** end);
+    static double scanDouble(const char* text, const char** end, int* error);
+
+    // scanDouble error codes
+    static constexpr int ERROR_POINT_WITHOUT_DIGITS = 623;
+    static constexpr int ERROR_EXPONENT_WITHOUT_DIGITS = 648;
+
+private:
+    static constexpr int INLINE_CAPACITY = 15;
+
+    char* data() { return m_capacity > INLINE_CAPACITY ? m_storage.heap : m_storage.characters; }
+    const char* data() const { return m_capacity > INLINE_CAPACITY ? m_storage.heap : m_storage.characters; }
+    void reserve(long long needed);
+    void copyLong(const String& other);
+    template <class Map> String mapBytes(Map map) const;
+    void setLength(int length);
+
+    union Storage
+    {
+        char characters[INLINE_CAPACITY + 1];
+        char* heap;
+    } m_storage;
+    int m_length;
+    int m_capacity;
+};
+
+// Equal lengths and bytes; inline because every hash-table lookup compares keys this way.
+inline bool operator==(const String& a, const String& b)
+{
+    return a.length() == b.length() &&
+           std::memcmp(a.c_str(), b.c_str(), static_cast<size_t>(a.length())) == 0;
+}
+bool operator==(const String& a, const char* b);
+bool operator!=(const String& a, const String& b);
+bool operator!=(const String& a, const char* b);
+// Byte order (unsigned); a string before every longer string that starts with it.
+bool operator<(const String& a, const String& b);
+String operator+(const String& a, const char* b);
+String operator+(const String& a, const String& b);
+
+} // namespace lang
