@@ -1,0 +1,10 @@
+#include "lang/GlobalStorage.h"
+
+namespace lang
+{
+
+GlobalStorage GlobalStorage::sm_instance;
+
+void GlobalStorage::release() {}
+
+} // namespace lang
