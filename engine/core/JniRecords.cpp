@@ -1,0 +1,4 @@
+#include "JniRecords.h"
+
+JNIEnv* s_env = nullptr;
+jobject s_activityObject = nullptr;

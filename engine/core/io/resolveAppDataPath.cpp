@@ -1,0 +1,60 @@
+#include "io/resolveAppDataPath.h"
+
+#include "io/IOException.h"
+#include "io/PathName.h"
+
+#include <cstring>
+
+namespace io
+{
+
+namespace
+{
+
+bool isSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+bool hasParentSegment(const char* path)
+{
+    const char* segment = path;
+    for (const char* p = path;; ++p)
+    {
+        if (*p == 0 || isSeparator(*p))
+        {
+            if (p - segment == 2 && segment[0] == '.' && segment[1] == '.')
+            {
+                return true;
+            }
+            if (*p == 0)
+            {
+                return false;
+            }
+            segment = p + 1;
+        }
+    }
+}
+
+} // namespace
+
+lang::String resolveAppDataPath(const lang::String& root, const lang::String& name)
+{
+    // The joiner would quietly drop the leading separator of an absolute name.
+    const bool absolute = name.length() > 0 && isSeparator(name.charAt(0));
+    // After the joiner has resolved the dot segments, the path has to begin with the root as the joiner
+    // writes it and keep no ".." below it.
+    const char probe[] = "x";
+    const PathName rootOnly(root, lang::String(probe));
+    const size_t rootLength = std::strlen(rootOnly.fullPath()) - (sizeof probe - 1);
+    const PathName joined(root, name);
+    const char* const full = joined.fullPath();
+    if (absolute || std::strncmp(full, rootOnly.fullPath(), rootLength) != 0 ||
+        hasParentSegment(full + rootLength))
+    {
+        throw IOException(lang::Format("Path outside the data directory: {0}", name));
+    }
+    return lang::String(full);
+}
+
+} // namespace io
