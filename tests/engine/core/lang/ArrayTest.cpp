@@ -143,9 +143,6 @@ TEST(Array, SharesAndReleasesReferencedObjects)
 
 TEST(Array, ThrowsAndKeepsItsBlockWhenMemoryRunsOut)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer aborts on impossible allocation sizes";
-#endif
     // A petabyte request fails everywhere; the element is only ever touched in place, never on the stack.
     struct Huge
     {
