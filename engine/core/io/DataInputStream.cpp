@@ -1,7 +1,6 @@
 #include "io/DataInputStream.h"
 
 #include "io/IOException.h"
-#include "lang/StringEncoding.h"
 #include "lang/UTFConverter.h"
 
 #include <algorithm>
@@ -137,8 +136,7 @@ lang::String DataInputStream::readUTF()
     }
     m_scratch.resize(count + 1);
     readFully(m_scratch.data(), count);
-    return lang::StringEncoding::decode(m_scratch.data(), count,
-                                        lang::UTFConverter(lang::UTFConverter::ENCODING_UTF8));
+    return lang::String(m_scratch.data(), count, lang::UTFConverter(lang::UTFConverter::ENCODING_UTF8));
 }
 
 void DataInputStream::readUTF(char* buffer, int bufferSize)

@@ -8,6 +8,8 @@
 namespace lang
 {
 
+class Converter;
+
 // Value string of bytes (UTF-8 by convention), always NUL-terminated. Up to 15 bytes live inline;
 // longer content lives in a heap block that only grows. Copies are deep.
 // Positions and counts are in bytes; a count of the largest unsigned value means "up to the end".
@@ -34,6 +36,9 @@ public:
     }
     // Takes over the other's heap block; the other is left empty.
     String(String&& other) noexcept;
+    // The count bytes decoded with from, as UTF-8. What cannot be decoded or encoded is dropped: an
+    // undecodable byte by itself, and every code above 0x1FFFFF.
+    String(const void* bytes, int count, const Converter& from);
     ~String()
     {
         if (m_capacity > INLINE_CAPACITY)
@@ -41,6 +46,9 @@ public:
             std::free(m_storage.heap);
         }
     }
+
+    // A zero-terminated little-endian UTF-16 text.
+    static String fromUTF16(const short* text);
 
     String& operator=(const String& other);
     // Takes over the other's heap block only when this one's capacity is too small, so no capacity shrinks.
@@ -66,6 +74,14 @@ public:
     char charAt(int index) const { return data()[index]; }
     void get(char* destination, int destinationSize) const;
     void getChars(int begin, int end, char* destination) const;
+
+    // Encoded forms
+    // Writes the text encoded with to into at most dstSize bytes, without terminator, and returns the
+    // bytes the whole text needs, which may be more than dstSize.
+    int getBytes(void* dst, int dstSize, const Converter& to) const;
+    // Writes the text as little-endian UTF-16 into count units of room, zero-terminated, and returns the
+    // units before the terminator: at most count - 1. Nothing is written when count is below 1.
+    int getUTF16(short* dst, int count) const;
 
     // Search and comparison
     int indexOf(const String& s, int from = 0) const;
