@@ -1,0 +1,579 @@
+#include "Containers/DataDictionary.h"
+
+#include "Containers/TypeConverter.h"
+#include "Containers/XMLNestingCheck.h"
+#include "crypto/KeyStore.h"
+#include "io/AppDataInputStream.h"
+#include "io/AppDataOutputStream.h"
+#include "io/FileInputStream.h"
+#include "lang/AESUtil.h"
+#include "lang/Debug.h"
+
+#include <tinyxml.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace Containers
+{
+
+namespace
+{
+
+// Values
+
+std::unique_ptr<DictionaryObject> newObject(DictionaryObjectType type, int size)
+{
+    std::unique_ptr<DictionaryObject> object(new DictionaryObject());
+    object->type = type;
+    object->size = size;
+    return object;
+}
+
+// A real remembers the width of the argument it was added from.
+void addReal(DataDictionary& target, const lang::String& key, double value, int size)
+{
+    std::unique_ptr<DictionaryObject> object = newObject(TYPE_REAL, size);
+    object->value.real = value;
+    target.InsertEntry(key, object.release());
+}
+
+bool readBool(const DictionaryObject* object)
+{
+    return object && (object->type == TYPE_FALSE || object->type == TYPE_TRUE) && object->value.boolean;
+}
+
+int readInteger(const DictionaryObject* object)
+{
+    return object && object->type == TYPE_INTEGER ? object->value.integer : 0;
+}
+
+double readDouble(const DictionaryObject* object)
+{
+    if (object && object->type == TYPE_REAL)
+    {
+        return object->value.real;
+    }
+    return object && object->type == TYPE_INTEGER ? object->value.integer : 0.0;
+}
+
+lang::String readString(const DictionaryObject* object)
+{
+    return object && object->type == TYPE_STRING ? *object->value.string : lang::String();
+}
+
+DataDictionary* readDictionary(const DictionaryObject* object)
+{
+    return object && (object->type == TYPE_ARRAY || object->type == TYPE_DICT) ? object->value.dictionary
+                                                                               : nullptr;
+}
+
+// Text form
+
+const char* const NESTING_ERROR = "Elements nested too deeply, or markup read ambiguously";
+
+// The text of an element's first child when that is text; an empty element reads as empty text. Read up to
+// a NUL, which a character reference can produce but the writer cannot write.
+lang::String textOf(const TiXmlElement& element)
+{
+    const TiXmlNode* const child = element.FirstChild();
+    const TiXmlText* const text = child ? child->ToText() : nullptr;
+    return lang::String(text ? text->Value() : "");
+}
+
+DictionaryObjectType typeOf(const char* name, size_t length)
+{
+    for (int type = 0; type < DICTIONARY_OBJECT_TAG_COUNT; ++type)
+    {
+        const char* const tag = DictionaryObjectTags[type];
+        if (std::strlen(tag) == length && std::memcmp(name, tag, length) == 0)
+        {
+            return static_cast<DictionaryObjectType>(type);
+        }
+    }
+    return TYPE_NONE;
+}
+
+DictionaryObjectType typeOf(const TiXmlElement& element)
+{
+    return typeOf(element.ValueStr().data(), element.ValueStr().size());
+}
+
+// Leading digits as atoi reads them, clamped to the integer range instead of overflowing.
+int integerOf(const char* text)
+{
+    const long value = std::strtol(text, nullptr, 10);
+    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+void appendText(TiXmlElement& parent, const char* name, const char* text)
+{
+    TiXmlElement* const element = new TiXmlElement(name);
+    element->LinkEndChild(new TiXmlText(text));
+    parent.LinkEndChild(element);
+}
+
+void addValue(DataDictionary& target, const lang::String& key, DictionaryObjectType type,
+              TiXmlElement& element)
+{
+    switch (type)
+    {
+    case TYPE_FALSE:
+    case TYPE_TRUE:
+        target.AddValueBool(key, type == TYPE_TRUE);
+        break;
+    case TYPE_INTEGER:
+        target.AddValueInteger(key, integerOf(textOf(element).c_str()));
+        break;
+    case TYPE_REAL:
+        target.AddValueDouble(key, std::strtod(textOf(element).c_str(), nullptr));
+        break;
+    case TYPE_STRING:
+        target.AddValueString(key, textOf(element));
+        break;
+    case TYPE_ARRAY:
+    case TYPE_DICT:
+    {
+        DataDictionary* const nested = new DataDictionary();
+        if (type == TYPE_ARRAY)
+        {
+            target.AddValueArray(key, nested);
+        }
+        else
+        {
+            target.AddValueDictionary(key, nested);
+        }
+        DataDictionary::Load(*nested, &element);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The declaration, the root "plist" and its "dict", printed with four-space indentation.
+void print(const DataDictionary& dictionary, TiXmlPrinter& printer)
+{
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement* const root = new TiXmlElement("plist");
+    root->SetAttribute("version", "1.0");
+    document.LinkEndChild(root);
+    TiXmlElement* const dict = new TiXmlElement(GetDictionaryObjectTag(TYPE_DICT));
+    root->LinkEndChild(dict);
+    DataDictionary::Save(dictionary, dict, true);
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    document.Accept(&printer);
+}
+
+// False with a description when the text is refused or not well-formed.
+bool parse(const char* text, TiXmlDocument& document, const char*& error)
+{
+    if (!XMLNestingCheck::Accepts(text, XMLNestingCheck::MAX_DEPTH))
+    {
+        error = NESTING_ERROR;
+        return false;
+    }
+    document.Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
+    error = document.ErrorDesc();
+    return !document.Error();
+}
+
+// The root's first child must be the dictionary or array element that holds the entries.
+bool readDocument(DataDictionary& target, TiXmlDocument& document)
+{
+    TiXmlElement* const root = document.FirstChildElement();
+    TiXmlNode* const first = root ? root->FirstChild() : nullptr;
+    if (!first || !first->ToElement())
+    {
+        return false;
+    }
+    DataDictionary::Load(target, first);
+    return true;
+}
+
+// File form
+
+void readAll(io::InputStream& stream, lang::Array<unsigned char>& bytes)
+{
+    const int size = stream.available();
+    if (size <= 0)
+    {
+        return;
+    }
+    bytes.resize(size);
+    int done = 0;
+    while (done < size)
+    {
+        const int count = stream.read(bytes.data() + done, size - done);
+        if (count <= 0)
+        {
+            break;
+        }
+        done += count;
+    }
+    bytes.resize(done);
+}
+
+void readFile(const char* path, bool fromBundle, lang::Array<unsigned char>& bytes)
+{
+    if (fromBundle)
+    {
+        io::FileInputStream stream(path);
+        readAll(stream, bytes);
+    }
+    else
+    {
+        io::AppDataInputStream stream(path);
+        readAll(stream, bytes);
+    }
+}
+
+} // namespace
+
+// Whole dictionary
+
+DataDictionary::DataDictionary() = default;
+
+DataDictionary::~DataDictionary()
+{
+    Clear();
+}
+
+void DataDictionary::Clear()
+{
+    for (const lang::String& key : m_keys)
+    {
+        delete find(key);
+    }
+    m_entries.clear();
+    m_keys.clear();
+}
+
+bool DataDictionary::ContainsKey(const lang::String& key) const
+{
+    return m_entries.containsKey(key);
+}
+
+DictionaryObject* DataDictionary::find(const lang::String& key) const
+{
+    return m_entries.get(key);
+}
+
+DictionaryObject* DataDictionary::findAt(int index) const
+{
+    return index >= 0 && index < m_keys.size() ? find(m_keys[index]) : nullptr;
+}
+
+// Adders
+
+void DataDictionary::AddValueBool(const lang::String& key, bool value)
+{
+    std::unique_ptr<DictionaryObject> object = newObject(value ? TYPE_TRUE : TYPE_FALSE, 1);
+    object->value.boolean = value;
+    InsertEntry(key, object.release());
+}
+
+void DataDictionary::AddValueInteger(const lang::String& key, int value)
+{
+    std::unique_ptr<DictionaryObject> object = newObject(TYPE_INTEGER, 4);
+    object->value.integer = value;
+    InsertEntry(key, object.release());
+}
+
+void DataDictionary::AddValueDouble(const lang::String& key, double value)
+{
+    addReal(*this, key, value, 8);
+}
+
+void DataDictionary::AddValueFloat(const lang::String& key, float value)
+{
+    addReal(*this, key, value, 4);
+}
+
+void DataDictionary::AddValueString(const lang::String& key, const lang::String& value)
+{
+    std::unique_ptr<DictionaryObject> object = newObject(TYPE_NONE, -1);
+    object->value.string = new lang::String(value);
+    object->type = TYPE_STRING;
+    InsertEntry(key, object.release());
+}
+
+void DataDictionary::AddValueArray(const lang::String& key, DataDictionary* array)
+{
+    std::unique_ptr<DictionaryObject> object = newObject(TYPE_ARRAY, -1);
+    object->value.dictionary = array ? array : new DataDictionary();
+    InsertEntry(key, object.release());
+}
+
+void DataDictionary::AddValueDictionary(const lang::String& key, DataDictionary* dictionary)
+{
+    std::unique_ptr<DictionaryObject> object = newObject(TYPE_DICT, -1);
+    object->value.dictionary = dictionary ? dictionary : new DataDictionary();
+    InsertEntry(key, object.release());
+}
+
+void DataDictionary::InsertEntry(const lang::String& key, DictionaryObject* object)
+{
+    std::unique_ptr<DictionaryObject> owned(object);
+    DictionaryObject* const replaced = find(key);
+    m_entries.put(key, owned.get());
+    owned.release();
+    if (replaced)
+    {
+        delete replaced;
+    }
+    else
+    {
+        m_keys.add(key);
+    }
+}
+
+// Getters
+
+bool DataDictionary::GetValueBool(const lang::String& key) const
+{
+    return readBool(find(key));
+}
+
+int DataDictionary::GetValueInteger(const lang::String& key) const
+{
+    return readInteger(find(key));
+}
+
+double DataDictionary::GetValueDouble(const lang::String& key) const
+{
+    return readDouble(find(key));
+}
+
+float DataDictionary::GetValueFloat(const lang::String& key) const
+{
+    return static_cast<float>(readDouble(find(key)));
+}
+
+lang::String DataDictionary::GetValueString(const lang::String& key) const
+{
+    return readString(find(key));
+}
+
+DataDictionary* DataDictionary::GetValueArray(const lang::String& key) const
+{
+    return readDictionary(find(key));
+}
+
+DataDictionary* DataDictionary::GetValueDictionary(const lang::String& key) const
+{
+    return readDictionary(find(key));
+}
+
+bool DataDictionary::GetValueBool(int index) const
+{
+    return readBool(findAt(index));
+}
+
+int DataDictionary::GetValueInteger(int index) const
+{
+    return readInteger(findAt(index));
+}
+
+double DataDictionary::GetValueDouble(int index) const
+{
+    return readDouble(findAt(index));
+}
+
+float DataDictionary::GetValueFloat(int index) const
+{
+    return static_cast<float>(readDouble(findAt(index)));
+}
+
+lang::String DataDictionary::GetValueString(int index) const
+{
+    return readString(findAt(index));
+}
+
+DataDictionary* DataDictionary::GetValueArray(int index) const
+{
+    return readDictionary(findAt(index));
+}
+
+DataDictionary* DataDictionary::GetValueDictionary(int index) const
+{
+    return readDictionary(findAt(index));
+}
+
+void DataDictionary::SetValueString(const lang::String& key, const lang::String& value)
+{
+    DictionaryObject* const object = find(key);
+    if (object && object->type == TYPE_STRING)
+    {
+        *object->value.string = value;
+    }
+}
+
+DataDictionary* DataDictionary::GetValueDictionaryAtPath(const lang::String& path) const
+{
+    const lang::Array<lang::String> parts = path.split("/");
+    DataDictionary* current = GetValueDictionary(parts[0]);
+    for (int i = 1; current && i < parts.size(); ++i)
+    {
+        current = current->GetValueDictionary(parts[i]);
+    }
+    return current;
+}
+
+DictionaryObjectType DataDictionary::RecognizeObjectType(const lang::String& name)
+{
+    return typeOf(name.c_str(), static_cast<size_t>(name.length()));
+}
+
+// Text and file form
+
+void DataDictionary::ToString(lang::String& out) const
+{
+    TiXmlPrinter printer;
+    print(*this, printer);
+    out.assign(printer.CStr(), static_cast<unsigned>(printer.Size()));
+}
+
+bool DataDictionary::FromString(const lang::String& text)
+{
+    TiXmlDocument document;
+    const char* error = "";
+    try
+    {
+        if (!parse(text.c_str(), document, error))
+        {
+            lang::Debug::printf("COULDN'T LOAD from string\n");
+            lang::Debug::printf("error: %s\n", error);
+            return false;
+        }
+    }
+    catch (...)
+    {
+        lang::Debug::printf("COULDN'T LOAD from string\n");
+        lang::Debug::printf("error: %s\n", document.ErrorDesc());
+        return false;
+    }
+    return readDocument(*this, document);
+}
+
+bool DataDictionary::Save(const char* path) const
+{
+    TiXmlPrinter printer;
+    print(*this, printer);
+    lang::Array<unsigned char> bytes;
+    bytes.resize(static_cast<int>(printer.Size()));
+    std::memcpy(bytes.data(), printer.CStr(), printer.Size());
+    lang::AESUtil cipher(lang::AESUtil::KEY_LENGTH_256);
+    cipher.encrypt(crypto::KeyStore::getFileKey(), bytes, bytes);
+    io::AppDataOutputStream stream(path);
+    stream.write(bytes.data(), bytes.size());
+    return stream.close();
+}
+
+bool DataDictionary::Load(const char* path, bool fromBundle)
+{
+    const char* const origin = fromBundle ? "bundle" : "app data";
+    TiXmlDocument document;
+    try
+    {
+        lang::Array<unsigned char> bytes;
+        readFile(path, fromBundle, bytes);
+        lang::Array<unsigned char> text;
+        lang::AESUtil cipher(lang::AESUtil::KEY_LENGTH_256);
+        cipher.decrypt(crypto::KeyStore::getFileKey(), bytes, text);
+        text.add(0);
+        const char* error = "";
+        if (!parse(reinterpret_cast<const char*>(text.data()), document, error))
+        {
+            lang::Debug::printf("COULDN'T LOAD from %s: %s\n", origin, path);
+            lang::Debug::printf("error: %s", error);
+            return false;
+        }
+    }
+    catch (...)
+    {
+        lang::Debug::printf("COULDN'T OPEN from %s: %s\n", origin, path);
+        return false;
+    }
+    return readDocument(*this, document);
+}
+
+void DataDictionary::Save(const DataDictionary& source, TiXmlElement* parent, bool withKeys)
+{
+    char number[TypeConverter::BUFFER_SIZE];
+    for (const lang::String& key : source.m_keys)
+    {
+        const DictionaryObject* const object = source.find(key);
+        if (withKeys)
+        {
+            appendText(*parent, GetDictionaryObjectTag(TYPE_KEY), key.c_str());
+        }
+        switch (object->type)
+        {
+        case TYPE_FALSE:
+        case TYPE_TRUE:
+            parent->LinkEndChild(
+                new TiXmlElement(GetDictionaryObjectTag(object->value.boolean ? TYPE_TRUE : TYPE_FALSE)));
+            break;
+        case TYPE_INTEGER:
+            TypeConverter::IntegerToString(object->value.integer, number, sizeof number);
+            appendText(*parent, GetDictionaryObjectTag(TYPE_INTEGER), number);
+            break;
+        case TYPE_REAL:
+            TypeConverter::DoubleToString(object->value.real, number, sizeof number);
+            appendText(*parent, GetDictionaryObjectTag(TYPE_REAL), number);
+            break;
+        case TYPE_STRING:
+            appendText(*parent, GetDictionaryObjectTag(TYPE_STRING), object->value.string->c_str());
+            break;
+        case TYPE_ARRAY:
+        case TYPE_DICT:
+        {
+            TiXmlElement* const nested = new TiXmlElement(GetDictionaryObjectTag(object->type));
+            parent->LinkEndChild(nested);
+            Save(*object->value.dictionary, nested, object->type == TYPE_DICT);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void DataDictionary::Load(DataDictionary& target, TiXmlNode* parent)
+{
+    const bool inArray = parent->ValueStr() == GetDictionaryObjectTag(TYPE_ARRAY);
+    char number[TypeConverter::BUFFER_SIZE];
+    const TiXmlElement* previous = nullptr;
+    int position = 0;
+    for (TiXmlNode* child = parent->FirstChild(); child; child = child->NextSibling(), ++position)
+    {
+        TiXmlElement* const element = child->ToElement();
+        if (!element)
+        {
+            continue;
+        }
+        const DictionaryObjectType type = typeOf(*element);
+        if (type != TYPE_KEY)
+        {
+            lang::String key;
+            if (inArray)
+            {
+                TypeConverter::IntegerToString(position, number, sizeof number);
+                key = number;
+            }
+            else if (previous && typeOf(*previous) == TYPE_KEY)
+            {
+                key = textOf(*previous);
+            }
+            addValue(target, key, type, *element);
+        }
+        previous = element;
+    }
+}
+
+} // namespace Containers

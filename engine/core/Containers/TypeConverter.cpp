@@ -1,0 +1,55 @@
+#include "Containers/TypeConverter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace Containers
+{
+
+namespace
+{
+
+// Writes a finite value as to_chars does and terminates it; false when it does not fit.
+bool write(double value, std::chars_format format, char* buffer, int size, int& count)
+{
+    const std::to_chars_result result = std::to_chars(buffer, buffer + size - 1, value, format, 17);
+    if (result.ec != std::errc())
+    {
+        return false;
+    }
+    *result.ptr = 0;
+    count = static_cast<int>(result.ptr - buffer);
+    return true;
+}
+
+} // namespace
+
+int TypeConverter::DoubleToString(double value, char* buffer, int size)
+{
+    // to_chars gives exactly the digits of printf's "%18.17f" and "%.17g" for finite values, several times
+    // faster; only the padded texts of infinities and NaN need printf itself.
+    int count = 0;
+    if (!std::isfinite(value) || size <= 0)
+    {
+        return std::snprintf(buffer, static_cast<size_t>(size > 0 ? size : 0), "%18.17f", value);
+    }
+    if (write(value, std::chars_format::fixed, buffer, size, count) ||
+        write(value, std::chars_format::general, buffer, size, count))
+    {
+        return count;
+    }
+    return std::snprintf(buffer, static_cast<size_t>(size), "%.17g", value);
+}
+
+int TypeConverter::FloatToString(float value, char* buffer, int size)
+{
+    return DoubleToString(value, buffer, size);
+}
+
+int TypeConverter::IntegerToString(int value, char* buffer, int size)
+{
+    return std::snprintf(buffer, static_cast<size_t>(size), "%d", value);
+}
+
+} // namespace Containers
