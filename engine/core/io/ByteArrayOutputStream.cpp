@@ -16,8 +16,10 @@ ByteArrayOutputStream::ByteArrayOutputStream(lang::Array<unsigned char>* target)
 ByteArrayOutputStream::ByteArrayOutputStream(int initialCapacity) : m_target(&m_ownBytes)
 {
     // Reserves the room; the stream still starts empty.
-    m_ownBytes.resize(initialCapacity > 0 ? initialCapacity : 0);
-    m_ownBytes.resize(0);
+    if (initialCapacity > 0)
+    {
+        m_ownBytes.setNewCapacity(initialCapacity);
+    }
 }
 
 void ByteArrayOutputStream::write(const void* data, int size)

@@ -133,6 +133,8 @@ String::String(const char* text) : String()
 
 void String::copyLong(const String& other)
 {
+    // Only called on a fresh string: its empty inline text is what reserve carries over.
+    m_storage.characters[0] = 0;
     reserve(other.m_length);
     std::memcpy(m_storage.heap, other.data(), static_cast<size_t>(other.m_length) + 1);
     m_length = other.m_length;
