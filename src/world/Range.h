@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zq
+{
+
+// A closed interval of floats.
+struct Range
+{
+    float min;
+    float max;
+};
+
+} // namespace zq
