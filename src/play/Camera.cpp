@@ -1,0 +1,14 @@
+#include "play/Camera.h"
+
+#include "GameParams.h"
+
+namespace zq
+{
+
+Camera::Camera()
+    : nativeScreenWidth(GameParams::NativeScreenWidth), reserved(0), center{512.0f, 319.0f}, zoom(1.0f),
+      edgeTimer(0.0f), corner(0)
+{
+}
+
+} // namespace zq

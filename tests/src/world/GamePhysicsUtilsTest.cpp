@@ -1,0 +1,151 @@
+#include "PhysicsTestWorld.h"
+
+#include "world/AttachmentUtils.h"
+#include "world/GamePhysicsUtils.h"
+#include "world/PhysicsObjectUtils.h"
+#include "world/WorldContactListener.h"
+#include "world/WorldContactListenerSetUp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zq
+{
+namespace
+{
+
+TEST(GamePhysicsUtils, EachModeGetsItsOwnListener)
+{
+    PhysicsTestWorld simulation(PhysicsMode::Simulation);
+    EXPECT_NE(dynamic_cast<WorldContactListener*>(simulation.world->contactListener), nullptr);
+    PhysicsTestWorld setUp(PhysicsMode::SetUp);
+    EXPECT_NE(dynamic_cast<WorldContactListenerSetUp*>(setUp.world->contactListener), nullptr);
+    EXPECT_EQ(setUp.Physics().GetGravity().y, -9.8f);
+    EXPECT_FALSE(setUp.Physics().GetAutoClearForces());
+}
+
+TEST(GamePhysicsUtils, DestroyingTwiceDoesNothingMore)
+{
+    PhysicsTestWorld test;
+    GamePhysicsUtils::DestroyWorld(*test.world);
+    EXPECT_EQ(test.world->physicsWorld, nullptr);
+    EXPECT_EQ(test.world->contactListener, nullptr);
+    GamePhysicsUtils::DestroyWorld(*test.world);
+    GamePhysicsUtils::CreateDynamicPhysics(*test.world, PhysicsMode::Simulation);
+    EXPECT_EQ(test.world->physicsWorld, nullptr);
+}
+
+// A world rebuilt from its records: bodies for every object and joints for the attached points.
+TEST(GamePhysicsUtils, RebuildCreatesBodiesAndAttachmentJoints)
+{
+    PhysicsTestWorld test;
+    PhysicsObject& hook = test.ObjectOf(test.Add(ItemType::Hook, {1.0f, 1.0f}));
+    PhysicsObject& box = test.ObjectOf(test.Add(ItemType::SmallBox, {1.0f, 0.5f}));
+    hook.attachments[0].state = AttachmentPoint::StateAttached;
+    hook.attachments[0].partnerObject = box.index;
+    hook.attachments[0].partnerPoint = 0;
+    box.attachmentCount = 1;
+    box.attachments[0].bodyIndex = 0;
+    box.attachments[0].state = AttachmentPoint::StateAttached;
+    box.attachments[0].partnerObject = hook.index;
+    box.attachments[0].partnerPoint = 0;
+
+    GamePhysicsUtils::DestroyWorld(*test.world);
+    GamePhysicsUtils::CreateWorld(*test.world, test.goalState, test.goal, test.queue,
+                                  PhysicsMode::Simulation);
+    GamePhysicsUtils::CreateDynamicPhysics(*test.world, PhysicsMode::Simulation);
+    GamePhysicsUtils::CreateAttachments(*test.world);
+
+    EXPECT_EQ(hook.bodyCount, 1);
+    EXPECT_EQ(box.bodyCount, 1);
+    EXPECT_EQ(test.Physics().GetJointCount(), 1);
+    ASSERT_NE(hook.attachments[0].joint, nullptr);
+    EXPECT_EQ(hook.attachments[0].joint, box.attachments[0].joint);
+
+    GamePhysicsUtils::DestroyDynamicPhysics(*test.world);
+    EXPECT_EQ(test.Physics().GetBodyCount(), 0);
+    EXPECT_EQ(hook.attachments[0].joint, nullptr);
+}
+
+TEST(GamePhysicsUtils, PosesAreCapturedAfterEachStepAndDrawnBetweenTheLastTwo)
+{
+    PhysicsTestWorld test;
+    const PhysicsObject& ball = test.ObjectOf(test.Add(ItemType::BowlingBall, {1.0f, 2.0f}));
+    PhysicsObject& shelf = test.ObjectOf(test.Add(ItemType::Shelf, {2.0f, 1.0f}));
+    test.Step(10);
+    auto previous = std::make_unique<WorldState>(*test.world);
+    test.Step();
+    ASSERT_LT(ball.position.y, previous->physicsObjects.objects[ball.index].position.y);
+    EXPECT_EQ(ball.position.y, ball.bodies[0]->GetPosition().y);
+
+    auto render = std::make_unique<WorldState>(*test.world);
+    const float from = previous->physicsObjects.objects[ball.index].position.y;
+    const float to = ball.position.y;
+    shelf.position.x = 5.0f;
+    for (const float t : {0.0f, 0.4f, 1.0f})
+    {
+        render->physicsObjects.objects[shelf.index].position.x = 9.0f;
+        GamePhysicsUtils::LerpState(*render, *previous, *test.world, t);
+        EXPECT_FLOAT_EQ(render->physicsObjects.objects[ball.index].position.y, from + t * (to - from));
+        EXPECT_EQ(render->physicsObjects.objects[shelf.index].position.x, 9.0f) << "not a moving object";
+    }
+}
+
+TEST(GamePhysicsUtils, RopesFirstBodyAloneNeverCountsAsMoving)
+{
+    PhysicsTestWorld test;
+    test.Physics().SetGravity(b2Vec2(0.0f, 0.0f));
+    PhysicsObject& rope = test.ObjectOf(test.AddWithoutBodies(ItemType::Rope, {1.0f, 1.0f}));
+    b2Body* first = test.AddBox(rope, {1.0f, 1.0f}, 0.01f, b2_dynamicBody);
+    b2Body* second = test.AddBox(rope, {1.5f, 1.0f}, 0.01f, b2_dynamicBody);
+
+    first->SetLinearVelocity(b2Vec2(1.0f, 0.0f));
+    EXPECT_FALSE(GamePhysicsUtils::HasMovingObjects(*test.world));
+    second->SetLinearVelocity(b2Vec2(0.0f, 0.002f));
+    EXPECT_TRUE(GamePhysicsUtils::HasMovingObjects(*test.world));
+    second->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    second->SetAngularVelocity(-0.002f);
+    EXPECT_TRUE(GamePhysicsUtils::HasMovingObjects(*test.world));
+}
+
+struct RunawayCase
+{
+    Vec2 position;
+    Vec2 velocity;
+    float spin;
+    bool stopped;
+};
+
+class RunawayObjects : public testing::TestWithParam<RunawayCase>
+{
+};
+
+TEST_P(RunawayObjects, StopOnlyWhenMovingOutsideTheRoom)
+{
+    const RunawayCase& c = GetParam();
+    PhysicsTestWorld test;
+    PhysicsObject& box = test.ObjectOf(test.AddWithoutBodies(ItemType::SmallBox, c.position));
+    b2Body* body = test.AddBox(box, c.position, 0.05f, b2_dynamicBody);
+    body->SetLinearVelocity(b2Vec2(c.velocity.x, c.velocity.y));
+    body->SetAngularVelocity(c.spin);
+
+    GamePhysicsUtils::StopRunawayObjects(*test.world);
+
+    const b2Vec2 expected = c.stopped ? b2Vec2(0.0f, 0.0f) : b2Vec2(c.velocity.x, c.velocity.y);
+    EXPECT_EQ(body->GetLinearVelocity().x, expected.x);
+    EXPECT_EQ(body->GetLinearVelocity().y, expected.y);
+    EXPECT_EQ(body->GetAngularVelocity(), c.stopped ? 0.0f : c.spin);
+    EXPECT_EQ(body->GetPosition().x, c.position.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunawayObjects,
+                         testing::Values(RunawayCase{{6.9f, 1.0f}, {0.01f, 0.0f}, 1.0f, true},
+                                         RunawayCase{{-6.9f, 1.0f}, {0.0f, -0.01f}, 0.0f, true},
+                                         RunawayCase{{1.0f, -4.3f}, {0.0f, -0.01f}, 0.0f, true},
+                                         RunawayCase{{6.9f, 1.0f}, {0.0f, 0.0f}, 0.0f, false},
+                                         RunawayCase{{1.0f, -4.3f}, {0.0f, 0.0f}, 2.0f, false},
+                                         RunawayCase{{6.8f, -4.2f}, {3.0f, 0.0f}, 0.0f, false}));
+
+} // namespace
+} // namespace zq
