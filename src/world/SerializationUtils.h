@@ -1,0 +1,51 @@
+#pragma once
+
+#include "lang/String.h"
+
+namespace Containers
+{
+class DataDictionary;
+}
+
+namespace zq
+{
+
+struct GameProgress;
+
+// Where the game's files live and how its saved data reaches them: paths of the asset tree and of the
+// data directory, property-list files, and the per-profile binary progress file.
+class SerializationUtils
+{
+public:
+    // Asset paths
+    static lang::String AllocPathFromBundle(const lang::String& name);
+    // Below "Common/" when common, else below the asset profile's folder.
+    static lang::String AllocPathFromBundleAssets(bool common, const lang::String& name);
+    static lang::String AllocPathFromLevelThumbs(const lang::String& levelName);
+
+    // Data-directory paths
+    static lang::String AllocPathFromDocs(const lang::String& folder, const lang::String& name);
+    static lang::String AllocSolutionsFilePath(const lang::String& name);
+    static lang::String AllocSandboxFilePath(const lang::String& name);
+    static lang::String AllocDownloadedFilePath(const lang::String& name);
+    // Inside the profile's state folder "State/Profile{0}".
+    static lang::String AllocStateFilePath(const lang::String& name, int profile);
+
+    // Property-list files
+    // True once the enciphered file has replaced the old one; a failed write leaves the old file.
+    static bool SaveDictionary(const Containers::DataDictionary& dictionary, const lang::String& path);
+    // A new dictionary owned by the caller, or null when the file cannot be read.
+    static Containers::DataDictionary* LoadDictionary(const lang::String& path, bool fromAssets);
+
+    // The progress file
+    // True once the file is in place; on failure the previous file stays.
+    static bool Save(const GameProgress& progress, const lang::String& fileName, int profile);
+    // True when the file was read. A missing, unreadable or damaged file gives false and leaves the
+    // record as it was.
+    static bool Load(GameProgress& progress, const lang::String& fileName, int profile);
+
+    // Caches one title of a built-in level per call, in order; true once every chapter is done.
+    static bool PreCacheLevelNames();
+};
+
+} // namespace zq
