@@ -1,0 +1,26 @@
+#pragma once
+
+#include "lang/String.h"
+#include "world/ActionQueue.h"
+#include "world/GameState.h"
+#include "world/LevelLayout.h"
+
+namespace zq
+{
+
+// Builds the level part of the game state from a level layout, and names the current level.
+class GameStateUtils
+{
+public:
+    // Rebuilds the world from the layout with set-up physics; the queue goes to the contact listener.
+    // False, with an empty world and no physics world, when the layout cannot be applied. Progress,
+    // location, settings, touch state and random generator are kept.
+    static bool CreateNew(GameState& state, ActionQueue& queue, const LevelLayout& layout);
+    // An empty own level: nothing but the room's world bound.
+    static void CreateNewSandbox(GameState& state, ActionQueue& queue);
+    // Location and level index with the level's file name for the built-in chapters ("0105level06"),
+    // the file name alone for other locations, and "" when there is no such level in the list.
+    static lang::String CurrentLevelID(const GameState& state);
+};
+
+} // namespace zq

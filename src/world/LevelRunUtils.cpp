@@ -1,0 +1,213 @@
+#include "world/LevelRunUtils.h"
+
+#include "Containers/DataDictionary.h"
+#include "play/ActionProcessor.h"
+#include "play/AudioSystem.h"
+#include "play/CountedArray.h"
+#include "play/Frame.h"
+#include "play/GameResources.h"
+#include "world/GamePhysicsUtils.h"
+#include "world/GameScreen.h"
+#include "world/LevelLayout.h"
+#include "world/LevelLayoutUtils.h"
+#include "world/PhysicsObjectsUtils.h"
+#include "world/WorldStateUtils.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace zq
+{
+
+namespace
+{
+
+// The longest run a caller may ask for: an hour of simulated time.
+const float MaxSeconds = 3600.0f;
+
+// The controller's part of the action processing that a run without a screen needs: the world's own
+// actions, and the goal.
+class RunProcessor : public ActionProcessor
+{
+public:
+    explicit RunProcessor(GameState& gameState) : state(gameState) {}
+
+    void processActions(ActionQueue& queue) override
+    {
+        for (int i = 0; i < queue.count; ++i)
+        {
+            const Action& action = queue.actions[i];
+            if (!GameScreen::ProcessSimulationAction(action, state, resources, audio, queue) &&
+                action.type == ActionType::GoalComplete)
+            {
+                state.goalState.complete = 1;
+            }
+        }
+        queue.count = 0;
+    }
+
+private:
+    GameState& state;
+    GameResources resources;
+    AudioSystem audio;
+};
+
+// "{{x,y},{w,h}}" as the sprite pages write a frame's rectangle.
+bool ParseFrame(const lang::String& text, Frame& frame)
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    if (std::sscanf(text.c_str(), " {{%d ,%d },{%d ,%d }}", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0)
+    {
+        return false;
+    }
+    frame.rect = Rect{static_cast<float>(y + h), static_cast<float>(y), static_cast<float>(x),
+                      static_cast<float>(x + w)};
+    return true;
+}
+
+// What the level screen does when the player starts the contraption: the set-up is taken as a
+// layout and the world is rebuilt from it in simulation physics.
+bool StartSimulation(GameState& state, ActionQueue& queue)
+{
+    const std::unique_ptr<LevelLayout> setUp = std::make_unique<LevelLayout>();
+    LevelLayoutUtils::Get(*setUp, state);
+    GamePhysicsUtils::DestroyWorld(state.world);
+    WorldStateUtils::PartialReset(state.world);
+    if (!LevelLayoutUtils::Apply(state, *setUp))
+    {
+        return false;
+    }
+    GamePhysicsUtils::CreateWorld(state, queue, PhysicsMode::Simulation);
+    GamePhysicsUtils::CreateDynamicPhysics(state.world, PhysicsMode::Simulation);
+    GamePhysicsUtils::CreateAttachments(state.world);
+    return true;
+}
+
+void AppendNumber(std::string& out, float value)
+{
+    if (!std::isfinite(value))
+    {
+        out += "null";
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    out += text;
+}
+
+} // namespace
+
+const float LevelRunUtils::FrameTime = 1.0f / 60.0f;
+
+bool LevelRunUtils::LoadItemTemplates(const lang::String& frameList)
+{
+    Containers::DataDictionary list;
+    if (!list.FromString(frameList))
+    {
+        return false;
+    }
+    const Containers::DataDictionary* const frames = list.GetValueDictionary("frames");
+    if (frames == nullptr)
+    {
+        return false;
+    }
+    std::vector<Frame> parsed(static_cast<size_t>(frames->Size()));
+    for (int i = 0; i < frames->Size(); ++i)
+    {
+        const Containers::DataDictionary* const entry = frames->GetValueDictionary(i);
+        if (entry == nullptr || !ParseFrame(entry->GetValueString("frame"), parsed[static_cast<size_t>(i)]))
+        {
+            return false;
+        }
+    }
+    const int count = static_cast<int>(parsed.size());
+    return PhysicsObjectsUtils::InitializePhysicsObjectTemplates(
+        CountedArray<Frame>{count, count, parsed.data()});
+}
+
+LevelRunResult LevelRunUtils::Run(GameState& state, ActionQueue& queue, float seconds)
+{
+    LevelRunResult result{false, -1.0f, 0.0f};
+    RunProcessor processor(state);
+    GameScreen::UpdatePaused(FrameTime, state);
+    processor.processActions(queue);
+    if (!StartSimulation(state, queue))
+    {
+        return result;
+    }
+
+    // Copies of the world are as large as the world itself, so they too live on the heap.
+    const std::unique_ptr<WorldState> previous = std::make_unique<WorldState>();
+    const std::unique_ptr<WorldState> render = std::make_unique<WorldState>();
+    *previous = state.world;
+    const float limit = std::isfinite(seconds) ? std::fmin(std::fmax(seconds, 0.0f), MaxSeconds) : 0.0f;
+    const long frames = std::lround(std::ceil(limit / FrameTime));
+    float accumulator = 0.0f;
+    double simulated = 0.0;
+    for (long frame = 0; frame < frames && !state.goalState.complete; ++frame)
+    {
+        const float fed = accumulator + FrameTime * state.speedFactor;
+        accumulator = GameScreen::UpdateSimulation(fed, state, *render, *previous, queue, &processor);
+        simulated += static_cast<double>(fed - accumulator);
+        state.simulationTime += FrameTime * state.speedFactor;
+        // The goal action queued after the steps is carried out at the next processing.
+        processor.processActions(queue);
+        GamePhysicsUtils::StopRunawayObjects(state.world);
+        WorldStateUtils::RemoveInvalidItems(state.world);
+        *previous = state.world;
+        if (state.goalState.complete)
+        {
+            result.goalMet = true;
+            result.goalTime = static_cast<float>(simulated);
+        }
+    }
+    result.simulated = static_cast<float>(simulated);
+    return result;
+}
+
+std::string LevelRunUtils::ToJson(const LevelRunResult& result, const WorldState& world)
+{
+    std::string out = "{\"goalMet\": ";
+    out += result.goalMet ? "true" : "false";
+    out += ", \"goalTime\": ";
+    if (result.goalMet)
+    {
+        AppendNumber(out, result.goalTime);
+    }
+    else
+    {
+        out += "null";
+    }
+    out += ", \"simulated\": ";
+    AppendNumber(out, result.simulated);
+    out += ", \"items\": [";
+    bool first = true;
+    for (int i = 0; i < world.physicsObjects.count; ++i)
+    {
+        const PhysicsObject& object = world.physicsObjects.objects[i];
+        if (!(object.flags & PhysicsObject::FlagValid))
+        {
+            continue;
+        }
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"type\": " + std::to_string(object.type);
+        out += ", \"handle\": " + std::to_string(static_cast<int32_t>(object.handle));
+        out += ", \"x\": ";
+        AppendNumber(out, object.position.x);
+        out += ", \"y\": ";
+        AppendNumber(out, object.position.y);
+        out += ", \"angle\": ";
+        AppendNumber(out, object.angle);
+        out += "}";
+    }
+    out += "]}";
+    return out;
+}
+
+} // namespace zq
