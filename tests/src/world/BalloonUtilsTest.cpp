@@ -32,16 +32,6 @@ void UpdateAndStep(PhysicsTestWorld& test)
     test.Step();
 }
 
-void Tie(PhysicsObject& a, int i, PhysicsObject& b, int j)
-{
-    a.attachments[i].state = AttachmentPoint::StateAttached;
-    a.attachments[i].partnerObject = b.index;
-    a.attachments[i].partnerPoint = j;
-    b.attachments[j].state = AttachmentPoint::StateAttached;
-    b.attachments[j].partnerObject = a.index;
-    b.attachments[j].partnerPoint = i;
-}
-
 struct LiftCase
 {
     float height;

@@ -68,4 +68,14 @@ void UseFrameWidths(const std::vector<std::pair<int, float>>& widths)
     ASSERT_TRUE(PhysicsObjectsUtils::InitializePhysicsObjectTemplates(list));
 }
 
+void Tie(PhysicsObject& a, int i, PhysicsObject& b, int j)
+{
+    a.attachments[i].state = AttachmentPoint::StateAttached;
+    a.attachments[i].partnerObject = b.index;
+    a.attachments[i].partnerPoint = j;
+    b.attachments[j].state = AttachmentPoint::StateAttached;
+    b.attachments[j].partnerObject = a.index;
+    b.attachments[j].partnerPoint = i;
+}
+
 } // namespace zq

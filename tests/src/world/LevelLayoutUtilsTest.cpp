@@ -1,5 +1,6 @@
 #include "world/LevelLayoutUtils.h"
 
+#include "ItemTestHelpers.h"
 #include "PhysicsTestWorld.h"
 #include "play/Toolbox.h"
 #include "world/Billboard.h"
@@ -36,16 +37,6 @@ Handle MakeHandle(int type, int serial, int slot)
 template <typename Record> Record& RecordOf(GameState& state, Handle handle)
 {
     return *static_cast<Record*>(state.world.handleManager.Get(handle));
-}
-
-void Tie(PhysicsObject& a, int pointA, PhysicsObject& b, int pointB)
-{
-    a.attachments[pointA].state = AttachmentPoint::StateAttached;
-    a.attachments[pointA].partnerObject = b.index;
-    a.attachments[pointA].partnerPoint = pointB;
-    b.attachments[pointB].state = AttachmentPoint::StateAttached;
-    b.attachments[pointB].partnerObject = a.index;
-    b.attachments[pointB].partnerPoint = pointA;
 }
 
 // A layout of two plain balls under the given handles.

@@ -59,16 +59,6 @@ int CountLinkJoints(const PhysicsObject& rope)
     return count / 2;
 }
 
-void Tie(PhysicsObject& a, int i, PhysicsObject& b, int j)
-{
-    a.attachments[i].state = AttachmentPoint::StateAttached;
-    a.attachments[i].partnerObject = b.index;
-    a.attachments[i].partnerPoint = j;
-    b.attachments[j].state = AttachmentPoint::StateAttached;
-    b.attachments[j].partnerObject = a.index;
-    b.attachments[j].partnerPoint = i;
-}
-
 // A bucket tied by a rope to a hook above it, the joints made as a level build makes them.
 struct HangingBucket
 {
