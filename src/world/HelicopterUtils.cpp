@@ -6,6 +6,7 @@
 #include "world/ItemBodyUtils.h"
 #include "world/PhysicsObjectUtils.h"
 #include "world/RadioController.h"
+#include "world/RadioControllerUtils.h"
 #include "world/WorldStateUtils.h"
 
 #include <box2d/b2_body.h>
@@ -251,38 +252,19 @@ void HelicopterUtils::HandleCollision(Helicopter& helicopter, const PhysicsObjec
 
 void HelicopterUtils::ManipulationEnded(Helicopter& helicopter, PhysicsObject& object, WorldState& world)
 {
-    b2Body* remote = ItemBodyUtils::GetBody(object, RemoteBody);
-    if (helicopter.withRemote == 0 || remote == nullptr || world.physicsWorld == nullptr)
+    if (helicopter.withRemote == 0)
     {
         return;
     }
     const Handle helicopterHandle = helicopter.head.handle;
-    const Vec2 remotePosition = ItemBodyUtils::ToVec2(remote->GetPosition());
+    const Handle controllerHandle = RadioControllerUtils::DetachCarriedRemote(object, RemoteBody, world);
     // Adding the controller moves the records behind it, the helicopter's among them.
-    auto* controller = reinterpret_cast<RadioController*>(
-        WorldStateUtils::AddNewItem(world, ItemType::RadioController, remotePosition, 0.0f, false));
-    if (controller == nullptr)
-    {
-        return;
-    }
-    const Handle controllerHandle = controller->head.handle;
-    world.physicsWorld->DestroyBody(remote);
-    object.bodies[RemoteBody] = nullptr;
-    object.bodyCount = RemoteBody;
-    PhysicsObject* controllerObject = ItemBodyUtils::GetObject(controller->head, world.physicsObjects);
-    if (controllerObject != nullptr)
-    {
-        PhysicsObjectUtils::CreatePhysics(*controllerObject, *world.physicsWorld, world.handleManager,
-                                          PhysicsMode::SetUp);
-    }
     auto* placed = static_cast<Helicopter*>(world.handleManager.Get(helicopterHandle));
-    controller = static_cast<RadioController*>(world.handleManager.Get(controllerHandle));
-    if (placed == nullptr || controller == nullptr)
+    if (controllerHandle == 0 || placed == nullptr)
     {
         return;
     }
     placed->withRemote = 0;
-    controller->linkedItem = helicopterHandle;
     placed->controller = controllerHandle;
 }
 
