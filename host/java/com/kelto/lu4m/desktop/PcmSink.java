@@ -18,20 +18,15 @@ public interface PcmSink extends AutoCloseable {
     void close();
 
     /**
-     * The sound device when one can be opened; otherwise a real-time paced sink that records to the WAV
-     * file named by the system property "lu4m.audio.wav", or drops the sound when none is named.
+     * The sound device when one can be opened (and the system property "lu4m.audio.device" is not
+     * "none"); otherwise a real-time paced sink that records to the WAV file named by the system property
+     * "lu4m.audio.wav", or drops the sound when none is named.
      */
     static PcmSink open(AudioFormat format, int bufferSize) {
-        SourceDataLine line = null;
-        try {
-            line = AudioSystem.getSourceDataLine(format);
-            // Two buffers of room: one playing while the next is mixed.
-            line.open(format, bufferSize * 2);
-            line.start();
-            return new LineSink(line);
-        } catch (LineUnavailableException | IllegalArgumentException | SecurityException e) {
-            if (line != null) {
-                line.close();
+        if (!"none".equals(System.getProperty("lu4m.audio.device"))) {
+            PcmSink device = openDevice(format, bufferSize);
+            if (device != null) {
+                return device;
             }
         }
         String wavPath = System.getProperty("lu4m.audio.wav");
@@ -43,6 +38,22 @@ public interface PcmSink extends AutoCloseable {
         } catch (IOException e) {
             System.err.println("lu4m host: cannot record sound to " + wavPath + ": " + e.getMessage());
             return new PacedSink(format, null);
+        }
+    }
+
+    private static PcmSink openDevice(AudioFormat format, int bufferSize) {
+        SourceDataLine line = null;
+        try {
+            line = AudioSystem.getSourceDataLine(format);
+            // Two buffers of room: one playing while the next is mixed.
+            line.open(format, bufferSize * 2);
+            line.start();
+            return new LineSink(line);
+        } catch (LineUnavailableException | IllegalArgumentException | SecurityException e) {
+            if (line != null) {
+                line.close();
+            }
+            return null;
         }
     }
 }
