@@ -127,7 +127,12 @@ float GameScreen::UpdateSimulation(float accumulator, GameState& state, WorldSta
     world.physicsObjects.inUpdate = 1;
     while (accumulator >= StepTime)
     {
-        previous = world;
+        // Only the world before the last step is read, and a copy costs as much as the whole world, so
+        // the earlier steps of a frame make none; the test is the loop's own, on the same value.
+        if (accumulator - StepTime < StepTime)
+        {
+            previous = world;
+        }
         UpdateItemsBeforeStep(StepTime, state, queue);
         if (physics != nullptr)
         {

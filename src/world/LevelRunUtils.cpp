@@ -159,7 +159,6 @@ LevelRunResult LevelRunUtils::Run(GameState& state, ActionQueue& queue, float se
         processor.processActions(queue);
         GamePhysicsUtils::StopRunawayObjects(state.world);
         WorldStateUtils::RemoveInvalidItems(state.world);
-        *previous = state.world;
         if (state.goalState.complete)
         {
             result.goalMet = true;
