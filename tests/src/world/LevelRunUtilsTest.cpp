@@ -141,7 +141,14 @@ INSTANTIATE_TEST_SUITE_P(LevelRunUtils, FixtureLevel,
                                          Fixture{"goal_contained", 5.0f}, Fixture{"goal_below", 3.0f},
                                          Fixture{"goal_right", 4.0f}, Fixture{"goal_left", 4.0f},
                                          Fixture{"bumper_kick", 3.0f}, Fixture{"boxing_glove_punch", 3.0f},
-                                         Fixture{"seesaw_launch", 3.0f}, Fixture{"heavy_pile", 3.0f}),
+                                         Fixture{"seesaw_launch", 3.0f}, Fixture{"heavy_pile", 3.0f},
+                                         Fixture{"helicopter_lift", 3.0f},
+                                         Fixture{"goal_star_collect", 3.0f}, Fixture{"dart_pop", 3.0f},
+                                         Fixture{"book_topple", 3.0f},
+                                         Fixture{"rope_scissors_cut", 3.0f},
+                                         Fixture{"rope_balloon_lift", 4.0f}, Fixture{"spring_throw", 3.0f},
+                                         Fixture{"magnet_pull", 3.0f}, Fixture{"paper_plane_glide", 3.0f},
+                                         Fixture{"slingshot_fire", 3.0f}, Fixture{"truck_drive", 3.0f}),
                          [](const testing::TestParamInfo<Fixture>& info)
                          { return std::string(info.param.name); });
 
