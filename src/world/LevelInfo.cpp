@@ -14,6 +14,11 @@ LevelInfo::LevelInfo() : levelIndex(-1), backgroundIndex(0), rewardId(0), tested
     std::memset(description, 0, sizeof description);
     std::memset(authorName, 0, sizeof authorName);
     std::memset(serverPath, 0, sizeof serverPath);
+    CopyDefaultTitle(title);
+}
+
+void LevelInfo::CopyDefaultTitle(char (&title)[TitleBytes])
+{
     TextFieldUtils::Copy(
         title, TitleBytes,
         UI::Localization::Instance()->GetLocalizedString("LEVEL_SHARE_CONTRAPTION_DEFAULT").c_str());

@@ -30,6 +30,9 @@ struct LevelInfo
 
     // No level, the default title of a new level, every other text empty, no goal.
     LevelInfo();
+
+    // The localised title a level has until its author names it, cut to the title field.
+    static void CopyDefaultTitle(char (&title)[TitleBytes]);
 };
 
 } // namespace zq

@@ -1,7 +1,6 @@
 #include "world/LevelLayout.h"
 
-#include "ui/Localization.h"
-#include "world/TextFieldUtils.h"
+#include "world/LevelInfo.h"
 
 #include <cstring>
 
@@ -32,9 +31,7 @@ LevelLayout::LevelLayout()
     std::memset(authorName, 0, sizeof authorName);
     std::memset(serverPath, 0, sizeof serverPath);
     std::memset(toolboxSlots, 0, sizeof toolboxSlots);
-    TextFieldUtils::Copy(
-        title, TitleBytes,
-        UI::Localization::Instance()->GetLocalizedString("LEVEL_SHARE_CONTRAPTION_DEFAULT").c_str());
+    LevelInfo::CopyDefaultTitle(title);
 }
 
 } // namespace zq
