@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/ActionQueue.h"
+#include "world/base/ActionQueue.h"
 
 // Carries out what the world queued: the simulation step hands its queue over after every physics
 // step, and the processor empties it.

@@ -1,6 +1,6 @@
 #include "play/CubicInterpolator.h"
 
-#include "world/GameMath.h"
+#include "world/base/GameMath.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Rect.h"
+#include "world/base/Rect.h"
 
 namespace zq
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "play/AudioSystem.h"
-#include "world/Vec2.h"
+#include "world/base/Vec2.h"
 
 namespace zq
 {

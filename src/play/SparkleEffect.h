@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Vec2.h"
+#include "world/base/Vec2.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "play/SparkleEffect.h"
-#include "world/Vec2.h"
+#include "world/base/Vec2.h"
 
 namespace zq
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/ItemType.h"
-#include "world/Rect.h"
+#include "world/base/Rect.h"
+#include "world/items/ItemType.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "play/Toolbox.h"
-#include "world/GameProgress.h"
-#include "world/Vec2.h"
+#include "world/base/Vec2.h"
+#include "world/progress/GameProgress.h"
 
 namespace zq
 {

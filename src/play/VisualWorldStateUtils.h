@@ -1,7 +1,7 @@
 #pragma once
 
 #include "play/VisualWorldState.h"
-#include "world/GoalStar.h"
+#include "world/items/GoalStar.h"
 
 namespace zq
 {

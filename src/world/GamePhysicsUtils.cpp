@@ -1,16 +1,16 @@
 #include "world/GamePhysicsUtils.h"
 
 #include "play/DebugBox2dRender.h"
-#include "world/AttachmentUtils.h"
-#include "world/CollisionFiltersUtils.h"
-#include "world/GameItemCollectionUtils.h"
 #include "world/GameState.h"
-#include "world/ItemBodyUtils.h"
-#include "world/PhysicsObjectUtils.h"
-#include "world/Rope.h"
-#include "world/RopeUtils.h"
 #include "world/WorldContactListener.h"
 #include "world/WorldContactListenerSetUp.h"
+#include "world/items/AttachmentUtils.h"
+#include "world/items/GameItemCollectionUtils.h"
+#include "world/items/ItemBodyUtils.h"
+#include "world/items/PhysicsObjectUtils.h"
+#include "world/items/Rope.h"
+#include "world/items/RopeUtils.h"
+#include "world/physics/CollisionFiltersUtils.h"
 
 #include <box2d/box2d.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "world/ActionQueue.h"
-#include "world/Goal.h"
-#include "world/GoalState.h"
-#include "world/PhysicsMode.h"
-#include "world/WorldState.h"
+#include "world/base/ActionQueue.h"
+#include "world/items/WorldState.h"
+#include "world/levels/Goal.h"
+#include "world/levels/GoalState.h"
+#include "world/physics/PhysicsMode.h"
 
 namespace zq
 {

@@ -4,10 +4,10 @@
 #include "play/AudioSystem.h"
 #include "play/GameResources.h"
 #include "play/VisualWorldState.h"
-#include "world/Action.h"
-#include "world/ActionQueue.h"
 #include "world/GameState.h"
-#include "world/WorldState.h"
+#include "world/base/Action.h"
+#include "world/base/ActionQueue.h"
+#include "world/items/WorldState.h"
 
 namespace zq
 {

@@ -3,14 +3,14 @@
 #include "play/TouchState.h"
 #include "play/TutorialState.h"
 #include "play/VisualWorldState.h"
-#include "world/GameProgress.h"
-#include "world/GoalState.h"
-#include "world/LevelInfo.h"
-#include "world/LocationInfo.h"
-#include "world/LocationState.h"
-#include "world/Random.h"
-#include "world/Settings.h"
-#include "world/WorldState.h"
+#include "world/base/Random.h"
+#include "world/items/WorldState.h"
+#include "world/levels/GoalState.h"
+#include "world/levels/LevelInfo.h"
+#include "world/levels/LocationInfo.h"
+#include "world/levels/LocationState.h"
+#include "world/progress/GameProgress.h"
+#include "world/progress/Settings.h"
 
 namespace zq
 {

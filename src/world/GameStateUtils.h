@@ -1,9 +1,9 @@
 #pragma once
 
 #include "lang/String.h"
-#include "world/ActionQueue.h"
 #include "world/GameState.h"
-#include "world/LevelLayout.h"
+#include "world/base/ActionQueue.h"
+#include "world/levels/LevelLayout.h"
 
 namespace zq
 {

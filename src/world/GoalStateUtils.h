@@ -1,8 +1,8 @@
 #pragma once
 
-#include "world/GoalState.h"
-#include "world/LevelInfo.h"
-#include "world/WorldState.h"
+#include "world/items/WorldState.h"
+#include "world/levels/GoalState.h"
+#include "world/levels/LevelInfo.h"
 
 namespace zq
 {

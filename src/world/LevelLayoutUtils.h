@@ -1,9 +1,9 @@
 #pragma once
 
 #include "lang/String.h"
-#include "world/Handle.h"
-#include "world/ItemType.h"
-#include "world/LevelLayout.h"
+#include "world/base/Handle.h"
+#include "world/items/ItemType.h"
+#include "world/levels/LevelLayout.h"
 
 namespace Containers
 {

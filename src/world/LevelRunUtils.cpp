@@ -8,10 +8,10 @@
 #include "play/GameResources.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameScreen.h"
-#include "world/LevelLayout.h"
 #include "world/LevelLayoutUtils.h"
-#include "world/PhysicsObjectsUtils.h"
-#include "world/WorldStateUtils.h"
+#include "world/items/PhysicsObjectsUtils.h"
+#include "world/items/WorldStateUtils.h"
+#include "world/levels/LevelLayout.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lang/String.h"
-#include "world/ActionQueue.h"
 #include "world/GameState.h"
+#include "world/base/ActionQueue.h"
 
 #include <string>
 

@@ -5,9 +5,9 @@
 #include "lang/Format.h"
 #include "lang/Throwable.h"
 #include "world/GameState.h"
-#include "world/SerializationUtils.h"
-#include "world/Settings.h"
-#include "world/TextFieldUtils.h"
+#include "world/base/TextFieldUtils.h"
+#include "world/progress/SerializationUtils.h"
+#include "world/progress/Settings.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "world/WorldContactListenerSetUp.h"
 
 #include "world/GameState.h"
-#include "world/ItemType.h"
-#include "world/PhysicsObjectUtils.h"
+#include "world/items/ItemType.h"
+#include "world/items/PhysicsObjectUtils.h"
 
 #include <box2d/b2_contact.h>
 

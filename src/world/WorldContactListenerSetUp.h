@@ -1,9 +1,9 @@
 #pragma once
 
-#include "world/ActionQueue.h"
-#include "world/Goal.h"
-#include "world/GoalState.h"
-#include "world/WorldState.h"
+#include "world/base/ActionQueue.h"
+#include "world/items/WorldState.h"
+#include "world/levels/Goal.h"
+#include "world/levels/GoalState.h"
 
 #include <box2d/b2_world_callbacks.h>
 

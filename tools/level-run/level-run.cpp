@@ -10,11 +10,11 @@
 #include "io/AppDataInputStream.h"
 #include "lang/Array.h"
 #include "lang/String.h"
-#include "world/ActionQueue.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
 #include "world/LevelLayoutUtils.h"
 #include "world/LevelRunUtils.h"
+#include "world/base/ActionQueue.h"
 
 #include <cmath>
 #include <cstdio>

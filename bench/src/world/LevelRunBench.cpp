@@ -1,10 +1,10 @@
 #include "crypto/KeyStore.h"
 #include "io/AppDataInputStream.h"
-#include "world/ActionQueue.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
 #include "world/LevelLayoutUtils.h"
 #include "world/LevelRunUtils.h"
+#include "world/base/ActionQueue.h"
 
 #include <benchmark/benchmark.h>
 

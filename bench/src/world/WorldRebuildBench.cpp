@@ -1,9 +1,9 @@
 #include "play/CountedArray.h"
 #include "play/Frame.h"
 #include "world/GamePhysicsUtils.h"
-#include "world/PhysicsObjectsUtils.h"
-#include "world/WorldBound.h"
-#include "world/WorldStateUtils.h"
+#include "world/items/PhysicsObjectsUtils.h"
+#include "world/items/WorldBound.h"
+#include "world/items/WorldStateUtils.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/b2_world.h>

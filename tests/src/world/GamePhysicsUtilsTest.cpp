@@ -1,10 +1,10 @@
-#include "PhysicsTestWorld.h"
+#include "src/world/items/PhysicsTestWorld.h"
 
-#include "world/AttachmentUtils.h"
 #include "world/GamePhysicsUtils.h"
-#include "world/PhysicsObjectUtils.h"
 #include "world/WorldContactListener.h"
 #include "world/WorldContactListenerSetUp.h"
+#include "world/items/AttachmentUtils.h"
+#include "world/items/PhysicsObjectUtils.h"
 
 #include <gtest/gtest.h>
 

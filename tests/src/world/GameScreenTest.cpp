@@ -1,12 +1,12 @@
-#include "PhysicsTestWorld.h"
+#include "src/world/items/PhysicsTestWorld.h"
 
 #include "play/ActionProcessor.h"
-#include "world/ActionQueueUtils.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameScreen.h"
 #include "world/GameState.h"
-#include "world/PhysicsObjectUtils.h"
-#include "world/WorldStateUtils.h"
+#include "world/base/ActionQueueUtils.h"
+#include "world/items/PhysicsObjectUtils.h"
+#include "world/items/WorldStateUtils.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

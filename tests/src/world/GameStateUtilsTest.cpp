@@ -1,9 +1,9 @@
-#include "PhysicsTestWorld.h"
+#include "src/world/items/PhysicsTestWorld.h"
 
 #include "world/GamePhysicsUtils.h"
 #include "world/GameStateUtils.h"
-#include "world/LevelLayout.h"
 #include "world/WorldContactListenerSetUp.h"
+#include "world/levels/LevelLayout.h"
 
 #include <gtest/gtest.h>
 

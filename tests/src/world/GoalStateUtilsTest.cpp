@@ -1,7 +1,7 @@
-#include "PhysicsTestWorld.h"
+#include "src/world/items/PhysicsTestWorld.h"
 
 #include "world/GoalStateUtils.h"
-#include "world/PhysicsObjectUtils.h"
+#include "world/items/PhysicsObjectUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "world/LevelLayoutUtils.h"
 
 #include "Containers/DataDictionary.h"
-#include "PhysicsTestWorld.h"
-#include "src/world/SavedDataFixture.h"
+#include "src/world/items/PhysicsTestWorld.h"
+#include "src/world/progress/SavedDataFixture.h"
 #include "support/TempDir.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
-#include "world/LocationInfo.h"
-#include "world/LocationInfoUtils.h"
-#include "world/SerializationUtils.h"
+#include "world/levels/LocationInfo.h"
+#include "world/progress/LocationInfoUtils.h"
+#include "world/progress/SerializationUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "crypto/KeyStore.h"
 #include "lang/AESUtil.h"
 #include "lang/Array.h"
-#include "world/ActionQueue.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
 #include "world/LevelLayoutUtils.h"
 #include "world/LevelRunUtils.h"
+#include "world/base/ActionQueue.h"
 
 #include <gtest/gtest.h>
 

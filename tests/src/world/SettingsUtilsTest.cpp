@@ -1,9 +1,9 @@
 #include "world/SettingsUtils.h"
 
 #include "Containers/DataDictionary.h"
-#include "src/world/SavedDataFixture.h"
-#include "world/SerializationUtils.h"
-#include "world/Settings.h"
+#include "src/world/progress/SavedDataFixture.h"
+#include "world/progress/SerializationUtils.h"
+#include "world/progress/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "PhysicsTestWorld.h"
+#include "src/world/items/PhysicsTestWorld.h"
 
-#include "world/ActionType.h"
-#include "world/PhysicsObjectUtils.h"
-#include "world/WorldBound.h"
-#include "world/WorldBoundUtils.h"
 #include "world/WorldContactListener.h"
 #include "world/WorldContactListenerSetUp.h"
+#include "world/base/ActionType.h"
+#include "world/items/PhysicsObjectUtils.h"
+#include "world/items/WorldBound.h"
+#include "world/items/WorldBoundUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,0 @@
-#include "world/ActionQueue.h"
-
-namespace zq
-{
-
-ActionQueue::ActionQueue() : count(0) {}
-
-} // namespace zq

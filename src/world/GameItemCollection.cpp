@@ -1,8 +1,0 @@
-#include "world/GameItemCollection.h"
-
-namespace zq
-{
-
-GameItemCollection::GameItemCollection() : total(0), start(), count() {}
-
-} // namespace zq

@@ -1,8 +1,0 @@
-#include "world/GoalState.h"
-
-namespace zq
-{
-
-GoalState::GoalState() : complete(0), starsCollected(0), containTimes{} {}
-
-} // namespace zq

@@ -1,8 +1,0 @@
-#include "world/PhysicsObjectCollection.h"
-
-namespace zq
-{
-
-PhysicsObjectCollection::PhysicsObjectCollection() : inUpdate(0), count(0) {}
-
-} // namespace zq

@@ -1,8 +1,0 @@
-#include "world/WorldState.h"
-
-namespace zq
-{
-
-WorldState::WorldState() : physicsWorld(nullptr), contactListener(nullptr) {}
-
-} // namespace zq

@@ -1,0 +1,11 @@
+#include "world/base/RangeUtils.h"
+
+namespace zq
+{
+
+bool RangeUtils::IsInRange(const Range& range, float x)
+{
+    return range.min <= x && x <= range.max;
+}
+
+} // namespace zq

@@ -1,0 +1,8 @@
+#include "world/items/GameItemCollection.h"
+
+namespace zq
+{
+
+GameItemCollection::GameItemCollection() : total(0), start(), count() {}
+
+} // namespace zq

@@ -1,0 +1,8 @@
+#include "world/items/WorldState.h"
+
+namespace zq
+{
+
+WorldState::WorldState() : physicsWorld(nullptr), contactListener(nullptr) {}
+
+} // namespace zq

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "play/Camera.h"
+#include "play/Toolbox.h"
+#include "world/base/HandleManager.h"
+#include "world/items/GameItemCollection.h"
+#include "world/physics/PhysicsObjectCollection.h"
+
+class b2World;
+class b2ContactListener;
+
+namespace zq
+{
+
+// The simulated world of one level as one block of plain data. The controller keeps whole copies of it
+// (the state before the last step, the state drawn); copies never own the two physics pointers, and
+// their handle tables still resolve to the records of the world they were copied from.
+struct WorldState
+{
+    GameItemCollection items;
+    PhysicsObjectCollection physicsObjects;
+    Toolbox toolbox;
+    HandleManager handleManager;
+    Camera camera;
+    // Owned by the live world only; null when there is none.
+    b2World* physicsWorld;
+    b2ContactListener* contactListener;
+
+    WorldState();
+};
+
+} // namespace zq

@@ -1,0 +1,172 @@
+#include "world/items/WorldStateUtils.h"
+
+#include "GameParams.h"
+#include "world/items/AttachmentUtils.h"
+#include "world/items/GameItemCollectionUtils.h"
+#include "world/items/GameItemUtils.h"
+#include "world/items/PhysicsObjectUtils.h"
+#include "world/items/PhysicsObjectsUtils.h"
+
+namespace zq
+{
+
+namespace
+{
+
+const float PixelToMeters = 3.41f / 1024.0f;
+
+void SetFixed(PhysicsObject& object, bool fixed)
+{
+    object.flags = static_cast<uint8_t>(fixed ? object.flags | PhysicsObject::FlagFixed
+                                              : object.flags & ~PhysicsObject::FlagFixed);
+}
+
+// Takes a physics object for the type and a record from insert; undoes the object when the record
+// cannot be inserted.
+template <typename InsertRecord>
+GameItem* AddItem(WorldState& world, ItemType::Enum type, InsertRecord insertRecord)
+{
+    PhysicsObjectCollection& objects = world.physicsObjects;
+    const int slot = PhysicsObjectsUtils::Add(objects, type);
+    if (slot < 0)
+    {
+        return nullptr;
+    }
+    GameItem* item = insertRecord();
+    if (item == nullptr)
+    {
+        objects.objects[slot] = PhysicsObject();
+        --objects.count;
+        return nullptr;
+    }
+    item->physicsObjectIndex = slot;
+    objects.objects[slot].handle = item->handle;
+    return item;
+}
+
+} // namespace
+
+float WorldStateUtils::GetPixelToMetersFactor(const WorldState&)
+{
+    return PixelToMeters;
+}
+
+Vec2 WorldStateUtils::ScreenPtToWorldPt(const Vec2& screenPoint, const WorldState&)
+{
+    return {screenPoint.x * PixelToMeters, (screenPoint.y - GameParams::FloorHeightInPixels) * PixelToMeters};
+}
+
+Vec2 WorldStateUtils::WorldPtToScreenPt(const Vec2& worldPoint, const WorldState&)
+{
+    return {worldPoint.x / PixelToMeters, worldPoint.y / PixelToMeters + GameParams::FloorHeightInPixels};
+}
+
+void WorldStateUtils::MarkAllObjectsFixed(WorldState& world)
+{
+    for (int i = 0; i < world.physicsObjects.count; ++i)
+    {
+        SetFixed(world.physicsObjects.objects[i], true);
+    }
+}
+
+void WorldStateUtils::MarkAllStarsFixed(WorldState& world)
+{
+    for (int i = 0; i < world.physicsObjects.count; ++i)
+    {
+        PhysicsObject& object = world.physicsObjects.objects[i];
+        if (object.type == ItemType::GoalStar)
+        {
+            SetFixed(object, true);
+        }
+    }
+}
+
+void WorldStateUtils::MarkAllObjectsNotFixed(WorldState& world)
+{
+    for (int i = 0; i < world.physicsObjects.count; ++i)
+    {
+        SetFixed(world.physicsObjects.objects[i], false);
+    }
+}
+
+void WorldStateUtils::InvalidateItem(GameItem& item, WorldState& world)
+{
+    const int slot = item.physicsObjectIndex;
+    if (slot < 0 || slot >= world.physicsObjects.count)
+    {
+        return;
+    }
+    PhysicsObject& object = world.physicsObjects.objects[slot];
+    AttachmentUtils::RemoveAllAttachments(object, world.physicsObjects, world.handleManager);
+    PhysicsObjectUtils::DestroyPhysics(object);
+    object.flags = static_cast<uint8_t>(object.flags & ~PhysicsObject::FlagValid);
+}
+
+void WorldStateUtils::RemoveInvalidItems(WorldState& world)
+{
+    PhysicsObjectCollection& objects = world.physicsObjects;
+    int slot = 0;
+    while (slot < objects.count)
+    {
+        const PhysicsObject& object = objects.objects[slot];
+        if ((object.flags & PhysicsObject::FlagValid) != 0)
+        {
+            ++slot;
+            continue;
+        }
+        auto* item = static_cast<GameItem*>(world.handleManager.Get(object.handle));
+        if (item != nullptr)
+        {
+            GameItemCollectionUtils::Remove(world.items, world.handleManager, item);
+        }
+        PhysicsObjectsUtils::Remove(slot, objects, world.handleManager);
+        slot = 0;
+    }
+}
+
+GameItem* WorldStateUtils::AddItemWithHandle(WorldState& world, Handle handle, const Vec2& position,
+                                             float angle)
+{
+    const ItemType::Enum type = ItemType::FromHandle(handle);
+    GameItem* item = AddItem(
+        world, type,
+        [&world, handle]()
+        { return GameItemCollectionUtils::InsertWithHandle(world.items, world.handleManager, handle); });
+    if (item != nullptr)
+    {
+        PhysicsObject& object = world.physicsObjects.objects[item->physicsObjectIndex];
+        object.position = position;
+        object.angle = angle;
+        GameItemUtils::SetInitialState(*item, object, false);
+    }
+    return item;
+}
+
+GameItem* WorldStateUtils::AddNewItem(WorldState& world, ItemType::Enum type, const Vec2& position,
+                                      float angle, bool initialState)
+{
+    GameItem* item = AddItem(
+        world, type,
+        [&world, type]() { return GameItemCollectionUtils::Insert(world.items, world.handleManager, type); });
+    if (item != nullptr)
+    {
+        PhysicsObject& object = world.physicsObjects.objects[item->physicsObjectIndex];
+        object.position = position;
+        object.angle += angle;
+        GameItemUtils::SetInitialState(*item, object, initialState);
+    }
+    return item;
+}
+
+void WorldStateUtils::PartialReset(WorldState& world)
+{
+    GameItemCollectionUtils::Reset(world.items, world.handleManager);
+    world.physicsObjects.inUpdate = 0;
+    world.physicsObjects.count = 0;
+    for (PhysicsObject& object : world.physicsObjects.objects)
+    {
+        object = PhysicsObject();
+    }
+}
+
+} // namespace zq

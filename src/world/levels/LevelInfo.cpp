@@ -1,0 +1,27 @@
+#include "world/levels/LevelInfo.h"
+
+#include "ui/Localization.h"
+#include "world/base/TextFieldUtils.h"
+
+#include <cstring>
+
+namespace zq
+{
+
+LevelInfo::LevelInfo() : levelIndex(-1), backgroundIndex(0), rewardId(0), tested(0), sharedPublicly(0), goal()
+{
+    std::memset(title, 0, sizeof title);
+    std::memset(description, 0, sizeof description);
+    std::memset(authorName, 0, sizeof authorName);
+    std::memset(serverPath, 0, sizeof serverPath);
+    CopyDefaultTitle(title);
+}
+
+void LevelInfo::CopyDefaultTitle(char (&title)[TitleBytes])
+{
+    TextFieldUtils::Copy(
+        title, TitleBytes,
+        UI::Localization::Instance()->GetLocalizedString("LEVEL_SHARE_CONTRAPTION_DEFAULT").c_str());
+}
+
+} // namespace zq

@@ -1,0 +1,8 @@
+#include "world/physics/PhysicsObjectCollection.h"
+
+namespace zq
+{
+
+PhysicsObjectCollection::PhysicsObjectCollection() : inUpdate(0), count(0) {}
+
+} // namespace zq

@@ -1,0 +1,13 @@
+#include "world/progress/GameProgress.h"
+
+#include <cstring>
+
+namespace zq
+{
+
+GameProgress::GameProgress()
+{
+    std::memset(this, 0, sizeof *this);
+}
+
+} // namespace zq

@@ -1,0 +1,70 @@
+#include "world/progress/LevelInfoUtils.h"
+
+#include "Containers/DataDictionary.h"
+#include "lang/Format.h"
+#include "lang/Hashtable.h"
+#include "world/base/TextFieldUtils.h"
+#include "world/levels/LevelInfo.h"
+#include "world/levels/LocationInfo.h"
+#include "world/progress/LocationInfoUtils.h"
+#include "world/progress/SerializationUtils.h"
+
+#include <cstring>
+#include <memory>
+
+namespace zq
+{
+
+namespace
+{
+
+// Filled at start-up and never cleared, so that the chapter screens need not read a file for a title.
+lang::Hashtable<int, lang::String>& titleCache()
+{
+    static lang::Hashtable<int, lang::String> cache;
+    return cache;
+}
+
+} // namespace
+
+void LevelInfoUtils::MarkAsEdited(LevelInfo& info)
+{
+    info.tested = 0;
+    info.sharedPublicly = 0;
+    std::memset(info.serverPath, 0, sizeof info.serverPath);
+}
+
+void LevelInfoUtils::SetAuthorName(LevelInfo& info, const char* name)
+{
+    std::memset(info.authorName, 0, sizeof info.authorName);
+    TextFieldUtils::Copy(info.authorName, LevelInfo::AuthorNameBytes, name);
+}
+
+lang::String LevelInfoUtils::LoadLevelTitle(int levelIndex, const LocationInfo& info, bool fromAssets)
+{
+    const bool cached = info.index >= 0;
+    const int key = info.index * 1000 + levelIndex;
+    if (cached && titleCache().containsKey(key))
+    {
+        return titleCache().get(key);
+    }
+    const lang::String pathName = LocationInfoUtils::CreateLevelPathName(info, levelIndex);
+    if (pathName.length() == 0)
+    {
+        return lang::String();
+    }
+    const std::unique_ptr<Containers::DataDictionary> dictionary(
+        SerializationUtils::LoadDictionary(lang::Format("{0}{1}", pathName, ".plist").format(), fromAssets));
+    if (!dictionary || !dictionary->ContainsKey("title"))
+    {
+        return lang::String();
+    }
+    const lang::String title = dictionary->GetValueString("title");
+    if (cached)
+    {
+        titleCache().put(key, title);
+    }
+    return title;
+}
+
+} // namespace zq

@@ -1,0 +1,307 @@
+#include "PhysicsTestWorld.h"
+
+#include "play/ToolboxUtils.h"
+#include "world/base/ActionQueueUtils.h"
+#include "world/base/ActionType.h"
+#include "world/items/AttachmentUtils.h"
+#include "world/items/Book.h"
+#include "world/items/GameItemUtils.h"
+#include "world/items/PhysicsObjectUtils.h"
+#include "world/items/RadioController.h"
+#include "world/items/Rope.h"
+#include "world/items/Truck.h"
+#include "world/items/WorldStateUtils.h"
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+namespace zq
+{
+namespace
+{
+
+struct ImpactCase
+{
+    ItemType::Enum type;
+    float approachSpeed;
+    int32_t sound;
+    float volume;
+};
+
+class ImpactSounds : public testing::TestWithParam<ImpactCase>
+{
+};
+
+TEST_P(ImpactSounds, FollowTheItemAndTheApproachSpeed)
+{
+    const ImpactCase& c = GetParam();
+    PhysicsTestWorld test;
+    const GameItem& item = test.AddWithoutBodies(c.type, {1.0f, 2.0f});
+
+    GameItemUtils::HandleCollisionSounds(item, test.ObjectOf(item), 0, c.approachSpeed, test.queue);
+
+    if (c.sound < 0)
+    {
+        EXPECT_EQ(test.queue.count, 0);
+        return;
+    }
+    ASSERT_EQ(test.queue.count, 1);
+    const Action& action = test.queue.actions[0];
+    EXPECT_EQ(action.type, ActionType::PlaySound);
+    EXPECT_EQ(action.handle, item.handle);
+    EXPECT_FLOAT_EQ(action.position.y, 2.0f);
+    if (c.type == ItemType::BouncyBall)
+    {
+        EXPECT_GE(action.words[0].intValue, 57);
+        EXPECT_LE(action.words[0].intValue, 59);
+    }
+    else
+    {
+        EXPECT_EQ(action.words[0].intValue, c.sound);
+    }
+    EXPECT_NEAR(action.words[1].floatValue, c.volume, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ImpactSounds,
+                         testing::Values(ImpactCase{ItemType::BowlingBall, 10.0f, 17, 1.0f},
+                                         ImpactCase{ItemType::BowlingBall, 0.6f, 17, 0.12f},
+                                         ImpactCase{ItemType::BowlingBall, -3.0f, 17, 0.1f},
+                                         ImpactCase{ItemType::LaundryBasket, 5.0f, 25, 0.1f},
+                                         ImpactCase{ItemType::SmallBox, 2.5f, 24, 0.2f},
+                                         ImpactCase{ItemType::Truck, 2.5f, 27, 0.5f},
+                                         ImpactCase{ItemType::Helicopter, 0.9f, -1, 0.0f},
+                                         ImpactCase{ItemType::BouncyBall, 1.0f, 57, 0.2f},
+                                         ImpactCase{ItemType::Shelf, 10.0f, -1, 0.0f}));
+
+TEST(GameItemUtils, OneImpactSoundPerItemAndAtMostTenOfAKind)
+{
+    PhysicsTestWorld test;
+    const GameItem& ball = test.AddWithoutBodies(ItemType::TennisBall, {1.0f, 1.0f});
+    GameItemUtils::HandleCollisionSounds(ball, test.ObjectOf(ball), 0, 3.0f, test.queue);
+    GameItemUtils::HandleCollisionSounds(ball, test.ObjectOf(ball), 0, 3.0f, test.queue);
+    EXPECT_EQ(test.queue.count, 1);
+
+    for (int i = 0; i < 11; ++i)
+    {
+        const GameItem& other = test.AddWithoutBodies(ItemType::TennisBall, {1.0f, 1.0f});
+        GameItemUtils::HandleCollisionSounds(other, test.ObjectOf(other), 0, 3.0f, test.queue);
+    }
+    EXPECT_EQ(test.queue.count, 10);
+}
+
+TEST(GameItemUtils, StuckDartHingeHoldsByImpactSpeed)
+{
+    PhysicsTestWorld test;
+    GameItem& dart = test.AddWithoutBodies(ItemType::Dart, {1.0f, 1.0f});
+    const Handle dartHandle = dart.handle;
+    const b2Body* dartBody = test.AddBox(test.ObjectOf(dart), {1.0f, 1.0f}, 0.02f, b2_dynamicBody);
+    const Handle boxHandle = test.Add(ItemType::MediumBox, {1.1f, 1.0f}).handle;
+
+    GameItemUtils::AttachSharpObject(dartHandle, 0, boxHandle, 0, {1.05f, 1.0f}, 2.5f,
+                                     test.world->handleManager, test.world->physicsObjects, test.queue);
+
+    ASSERT_EQ(test.Physics().GetJointCount(), 1);
+    auto* joint = static_cast<b2RevoluteJoint*>(test.Physics().GetJointList());
+    EXPECT_EQ(joint->GetBodyA(), dartBody);
+    EXPECT_FLOAT_EQ(joint->GetMaxMotorTorque(), 1.0f);
+    EXPECT_TRUE(joint->GetCollideConnected());
+    ASSERT_EQ(test.queue.count, 1);
+    EXPECT_EQ(test.queue.actions[0].words[0].intValue, 22);
+    EXPECT_FLOAT_EQ(test.queue.actions[0].words[1].floatValue, 0.5f);
+
+    GameItemUtils::AttachSharpObject(dartHandle, 0, boxHandle + (1 << 12), 0, {1.05f, 1.0f}, 2.5f,
+                                     test.world->handleManager, test.world->physicsObjects, test.queue);
+    GameItemUtils::AttachSharpObject(dartHandle, 5, boxHandle, 0, {1.05f, 1.0f}, 2.5f,
+                                     test.world->handleManager, test.world->physicsObjects, test.queue);
+    EXPECT_EQ(test.Physics().GetJointCount(), 1);
+}
+
+TEST(GameItemUtils, ReleasedBelowTheFloorLineEndsOnIt)
+{
+    PhysicsTestWorld test;
+    GameItem& box = test.Add(ItemType::MediumBox, {1.0f, -0.2f});
+    PhysicsObject& object = test.ObjectOf(box);
+
+    GameItemUtils::ManipulationEnded(box, object, *test.world);
+
+    EXPECT_EQ(object.position.y, 0.0f);
+    EXPECT_FLOAT_EQ(object.bodies[0]->GetPosition().y, -0.2f);
+}
+
+TEST(GameItemUtils, FlipMirrorsAndRebuildsInSetUp)
+{
+    PhysicsTestWorld test(PhysicsMode::SetUp);
+    GameItem& shelf = test.Add(ItemType::Shelf, {1.0f, 1.0f});
+    PhysicsObject& object = test.ObjectOf(shelf);
+
+    GameItemUtils::Flip(shelf, object, test.world->handleManager, test.world->physicsObjects, test.queue);
+    EXPECT_EQ(object.mirrorX, -1.0f);
+    ASSERT_EQ(object.bodyCount, 1);
+    EXPECT_EQ(test.Physics().GetBodyCount(), 1);
+    EXPECT_EQ(object.bodies[0]->GetType(), b2_dynamicBody);
+
+    GameItemUtils::Flip(shelf, object, test.world->handleManager, test.world->physicsObjects, test.queue);
+    EXPECT_EQ(object.mirrorX, 1.0f);
+    EXPECT_EQ(test.Physics().GetBodyCount(), 1);
+}
+
+TEST(GameItemUtils, FlipReleasesAttachmentsWithTheirSound)
+{
+    PhysicsTestWorld test(PhysicsMode::SetUp);
+    GameItem& hookItem = test.Add(ItemType::Hook, {1.0f, 1.0f});
+    PhysicsObject& hook = test.ObjectOf(hookItem);
+    PhysicsObject& rope = test.ObjectOf(test.AddWithoutBodies(ItemType::Rope, {1.0f, 0.97f}));
+    test.AddBox(rope, {1.0f, 0.97f}, 0.01f, b2_dynamicBody);
+    AttachmentUtils::Attach(rope, 0, hook, 0, test.world->physicsObjects, test.world->handleManager);
+
+    GameItemUtils::Flip(hookItem, hook, test.world->handleManager, test.world->physicsObjects, test.queue);
+
+    EXPECT_EQ(rope.attachments[0].state, AttachmentPoint::StateFree);
+    EXPECT_EQ(test.Physics().GetJointCount(), 0);
+    ASSERT_EQ(test.queue.count, 1);
+    EXPECT_EQ(test.queue.actions[0].words[0].intValue, 65);
+}
+
+TEST(GameItemUtils, TurningAndMovingCarryTheBodies)
+{
+    PhysicsTestWorld test;
+    GameItem& item = test.AddWithoutBodies(ItemType::MediumBox, {1.0f, 1.0f});
+    PhysicsObject& object = test.ObjectOf(item);
+    const b2Body* centre = test.AddBox(object, {1.0f, 1.0f}, 0.05f, b2_dynamicBody);
+    const b2Body* side = test.AddBox(object, {1.5f, 1.0f}, 0.05f, b2_dynamicBody);
+
+    GameItemUtils::UpdateAngle(item, object, 0.5f * 3.141592f, test.world->handleManager,
+                               test.world->physicsObjects);
+    EXPECT_FLOAT_EQ(object.angle, 0.5f * 3.141592f);
+    EXPECT_NEAR(side->GetPosition().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(side->GetPosition().y, 1.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(side->GetAngle(), 0.5f * 3.141592f);
+
+    GameItemUtils::SetPos(item, object, {2.0f, 0.5f});
+    EXPECT_FLOAT_EQ(centre->GetPosition().x, 2.0f);
+    EXPECT_NEAR(side->GetPosition().y, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(side->GetAngle(), 0.5f * 3.141592f);
+}
+
+TEST(GameItemUtils, DraggedItemKeepsTheGrabbedBodyUnderTheFinger)
+{
+    PhysicsTestWorld test(PhysicsMode::SetUp);
+    GameItem& item = test.AddWithoutBodies(ItemType::MediumBox, {1.0f, 1.0f});
+    PhysicsObject& object = test.ObjectOf(item);
+    test.AddBox(object, {1.0f, 1.0f}, 0.05f, b2_dynamicBody);
+    const b2Body* grabbed = test.AddBox(object, {1.2f, 1.0f}, 0.05f, b2_dynamicBody);
+    TouchState touch;
+    touch.bodyIndex = 1;
+    touch.target = {2.0f, 1.5f};
+    touch.targetAngle = 0.0f;
+
+    GameItemUtils::UpdatePos(item, object, touch, true, test.world->handleManager, test.world->physicsObjects,
+                             test.queue);
+
+    EXPECT_FLOAT_EQ(grabbed->GetPosition().x, 2.0f);
+    EXPECT_FLOAT_EQ(grabbed->GetPosition().y, 1.5f);
+    EXPECT_FLOAT_EQ(object.position.x, 1.8f);
+}
+
+TEST(GameItemUtils, DraggedHookSnapsToARopeEnd)
+{
+    PhysicsTestWorld test(PhysicsMode::SetUp);
+    PhysicsObject& rope = test.ObjectOf(test.AddWithoutBodies(ItemType::Rope, {2.0f, 1.0f}));
+    test.AddBox(rope, {2.0f, 1.0f}, 0.01f, b2_dynamicBody);
+    GameItem& hookItem = test.Add(ItemType::Hook, {1.0f, 1.0f});
+    PhysicsObject& hook = test.ObjectOf(hookItem);
+    TouchState touch;
+    touch.bodyIndex = 0;
+    touch.target = {2.02f, 1.05f};
+
+    GameItemUtils::UpdatePos(hookItem, hook, touch, true, test.world->handleManager,
+                             test.world->physicsObjects, test.queue);
+
+    EXPECT_EQ(hook.attachments[0].state, AttachmentPoint::StateSnapped);
+    EXPECT_EQ(hook.attachments[0].partnerObject, rope.index);
+    EXPECT_NEAR(hook.position.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(hook.position.y, 1.03f, 1e-5f);
+    EXPECT_NEAR(hook.bodies[0]->GetPosition().y, 1.03f, 1e-5f);
+
+    touch.target = {1.0f, 2.0f};
+    GameItemUtils::UpdatePos(hookItem, hook, touch, true, test.world->handleManager,
+                             test.world->physicsObjects, test.queue);
+    EXPECT_EQ(hook.attachments[0].state, AttachmentPoint::StateFree);
+    EXPECT_EQ(rope.attachments[0].state, AttachmentPoint::StateFree);
+}
+
+TEST(GameItemUtils, PipesSnapOnlyWhereSnappingIsAllowed)
+{
+    for (const bool allowSnap : {false, true})
+    {
+        PhysicsTestWorld test(PhysicsMode::SetUp);
+        PhysicsObject& fixedPipe = test.ObjectOf(test.AddWithoutBodies(ItemType::Pipe, {1.0f, 1.0f}));
+        test.AddBox(fixedPipe, {1.0f, 1.0f}, 0.05f, b2_staticBody, 0x0001);
+        GameItem& dragged = test.AddWithoutBodies(ItemType::Pipe, {2.0f, 1.0f});
+        PhysicsObject& pipe = test.ObjectOf(dragged);
+        test.AddBox(pipe, {2.0f, 1.0f}, 0.05f, b2_dynamicBody, 0x0001);
+        TouchState touch;
+        touch.bodyIndex = 0;
+        touch.target = {AttachmentUtils::GetPosWS(fixedPipe, 0).x + pipe.size + 0.02f, 1.01f};
+
+        GameItemUtils::UpdatePos(dragged, pipe, touch, allowSnap, test.world->handleManager,
+                                 test.world->physicsObjects, test.queue);
+
+        EXPECT_EQ(pipe.attachments[1].state,
+                  allowSnap ? AttachmentPoint::StateSnapped : AttachmentPoint::StateFree);
+        EXPECT_NEAR(pipe.position.y, allowSnap ? 1.0f : 1.01f, 1e-5f);
+    }
+}
+
+TEST(GameItemUtils, RemovingAControllerReturnsItsPartnerToTheToolbox)
+{
+    PhysicsTestWorld test;
+    GameItem& truckItem = test.Add(ItemType::Truck, {1.0f, 1.0f});
+    const Handle truck = truckItem.handle;
+    GameItem& remoteItem = test.Add(ItemType::RadioController, {2.0f, 1.0f});
+    const Handle remote = remoteItem.handle;
+    reinterpret_cast<RadioController&>(remoteItem).linkedItem = truck;
+    reinterpret_cast<Truck&>(*static_cast<GameItem*>(test.world->handleManager.Get(truck))).controller =
+        remote;
+
+    EXPECT_EQ(GameItemUtils::RemoveRelatedItems(remoteItem, *test.world, test.world->toolbox), truck);
+    EXPECT_EQ(ToolboxUtils::GetSlotIndexForType(ItemType::Truck, test.world->toolbox), 0);
+    WorldStateUtils::RemoveInvalidItems(*test.world);
+    EXPECT_EQ(test.world->handleManager.Get(truck), nullptr);
+
+    GameItem& shelf = test.Add(ItemType::Shelf, {1.0f, 1.0f});
+    EXPECT_EQ(GameItemUtils::RemoveRelatedItems(shelf, *test.world, test.world->toolbox), 0u);
+}
+
+TEST(GameItemUtils, SetUpDataSurvivesACopy)
+{
+    PhysicsTestWorld test;
+    GameItem& from = test.AddWithoutBodies(ItemType::Rope, {1.0f, 1.0f});
+    reinterpret_cast<Rope&>(from).endOffset = {0.3f, -0.4f};
+    GameItem& to = test.AddWithoutBodies(ItemType::Rope, {1.0f, 1.0f});
+    GameItem& fromAgain =
+        *static_cast<GameItem*>(test.world->handleManager.Get(test.world->physicsObjects.objects[0].handle));
+    GameItemUtils::CopySetUpData(to, fromAgain);
+    EXPECT_FLOAT_EQ(reinterpret_cast<Rope&>(to).endOffset.y, -0.4f);
+    EXPECT_EQ(reinterpret_cast<Rope&>(to).maxLengthJoint, nullptr);
+
+    GameItem& book = test.AddWithoutBodies(ItemType::Book, {1.0f, 1.0f});
+    reinterpret_cast<Book&>(book).variant = 3;
+    GameItem& otherBook = test.AddWithoutBodies(ItemType::Book, {1.0f, 1.0f});
+    GameItemUtils::CopySetUpData(otherBook,
+                                 *static_cast<GameItem*>(test.world->handleManager.Get(book.handle)));
+    EXPECT_EQ(reinterpret_cast<Book&>(otherBook).variant, 3);
+}
+
+TEST(GameItemUtils, BreakingHappensOnce)
+{
+    PhysicsTestWorld test;
+    GameItem& piggy = test.AddWithoutBodies(ItemType::PiggyBank, {1.0f, 1.0f});
+    PhysicsObject& object = test.ObjectOf(piggy);
+    GameItemUtils::Break(piggy, object, {0.0f, 4.0f}, test.queue);
+    GameItemUtils::Break(piggy, object, {0.0f, 4.0f}, test.queue);
+    EXPECT_EQ(object.stateFlags, PhysicsObject::StateBroken);
+}
+
+} // namespace
+} // namespace zq

@@ -1,0 +1,145 @@
+#include "PhysicsTestWorld.h"
+
+#include "GameParams.h"
+#include "play/ToolboxUtils.h"
+#include "world/base/GameMath.h"
+#include "world/items/AttachmentUtils.h"
+#include "world/items/WorldStateUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zq
+{
+namespace
+{
+
+TEST(WorldStateUtils, ScreenAndWorldPointsConvertBothWays)
+{
+    const auto world = std::make_unique<WorldState>();
+    const Vec2 origin = WorldStateUtils::WorldPtToScreenPt({0.0f, 0.0f}, *world);
+    EXPECT_FLOAT_EQ(origin.x, 0.0f);
+    EXPECT_FLOAT_EQ(origin.y, GameParams::FloorHeightInPixels);
+    EXPECT_FLOAT_EQ(WorldStateUtils::GetPixelToMetersFactor(*world), 0.0033300782f);
+
+    const Vec2 screen = {700.0f, 300.0f};
+    const Vec2 back =
+        WorldStateUtils::WorldPtToScreenPt(WorldStateUtils::ScreenPtToWorldPt(screen, *world), *world);
+    EXPECT_NEAR(back.x, screen.x, 1e-3f);
+    EXPECT_NEAR(back.y, screen.y, 1e-3f);
+}
+
+TEST(WorldStateUtils, NewItemsAddTheirAngleToTheTemplatesAndStoredOnesTakeItAsIs)
+{
+    PhysicsTestWorld test;
+    const GameItem& added = test.AddWithoutBodies(ItemType::Dart, {1.0f, 2.0f}, 0.5f);
+    EXPECT_FLOAT_EQ(test.ObjectOf(added).angle, -0.5f * Pi + 0.5f);
+    EXPECT_EQ(test.ObjectOf(added).handle, added.handle);
+    EXPECT_FLOAT_EQ(test.ObjectOf(added).position.y, 2.0f);
+    const Handle stored = added.handle;
+
+    auto other = std::make_unique<WorldState>();
+    GameItem* restored = WorldStateUtils::AddItemWithHandle(*other, stored, {1.0f, 2.0f}, 0.5f);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->handle, stored);
+    EXPECT_EQ(other->handleManager.Get(stored), restored);
+    EXPECT_FLOAT_EQ(other->physicsObjects.objects[restored->physicsObjectIndex].angle, 0.5f);
+}
+
+TEST(WorldStateUtils, HandleWithoutAnItemTypeAddsNothing)
+{
+    auto world = std::make_unique<WorldState>();
+    EXPECT_EQ(WorldStateUtils::AddItemWithHandle(*world, 63u << 26 | 1u << 12, {0.0f, 0.0f}, 0.0f), nullptr);
+    EXPECT_EQ(WorldStateUtils::AddItemWithHandle(*world, 1u << 12, {0.0f, 0.0f}, 0.0f), nullptr);
+    EXPECT_EQ(world->physicsObjects.count, 0);
+    EXPECT_EQ(world->items.total, 0);
+}
+
+TEST(WorldStateUtils, RemovesEveryInvalidatedItemWhateverItsSlot)
+{
+    PhysicsTestWorld test;
+    Handle handles[5];
+    for (int i = 0; i < 5; ++i)
+    {
+        handles[i] =
+            test.Add(i % 2 == 0 ? ItemType::SmallBox : ItemType::TennisBall, {static_cast<float>(i), 1.0f})
+                .handle;
+    }
+    HandleManager& table = test.world->handleManager;
+    WorldStateUtils::InvalidateItem(*static_cast<GameItem*>(table.Get(handles[1])), *test.world);
+    WorldStateUtils::InvalidateItem(*static_cast<GameItem*>(table.Get(handles[3])), *test.world);
+    EXPECT_EQ(test.world->physicsObjects.count, 5);
+    EXPECT_EQ(test.Physics().GetBodyCount(), 3);
+
+    WorldStateUtils::RemoveInvalidItems(*test.world);
+
+    EXPECT_EQ(test.world->physicsObjects.count, 3);
+    EXPECT_EQ(table.Get(handles[1]), nullptr);
+    EXPECT_EQ(table.Get(handles[3]), nullptr);
+    for (const int kept : {0, 2, 4})
+    {
+        const auto* item = static_cast<GameItem*>(table.Get(handles[kept]));
+        ASSERT_NE(item, nullptr);
+        const PhysicsObject& object = test.world->physicsObjects.objects[item->physicsObjectIndex];
+        EXPECT_EQ(object.handle, handles[kept]);
+        EXPECT_EQ(object.index, item->physicsObjectIndex);
+        EXPECT_FLOAT_EQ(object.position.x, static_cast<float>(kept));
+    }
+}
+
+TEST(WorldStateUtils, InvalidatingAnItemUntiesIt)
+{
+    PhysicsTestWorld test;
+    PhysicsObject& hook = test.ObjectOf(test.Add(ItemType::Hook, {1.0f, 1.0f}));
+    GameItem& ropeItem = test.AddWithoutBodies(ItemType::Rope, {1.0f, 0.97f});
+    PhysicsObject& rope = test.ObjectOf(ropeItem);
+    test.AddBox(rope, {1.0f, 0.97f}, 0.01f, b2_dynamicBody);
+    AttachmentUtils::Attach(rope, 0, hook, 0, test.world->physicsObjects, test.world->handleManager);
+
+    WorldStateUtils::InvalidateItem(ropeItem, *test.world);
+
+    EXPECT_EQ(hook.attachments[0].state, AttachmentPoint::StateFree);
+    EXPECT_EQ(test.Physics().GetJointCount(), 0);
+    EXPECT_EQ(rope.bodyCount, 0);
+    EXPECT_EQ(rope.flags & PhysicsObject::FlagValid, 0);
+}
+
+TEST(WorldStateUtils, FixedMarksFollowTheType)
+{
+    PhysicsTestWorld test;
+    test.AddWithoutBodies(ItemType::GoalStar, {1.0f, 1.0f});
+    test.AddWithoutBodies(ItemType::SmallBox, {1.0f, 1.0f});
+    const PhysicsObject* objects = test.world->physicsObjects.objects;
+
+    WorldStateUtils::MarkAllStarsFixed(*test.world);
+    EXPECT_NE(objects[0].flags & PhysicsObject::FlagFixed, 0);
+    EXPECT_EQ(objects[1].flags & PhysicsObject::FlagFixed, 0);
+    WorldStateUtils::MarkAllObjectsFixed(*test.world);
+    EXPECT_NE(objects[1].flags & PhysicsObject::FlagFixed, 0);
+    WorldStateUtils::MarkAllObjectsNotFixed(*test.world);
+    EXPECT_EQ(objects[0].flags & PhysicsObject::FlagFixed, 0);
+    EXPECT_EQ(objects[1].flags & PhysicsObject::FlagFixed, 0);
+}
+
+TEST(WorldStateUtils, PartialResetKeepsToolboxAndCamera)
+{
+    PhysicsTestWorld test;
+    test.Add(ItemType::SmallBox, {1.0f, 1.0f});
+    ToolboxUtils::AddItem(test.world->toolbox, ItemType::Balloon, {100.0f, 100.0f});
+    test.world->camera.center = {300.0f, 200.0f};
+    b2World* physics = test.world->physicsWorld;
+
+    WorldStateUtils::PartialReset(*test.world);
+
+    EXPECT_EQ(test.world->physicsObjects.count, 0);
+    EXPECT_EQ(test.world->physicsObjects.objects[0].index, -1);
+    EXPECT_EQ(test.world->items.total, 0);
+    EXPECT_EQ(test.world->handleManager.GetCount(), 0);
+    EXPECT_EQ(ToolboxUtils::GetSlotIndexForType(ItemType::Balloon, test.world->toolbox), 0);
+    EXPECT_EQ(test.world->camera.center.x, 300.0f);
+    EXPECT_EQ(test.world->physicsWorld, physics);
+}
+
+} // namespace
+} // namespace zq
