@@ -5,7 +5,8 @@ function(lu4m_layer target dir)
   if(NOT sources)
     # A layer that has no code yet still links, so that its dependants can name it.
     set(sources ${CMAKE_BINARY_DIR}/empty_${target}.cpp)
-    file(WRITE ${sources} "")
+    # Written only when missing or changed, so that a new configure rebuilds nothing.
+    file(CONFIGURE OUTPUT ${sources} CONTENT "")
   endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${dir})
