@@ -29,9 +29,7 @@ protected:
     // The fixture's enciphered file in the temporary folder.
     std::string encode(const std::string& fixture)
     {
-        const char* root = std::getenv("LU4M_SOURCE_DIR");
-        const std::string source =
-            std::string(root != nullptr ? root : "") + "/tests/src/world/fixtures/" + fixture;
+        const std::string source = std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" + fixture;
         const std::string target = temp.file(fixture + ".plist");
         const std::string command =
             std::string(LU4M_BIN_DIR) + "/plist --key " + KEY + " encode " + source + " " + target;

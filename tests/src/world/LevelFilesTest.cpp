@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -127,10 +126,8 @@ protected:
     // The plain source of a fixture level, enciphered with the tests' key into the data directory.
     void Install(const std::string& fixture, const std::string& target)
     {
-        const char* const source = std::getenv("LU4M_SOURCE_DIR");
-        ASSERT_NE(source, nullptr) << "LU4M_SOURCE_DIR names the repository";
-        const std::string text =
-            test::TempDir::read(std::string(source) + "/tests/src/world/levels/" + fixture + ".plist");
+        const std::string text = test::TempDir::read(std::string(LU4M_SOURCE_DIR) +
+                                                     "/tests/src/world/levels/" + fixture + ".plist");
         ASSERT_FALSE(text.empty()) << fixture;
         write(target, encipher(text));
     }

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,8 +33,7 @@ std::string ReadFile(const std::string& path)
 
 std::string SourcePath(const std::string& name)
 {
-    const char* root = std::getenv("LU4M_SOURCE_DIR");
-    return std::string(root != nullptr ? root : "") + "/" + name;
+    return std::string(LU4M_SOURCE_DIR) + "/" + name;
 }
 
 // Levels are played from a data directory of their own, with the project's file key and the item
@@ -46,7 +44,6 @@ protected:
     void SetUp() override
     {
         AppDataFixture::SetUp();
-        ASSERT_NE(std::getenv("LU4M_SOURCE_DIR"), nullptr) << "LU4M_SOURCE_DIR names the repository";
         previousFileKey = crypto::KeyStore::getFileKey();
         previousUploadKey = crypto::KeyStore::getUploadKey();
         ASSERT_TRUE(crypto::KeyStore::load(ReadFile(SourcePath("assets/config/keys.txt")).c_str()));

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -83,9 +82,7 @@ TEST(KeyStore, DecodesExactlyTheGivenNumberOfBytes)
 
 TEST(KeyStore, TheDevelopmentKeysFileLoads)
 {
-    const char* const source = std::getenv("LU4M_SOURCE_DIR");
-    ASSERT_NE(nullptr, source);
-    std::ifstream in(std::string(source) + "/assets/config/keys.txt");
+    std::ifstream in(std::string(LU4M_SOURCE_DIR) + "/assets/config/keys.txt");
     ASSERT_TRUE(in.good());
     std::ostringstream text;
     text << in.rdbuf();

@@ -2,7 +2,6 @@
 #include <tinyxml.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,9 +44,7 @@ class GameItemsFrames : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        const char* root = std::getenv("LU4M_SOURCE_DIR");
-        ASSERT_NE(root, nullptr) << "LU4M_SOURCE_DIR names the repository";
-        TiXmlDocument document(std::string(root) + "/assets/Common/Game/GameItems.plist");
+        TiXmlDocument document(std::string(LU4M_SOURCE_DIR) + "/assets/Common/Game/GameItems.plist");
         ASSERT_TRUE(document.LoadFile()) << document.ErrorDesc();
         const TiXmlElement* rootDict = document.RootElement()->FirstChildElement("dict");
         ASSERT_NE(rootDict, nullptr);
