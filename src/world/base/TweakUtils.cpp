@@ -1,0 +1,18 @@
+#include "world/base/TweakUtils.h"
+
+namespace zq
+{
+
+const char* TweakUtils::GetWriteTypeString(Tweak::WriteType writeType)
+{
+    switch (writeType)
+    {
+    case Tweak::ReadWrite:
+        return "RW";
+    case Tweak::ReadOnly:
+        return "RO";
+    }
+    return "Unknown";
+}
+
+} // namespace zq
