@@ -1,5 +1,6 @@
 #include "world/items/BalloonUtils.h"
 
+#include "world/base/TweakRegistry.h"
 #include "world/items/AttachmentUtils.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/ItemBodyUtils.h"
@@ -149,6 +150,16 @@ void BalloonUtils::Pop(Balloon& balloon, const PhysicsObject& object, ActionQueu
     balloon.popped = 1;
     ItemActionUtils::QueueSound(queue, 0, object.position, PopSound, 1.0f);
     ItemActionUtils::QueuePushInRadius(queue, object.position, PopPushRadius, PopPushStrength);
+}
+
+void BalloonUtils::RegisterTweaks(TweakRegistry& registry)
+{
+    // The buoyancy key is spelled as developers' console scripts know it.
+    registry.Add(Tweak(&Buoyancy, "balloon/buuyancy", "Buoyancy", 100.0f, 2000.0f, Tweak::ReadWrite));
+    registry.Add(Tweak(&HeightFactor, "balloon/heightfactor", "Height factor", 0.0f, 1.0f, Tweak::ReadWrite));
+    registry.Add(Tweak(&Drag, "balloon/drag", "Drag", 100.0f, 2000.0f, Tweak::ReadWrite));
+    registry.Add(Tweak(&Drag2, "balloon/drag2", "Drag 2", 0.0f, 200.0f, Tweak::ReadWrite));
+    registry.Add(Tweak(&MaxDrag, "balloon/maxdrag", "Max drag", 1000.0f, 10000.0f, Tweak::ReadWrite));
 }
 
 } // namespace zq

@@ -11,6 +11,8 @@ class b2World;
 namespace zq
 {
 
+class TweakRegistry;
+
 // The balloon: it rises with a lift that grows with what hangs on its rope, is held back by air drag,
 // and pops on sharp parts.
 class BalloonUtils
@@ -31,6 +33,8 @@ public:
     // A sharp part began touching the balloon; called from inside the physics step, so the bodies go
     // at the next update.
     static void Pop(Balloon& balloon, const PhysicsObject& object, ActionQueue& queue);
+    // Offers the five tuning values to a debug console; nothing in the game calls it.
+    static void RegisterTweaks(TweakRegistry& registry);
 };
 
 } // namespace zq

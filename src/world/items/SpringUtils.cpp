@@ -1,5 +1,6 @@
 #include "world/items/SpringUtils.h"
 
+#include "world/base/TweakRegistry.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/ItemBodyUtils.h"
 #include "world/physics/CollisionFilters.h"
@@ -191,6 +192,16 @@ void SpringUtils::Update(float, Spring* first, int count, PhysicsObjectCollectio
             UpdateSpring(first[i], *object, queue);
         }
     }
+}
+
+void SpringUtils::RegisterTweaks(TweakRegistry& registry)
+{
+    registry.Add(Tweak(&MinFrequency, "spring/minfreq", "Min freq", 1.0f, 1000.0f, Tweak::ReadWrite));
+    registry.Add(Tweak(&MaxFrequency, "spring/maxfreq", "Max freq", 1.0f, 1000.0f, Tweak::ReadWrite));
+    registry.Add(
+        Tweak(&NormalDamping, "spring/normaldamping", "Normal damping", 0.0f, 1.0f, Tweak::ReadWrite));
+    registry.Add(Tweak(&CompressedDamping, "spring/compresseddamping", "Compressed damping", 0.0f, 1.0f,
+                       Tweak::ReadWrite));
 }
 
 } // namespace zq

@@ -11,6 +11,8 @@ class b2World;
 namespace zq
 {
 
+class TweakRegistry;
+
 // The spring: two plates on a slide joined by a soft distance joint. When something compresses it and
 // it starts to rebound, it stiffens in proportion to the compression and throws the load off.
 class SpringUtils
@@ -28,6 +30,8 @@ public:
     // Per simulation step, before the physics step.
     static void Update(float dt, Spring* first, int count, PhysicsObjectCollection& collection,
                        ActionQueue& queue);
+    // Offers the four tuning values to a debug console; nothing in the game calls it.
+    static void RegisterTweaks(TweakRegistry& registry);
 };
 
 } // namespace zq
