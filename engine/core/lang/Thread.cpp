@@ -4,6 +4,8 @@
 #include "lang/Functor.h"
 #include "lang/ThreadInterruptedException.h"
 
+#include <exception>
+#include <memory>
 #include <sched.h>
 #include <unistd.h>
 
@@ -18,7 +20,8 @@ const unsigned long long LONGEST_SLEEP_MICROS = 1000000;
 
 void* threadEntry(void* argument)
 {
-    Functor* const work = static_cast<Functor*>(argument);
+    // Freed on every way out, the forced unwind of pthread_exit and cancellation included.
+    const std::unique_ptr<Functor> work(static_cast<Functor*>(argument));
     try
     {
         (*work)();
@@ -29,9 +32,14 @@ void* threadEntry(void* argument)
     }
     catch (...)
     {
-        // No one is there to handle an error of background work.
+        // The C library's forced unwind (pthread_exit, cancellation) is the one exception here without a
+        // C++ object; it must go on, or the library aborts the process. Every other error of background
+        // work has no one to handle it.
+        if (!std::current_exception())
+        {
+            throw;
+        }
     }
-    delete work;
     return nullptr;
 }
 

@@ -10,7 +10,8 @@ namespace lang
 class Functor;
 
 // Runs a copy of a delegate on a new operating-system thread. Anything the delegate throws ends the
-// thread quietly. With joinOnDestroy set, destroying the object waits for the work to finish.
+// thread quietly; work that ends its thread through the C library (pthread_exit) ends it as asked. With
+// joinOnDestroy set, destroying the object waits for the work to finish.
 class Thread : public Object
 {
 public:

@@ -9,8 +9,23 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 namespace
 {
+
+// Counts its live copies, so that a test sees whether the thread freed the delegate it ran.
+struct Counted
+{
+    Counted() { ++live; }
+    Counted(const Counted&) { ++live; }
+    ~Counted() { --live; }
+    Counted& operator=(const Counted&) = default;
+
+    static int live;
+};
+
+int Counted::live = 0;
 
 struct Work
 {
@@ -34,6 +49,12 @@ struct Work
         default:
             throw kind;
         }
+    }
+
+    void exitThread(const Counted&)
+    {
+        done = true;
+        pthread_exit(nullptr);
     }
 
     bool done = false;
@@ -81,6 +102,19 @@ TEST_P(ThrowingWork, EndsTheThreadQuietly)
         lang::Thread thread(lang::Functor(new lang::Func2(&work, &Work::runAndThrow, GetParam())), true);
     }
     EXPECT_TRUE(work.done);
+}
+
+TEST(Thread, ThreadEndedByTheCLibraryEndsAndFreesItsDelegate)
+{
+    Work work;
+    {
+        const lang::Functor delegate(new lang::Func2(&work, &Work::exitThread, Counted()));
+        lang::Thread thread(delegate, true);
+        thread.join();
+        EXPECT_EQ(1, Counted::live);
+    }
+    EXPECT_TRUE(work.done);
+    EXPECT_EQ(0, Counted::live);
 }
 
 // An interruption, an engine error and a foreign exception.
