@@ -5,16 +5,47 @@
 #include "io/resolveAppDataPath.h"
 
 #include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace io
 {
+
+namespace
+{
+
+// Opens a regular file for binary reading, else null. A directory would report gigabytes available,
+// and a pipe or a device would block or never end, so they are refused before anything is read; the
+// open itself does not wait for a pipe's writer.
+std::FILE* openRegularFile(const lang::String& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        return nullptr;
+    }
+    struct stat status;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    std::FILE* const file = regular && flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0
+                                ? ::fdopen(descriptor, "rb")
+                                : nullptr;
+    if (!file)
+    {
+        ::close(descriptor);
+    }
+    return file;
+}
+
+} // namespace
 
 lang::String AppDataInputStream::m_rootPath;
 
 AppDataInputStream::AppDataInputStream(const lang::String& name)
     : m_file(nullptr), m_path(resolveAppDataPath(m_rootPath, name))
 {
-    m_file = std::fopen(m_path.c_str(), "rb");
+    m_file = openRegularFile(m_path);
     if (!m_file)
     {
         throw openFailure(m_path);

@@ -12,7 +12,8 @@ class AppDataInputStream : public InputStream
 {
 public:
     // Opens name inside the root. Throws io::IOException "Failed to open {0}" when the file cannot be
-    // opened, and "Path outside the data directory: {0}" for a name that would leave the root.
+    // opened or is not a regular file (a directory, a pipe, a device), and "Path outside the data
+    // directory: {0}" for a name that would leave the root.
     explicit AppDataInputStream(const lang::String& name);
     AppDataInputStream(const AppDataInputStream&) = delete;
     AppDataInputStream& operator=(const AppDataInputStream&) = delete;

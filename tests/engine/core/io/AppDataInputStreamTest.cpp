@@ -4,6 +4,7 @@
 #include "io/IOException.h"
 
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -61,18 +62,40 @@ TEST_F(AppDataInputStream, OpenFailureShowsLongPathShortened)
 
 TEST_F(AppDataInputStream, ReadErrorNamesPathAndSize)
 {
-    // A directory opens for reading but cannot be read.
-    std::filesystem::create_directory(path("Sandbox"));
-    io::AppDataInputStream stream(lang::String("Sandbox"));
+    // A regular file of the process's own memory fails to read at its first bytes, which are never mapped.
+    std::filesystem::create_symlink("/proc/self/mem", path("Settings.plist"));
+    io::AppDataInputStream stream(lang::String("Settings.plist"));
     char bytes[4];
     try
     {
         stream.read(bytes, 4);
-        ADD_FAILURE() << "read a directory";
+        ADD_FAILURE() << "read unmapped memory";
     }
     catch (const io::IOException& error)
     {
-        EXPECT_EQ("Failed to read 4 bytes from " + path("Sandbox"), messageOf(error));
+        EXPECT_EQ("Failed to read 4 bytes from " + path("Settings.plist"), messageOf(error));
+    }
+}
+
+// A directory once opened and reported gigabytes available, a pipe without writer blocked the open and a
+// device never ended.
+TEST_F(AppDataInputStream, RefusesWhatIsNotARegularFileAtOpen)
+{
+    std::filesystem::create_directory(path("Sandbox"));
+    ASSERT_EQ(0, ::mkfifo(path("Pipe.plist").c_str(), 0600));
+    std::filesystem::create_symlink("/dev/zero", path("Device.plist"));
+    for (const char* const name : {"Sandbox", "Pipe.plist", "Device.plist"})
+    {
+        SCOPED_TRACE(name);
+        try
+        {
+            io::AppDataInputStream stream((lang::String(name)));
+            ADD_FAILURE() << "opened";
+        }
+        catch (const io::IOException& error)
+        {
+            EXPECT_EQ("Failed to open " + path(name), messageOf(error));
+        }
     }
 }
 
