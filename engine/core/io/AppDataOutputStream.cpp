@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace io
@@ -16,9 +17,12 @@ namespace io
 namespace
 {
 
-// A rename reaches storage only with the directory that holds it. File systems that cannot sync a
-// directory say so with EINVAL; there is nothing more to be done on them.
-bool syncDirectoryOf(const lang::String& path)
+// As fopen creates files; the process's mask narrows it.
+const mode_t TEMPORARY_FILE_MODE = 0666;
+
+// A rename reaches storage only with the directory that holds it. This follows the move, which nothing
+// can undo, so its outcome changes no answer.
+void syncDirectoryOf(const lang::String& path)
 {
     const char* const text = path.c_str();
     const char* const slash = std::strrchr(text, '/');
@@ -32,13 +36,34 @@ bool syncDirectoryOf(const lang::String& path)
         directory.assign(text, static_cast<unsigned>(slash - text));
     }
     const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0)
+    {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+// A fresh temporary file for writing. Whatever stands at its name (a file left by an interrupted save,
+// or a link planted to make the save write elsewhere) is removed, not followed or truncated, and the
+// file is created anew, never opened through a link.
+std::FILE* createTemporaryFile(const lang::String& path)
+{
+    ::unlink(path.c_str());
+    const int descriptor =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, TEMPORARY_FILE_MODE);
     if (descriptor < 0)
     {
-        return false;
+        return nullptr;
     }
-    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
-    ::close(descriptor);
-    return synced;
+    std::FILE* const file = ::fdopen(descriptor, "wb");
+    if (!file)
+    {
+        const int error = errno;
+        ::close(descriptor);
+        ::unlink(path.c_str());
+        errno = error;
+    }
+    return file;
 }
 
 } // namespace
@@ -49,7 +74,7 @@ AppDataOutputStream::AppDataOutputStream(const lang::String& name)
     : m_file(nullptr), m_path(resolveAppDataPath(m_rootPath, name)), m_temporaryPath(m_path + ".tmp"),
       m_failed(false), m_replaced(false), m_uncaughtExceptions(std::uncaught_exceptions())
 {
-    m_file = std::fopen(m_temporaryPath.c_str(), "wb");
+    m_file = createTemporaryFile(m_temporaryPath);
     if (!m_file)
     {
         const int error = errno;
@@ -98,9 +123,10 @@ bool AppDataOutputStream::close()
     const bool written = !m_failed && std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
-    if (written && closed && AppData::replace(m_temporaryPath, m_path))
+    m_replaced = written && closed && AppData::replace(m_temporaryPath, m_path);
+    if (m_replaced)
     {
-        m_replaced = syncDirectoryOf(m_path);
+        syncDirectoryOf(m_path);
     }
     else
     {

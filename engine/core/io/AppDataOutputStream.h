@@ -13,7 +13,8 @@ namespace io
 class AppDataOutputStream : public OutputStream
 {
 public:
-    // Creates or truncates the temporary file; the target is not touched. Throws io::IOException
+    // Creates the temporary file afresh, never through a link standing at its name; the target is not
+    // touched. Throws io::IOException
     // "Failed to open {0} for writing, with errno {1}", or "Path outside the data directory: {0}".
     explicit AppDataOutputStream(const lang::String& name);
     AppDataOutputStream(const AppDataOutputStream&) = delete;
@@ -29,9 +30,10 @@ public:
     lang::String toString() const override;
 
     // Flushes, syncs and closes the temporary file, moves it over the target and syncs the directory.
-    // True when the new content is in place and on storage. When a write or any step before the move
-    // failed, the temporary file is removed, the target is as it was and the result is false. Later
-    // calls give the same answer.
+    // True when the target holds the new content, synced before the move; the directory's sync follows
+    // where the system allows it, and as nothing can undo the move it does not change the answer. When
+    // a write or any step up to the move failed, the temporary file is removed, the target is as it was
+    // and the result is false. Later calls give the same answer.
     bool close();
 
     // Set at initialisation and emptied at shut-down, while no stream is in use.

@@ -3,9 +3,14 @@
 #include "AppDataFixture.h"
 #include "io/IOException.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -50,16 +55,28 @@ TEST_F(AppDataOutputStream, CloseReportsSuccessOnceAndRefusesLaterWrites)
     EXPECT_EQ("abc", content("Progress.bin"));
 }
 
-// Root cannot be stopped by permissions, so the temporary file is made to point at a full device:
-// small writes then fail at the flush, large ones at the write itself.
-class AppDataOutputStreamOnFullDevice : public test::AppDataFixture
+// Root cannot be stopped by permissions, so the process's file size limit is set to nothing: small writes
+// then fail at the flush, large ones at the write itself.
+class AppDataOutputStreamWithoutRoom : public test::AppDataFixture
 {
 protected:
     void SetUp() override
     {
         AppDataFixture::SetUp();
         write("Settings.plist", "old");
-        std::filesystem::create_symlink("/dev/full", path("Settings.plist.tmp"));
+        ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &m_limit));
+        // Past the limit the system sends a signal that would end the process.
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = m_limit;
+        none.rlim_cur = 0;
+        ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &none));
+    }
+
+    void TearDown() override
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_handler);
+        AppDataFixture::TearDown();
     }
 
     void expectOldFileKept()
@@ -67,9 +84,13 @@ protected:
         EXPECT_EQ("old", content("Settings.plist"));
         EXPECT_EQ(std::set<std::string>{"Settings.plist"}, entries());
     }
+
+private:
+    rlimit m_limit = {};
+    void (*m_handler)(int) = SIG_DFL;
 };
 
-TEST_F(AppDataOutputStreamOnFullDevice, KeepsOldFileWhenFlushFails)
+TEST_F(AppDataOutputStreamWithoutRoom, KeepsOldFileWhenFlushFails)
 {
     {
         io::AppDataOutputStream stream(lang::String("Settings.plist"));
@@ -80,7 +101,7 @@ TEST_F(AppDataOutputStreamOnFullDevice, KeepsOldFileWhenFlushFails)
     expectOldFileKept();
 }
 
-TEST_F(AppDataOutputStreamOnFullDevice, KeepsOldFileWhenWriteFails)
+TEST_F(AppDataOutputStreamWithoutRoom, KeepsOldFileWhenWriteFails)
 {
     const std::string large(1 << 16, 'x');
     {
@@ -125,6 +146,62 @@ TEST_F(AppDataOutputStream, ReportsFailedReplaceAndLeavesNoTemporaryFile)
     EXPECT_FALSE(stream.close());
     EXPECT_EQ("kept", content("Settings.plist/keep"));
     EXPECT_EQ(std::set<std::string>{"Settings.plist"}, entries());
+}
+
+TEST_F(AppDataOutputStream, ReportsReplacementWhenOnlyTheDirectorySyncFails)
+{
+    write("Settings.plist", "old");
+    // A first replacing write lets the sanitizers see every object of the way once; they check an
+    // object's type through a pipe of their own the first time, which needs descriptors.
+    {
+        io::AppDataOutputStream first(lang::String("First.plist"));
+        ASSERT_TRUE(first.close());
+    }
+    std::filesystem::remove(path("First.plist"));
+    // The temporary file takes the lowest free descriptor. With the limit of descriptors set to it, the
+    // file's own descriptor, freed before the move, is out of reach, and the directory cannot be opened
+    // for its sync.
+    const int lowest = ::open("/dev/null", O_RDONLY);
+    ASSERT_LE(0, lowest);
+    ::close(lowest);
+    io::AppDataOutputStream stream(lang::String("Settings.plist"));
+    writeText(stream, "new");
+    ASSERT_EQ(path("Settings.plist.tmp"),
+              std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(lowest)).string());
+    rlimit limit = {};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &limit));
+    rlimit low = limit;
+    low.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &low));
+    const bool replaced = stream.close();
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ("new", content("Settings.plist"));
+    EXPECT_EQ(std::set<std::string>{"Settings.plist"}, entries());
+}
+
+TEST_F(AppDataOutputStream, NeverWritesThroughWhatStandsAtTheTemporaryName)
+{
+    const std::function<void(const std::string&, const std::string&)> planters[] = {
+        [](const std::string& target, const std::string& link)
+        { std::filesystem::create_symlink(target, link); },
+        [](const std::string& target, const std::string& link)
+        { std::filesystem::create_hard_link(target, link); },
+    };
+    for (const auto& plant : planters)
+    {
+        const std::string victim = dir.write("victim", "outside");
+        std::filesystem::remove(path("Settings.plist"));
+        plant(victim, path("Settings.plist.tmp"));
+        {
+            io::AppDataOutputStream stream(lang::String("Settings.plist"));
+            writeText(stream, "new");
+            EXPECT_TRUE(stream.close());
+        }
+        EXPECT_EQ("outside", test::TempDir::read(victim));
+        EXPECT_EQ("new", content("Settings.plist"));
+        EXPECT_EQ(std::set<std::string>{"Settings.plist"}, entries());
+    }
 }
 
 TEST_F(AppDataOutputStream, OpenFailureNamesTargetAndErrno)
