@@ -2,6 +2,7 @@
 
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
+#include "io/IOException.h"
 #include "io/resolveAppDataPath.h"
 #include "lang/Array.h"
 #include "lang/Func1.h"
@@ -144,23 +145,40 @@ bool AppData::DeleteTask::removeOnce()
 lang::String AppData::getFullPath(const lang::String& name)
 {
     const lang::String root = AppDataOutputStream::rootPath();
+    lang::String full;
+    try
+    {
+        full = resolveAppDataPath(root, name);
+    }
+    catch (const IOException&)
+    {
+        return lang::String();
+    }
+    // Threads that save and delete may ask for their first path together.
+    DeleteQueue& queue = deleteQueue();
+    const ScopedLock lock(queue.lock);
     const RootProbe& probe = rootProbe();
     if (!probe.probed || probe.root != root)
     {
         probeRoot(root);
     }
-    return resolveAppDataPath(root, name);
+    return full;
 }
 
 bool AppData::Exists(const lang::String& name)
 {
+    const lang::String full = getFullPath(name);
     struct stat status;
-    return ::stat(getFullPath(name).c_str(), &status) == 0;
+    return full.length() > 0 && ::stat(full.c_str(), &status) == 0;
 }
 
 bool AppData::CreateDirectory(const lang::String& path)
 {
     const lang::String full = getFullPath(path);
+    if (full.length() == 0)
+    {
+        return false;
+    }
     {
         DeleteQueue& queue = deleteQueue();
         const ScopedLock lock(queue.lock);
@@ -199,8 +217,14 @@ bool AppData::Copy(const lang::String& source, const lang::String& destination)
 
 bool AppData::Delete(const lang::String& name)
 {
-    // Made before the lock is taken, so that a task dropped by a failure waits for its thread unlocked.
-    const lang::Ptr<DeleteTask> task(new DeleteTask(getFullPath(name)));
+    const lang::String path = getFullPath(name);
+    if (path.length() == 0)
+    {
+        return false;
+    }
+    // A task's reference count is a plain integer that the purge changes too, so every change of it
+    // happens under the lock. A task is listed before its thread starts and dropped again, with no
+    // thread to wait for, when the start fails.
     DeleteQueue& queue = deleteQueue();
     const ScopedLock lock(queue.lock);
     for (int i = queue.tasks.size() - 1; i >= 0; --i)
@@ -210,8 +234,17 @@ bool AppData::Delete(const lang::String& name)
             queue.tasks.remove(i);
         }
     }
-    task->start();
-    queue.tasks.add(task);
+    queue.tasks.add(lang::Ptr<DeleteTask>(new DeleteTask(path)));
+    const int last = queue.tasks.size() - 1;
+    try
+    {
+        queue.tasks[last]->start();
+    }
+    catch (...)
+    {
+        queue.tasks.remove(last);
+        throw;
+    }
     return true;
 }
 

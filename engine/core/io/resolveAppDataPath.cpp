@@ -36,12 +36,20 @@ bool hasParentSegment(const char* path)
     }
 }
 
+IOException outsideFailure(const lang::String& name)
+{
+    return IOException(lang::Format("Path outside the data directory: {0}", name));
+}
+
 } // namespace
 
 lang::String resolveAppDataPath(const lang::String& root, const lang::String& name)
 {
-    // The joiner would quietly drop the leading separator of an absolute name.
-    const bool absolute = name.length() > 0 && isSeparator(name.charAt(0));
+    // Without a root, names would resolve against the current directory.
+    if (root.length() == 0)
+    {
+        throw outsideFailure(name);
+    }
     // After the joiner has resolved the dot segments, the path has to begin with the root as the joiner
     // writes it and keep no ".." below it.
     const char probe[] = "x";
@@ -49,10 +57,13 @@ lang::String resolveAppDataPath(const lang::String& root, const lang::String& na
     const size_t rootLength = std::strlen(rootOnly.fullPath()) - (sizeof probe - 1);
     const PathName joined(root, name);
     const char* const full = joined.fullPath();
-    if (absolute || std::strncmp(full, rootOnly.fullPath(), rootLength) != 0 ||
+    // The joiner quietly drops the leading separator of an absolute name, and dot segments can hide one
+    // (".//etc"), so the name is tested once its own dot segments are resolved.
+    const PathName alone(name.c_str());
+    if (isSeparator(alone.fullPath()[0]) || std::strncmp(full, rootOnly.fullPath(), rootLength) != 0 ||
         hasParentSegment(full + rootLength))
     {
-        throw IOException(lang::Format("Path outside the data directory: {0}", name));
+        throw outsideFailure(name);
     }
     return lang::String(full);
 }

@@ -6,9 +6,9 @@ namespace io
 {
 
 // The full path of name inside the data directory root, joined as io::PathName joins them. Throws
-// io::IOException "Path outside the data directory: {0}" for a name that is absolute or that leads
-// out of the root through ".." segments, so nothing outside the root is reached through the app-data
-// classes.
+// io::IOException "Path outside the data directory: {0}" for every name while the root is empty, and for
+// a name that is absolute or that leads out of the root through ".." segments, so nothing outside the
+// root is reached through the app-data classes.
 lang::String resolveAppDataPath(const lang::String& root, const lang::String& name);
 
 } // namespace io

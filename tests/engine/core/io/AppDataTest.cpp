@@ -2,11 +2,16 @@
 
 #include "AppDataFixture.h"
 #include "io/IOException.h"
+#include "lang/Func1.h"
+#include "lang/Functor.h"
+#include "lang/Ptr.h"
 #include "lang/Thread.h"
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -102,52 +107,127 @@ TEST_F(AppData, LaterWriteIsNeverLostToEarlierDelete)
     EXPECT_EQ("19", content("Settings.plist"));
 }
 
-TEST_F(AppData, RefusesNamesOutsideRoot)
+// One thread's share of the work: saving a file and deleting it again, over and over.
+struct SaveAndDelete
 {
-    const std::string victim = dir.write("victim", "outside");
-    dir.write("data-other/victim", "beside");
-    const std::string names[] = {"../victim", "a/../../victim", "..\\victim", "../data-other/victim",
-                                 victim,      "/victim"};
-    const std::function<void(const lang::String&)> operations[] = {
-        [](const lang::String& name) { io::AppDataInputStream stream(name); },
-        [](const lang::String& name)
+    explicit SaveAndDelete(const char* file) : name(file) {}
+
+    void run()
+    {
+        for (int i = 0; i < 100; ++i)
         {
             io::AppDataOutputStream stream(name);
             stream.write("x", 1);
-        },
-        [](const lang::String& name) { io::AppData::Exists(name); },
-        [](const lang::String& name) { io::AppData::CreateDirectory(name); },
-        [](const lang::String& name) { io::AppData::Delete(name); },
-        [](const lang::String& name) { io::AppData::getFullPath(name); },
-    };
-    for (const std::string& name : names)
-    {
-        SCOPED_TRACE(name);
-        for (const auto& operation : operations)
-        {
-            try
-            {
-                operation(lang::String(name.c_str()));
-                ADD_FAILURE() << "accepted";
-            }
-            catch (const io::IOException& error)
-            {
-                EXPECT_EQ("Path outside the data directory: " + name, messageOf(error));
-            }
+            succeeded = stream.close() && succeeded;
+            succeeded = io::AppData::Delete(name) && succeeded;
         }
-        EXPECT_FALSE(io::AppData::Copy(lang::String(name.c_str()), lang::String("copy")));
-        EXPECT_FALSE(io::AppData::Copy(lang::String("copy"), lang::String(name.c_str())));
+    }
+
+    const lang::String name;
+    bool succeeded = true;
+};
+
+// Saves and deletes come from the render thread and the sharing workers at once; the build with the
+// thread sanitizer checks that the list of delete tasks is only ever changed under its lock.
+TEST_F(AppData, TwoThreadsSavingAndDeletingInALoop)
+{
+    SaveAndDelete first("First.plist");
+    SaveAndDelete second("Second.plist");
+    {
+        const lang::Ptr<lang::Thread> one =
+            new lang::Thread(lang::Functor(new lang::Func1(&first, &SaveAndDelete::run)), true);
+        const lang::Ptr<lang::Thread> two =
+            new lang::Thread(lang::Functor(new lang::Func1(&second, &SaveAndDelete::run)), true);
+    }
+    EXPECT_TRUE(first.succeeded);
+    EXPECT_TRUE(second.succeeded);
+    writeFile("flush", "completes every delete asked for");
+    EXPECT_EQ(std::set<std::string>{"flush"}, entries());
+}
+
+// The names of a hostile level file or reply that would reach outside the data directory.
+std::vector<std::string> namesOutside(const std::string& victim)
+{
+    return {"../victim", "a/../../victim", "..\\victim", "../data-other/victim", victim,
+            "/victim",   ".//victim",      "./\\victim", "a/..//victim"};
+}
+
+// The stream classes throw; the operations of io::AppData answer false, or an empty path.
+void expectRefusedEverywhere(const std::string& name, const std::string& message)
+{
+    SCOPED_TRACE(name);
+    const lang::String text(name.c_str());
+    const std::function<void()> streams[] = {
+        [&text] { io::AppDataInputStream stream(text); },
+        [&text]
+        {
+            io::AppDataOutputStream stream(text);
+            stream.write("x", 1);
+        },
+    };
+    for (const auto& open : streams)
+    {
+        try
+        {
+            open();
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const io::IOException& error)
+        {
+            EXPECT_EQ(message + name, error.getMessage().format().c_str());
+        }
+    }
+    EXPECT_FALSE(io::AppData::Exists(text));
+    EXPECT_FALSE(io::AppData::CreateDirectory(text));
+    EXPECT_FALSE(io::AppData::Delete(text));
+    EXPECT_EQ(lang::String(), io::AppData::getFullPath(text));
+    EXPECT_FALSE(io::AppData::Copy(text, lang::String("copy")));
+    EXPECT_FALSE(io::AppData::Copy(lang::String("copy"), text));
+}
+
+// Every file below dir, as paths relative to it.
+std::set<std::string> filesBelow(const std::string& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    {
+        names.insert(std::filesystem::relative(entry.path(), dir).string());
+    }
+    return names;
+}
+
+TEST_F(AppData, RefusesNamesOutsideRootWithoutTouchingThem)
+{
+    const std::string victim = dir.write("victim", "outside");
+    dir.write("data-other/victim", "beside");
+    for (const std::string& name : namesOutside(victim))
+    {
+        expectRefusedEverywhere(name, "Path outside the data directory: ");
     }
     writeFile("flush", "completes every delete asked for");
     EXPECT_EQ("outside", test::TempDir::read(victim));
     EXPECT_EQ("beside", test::TempDir::read(dir.file("data-other/victim")));
-    std::set<std::string> besideRoot;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
-    {
-        besideRoot.insert(std::filesystem::relative(entry.path(), dir.path()).string());
-    }
+    EXPECT_FALSE(std::filesystem::exists("/victim"));
     EXPECT_EQ(std::set<std::string>({"data", "data/flush", "data-other", "data-other/victim", "victim"}),
-              besideRoot);
+              filesBelow(dir.path()));
+}
+
+// Before initialisation and after shut-down, names once resolved against the working directory, and the
+// root probe wrote its file there.
+TEST_F(AppData, RefusesEveryNameWhileNoRootIsSet)
+{
+    const std::string victim = dir.write("victim", "outside");
+    setRoot("");
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(root());
+    for (const std::string& name :
+         {std::string("Settings.plist"), std::string("rootpath.test"), "./" + victim})
+    {
+        expectRefusedEverywhere(name, "Path outside the data directory: ");
+    }
+    std::filesystem::current_path(working);
+    EXPECT_TRUE(std::filesystem::is_empty(root()));
+    EXPECT_EQ("outside", test::TempDir::read(victim));
 }
 
 } // namespace
