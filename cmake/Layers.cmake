@@ -23,5 +23,5 @@ function(lu4m_layer_tests target dir)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARGN} lu4m_test_support GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES FAIL_REGULAR_EXPRESSION "${LU4M_JNI_WARNINGS}")
+    PROPERTIES FAIL_REGULAR_EXPRESSION "${LU4M_JNI_WARNINGS}" LABELS ${target})
 endfunction()
