@@ -66,13 +66,18 @@ JSONObject& JSONObject::operator=(const JSONObject& other)
 
 JSONObject& JSONObject::operator=(JSONObject&& other)
 {
-    if (other.m_tree)
+    if (!other.m_tree)
     {
-        cJSON* const tree = m_tree;
-        m_tree = other.m_tree;
-        other.m_tree = tree;
+        m_value = other.m_value;
+        return *this;
     }
+    // Each view keeps a value inside the tree it owns, so the moved-from view stays usable.
+    cJSON* const tree = m_tree;
+    cJSON* const value = m_value;
+    m_tree = other.m_tree;
     m_value = other.m_value;
+    other.m_tree = tree;
+    other.m_value = value;
     return *this;
 }
 

@@ -25,7 +25,8 @@ public:
     // Refers to the other's value. A view that owns a tree keeps it until it is destroyed, so views into
     // it stay valid.
     JSONObject& operator=(const JSONObject& other);
-    // As the copy, except that a tree owned by the other is exchanged with this view's own.
+    // As the copy, except that an other view that owns a tree exchanges tree and value with this one: the
+    // moved-from view then holds this view's former tree and value, which stay alive with it.
     JSONObject& operator=(JSONObject&& other);
 
     // True without a value; a JSON null is a value.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
 
@@ -88,6 +90,20 @@ TEST(JSONObject, AnOwnerReturnedByValueKeepsItsTree)
     util::JSONObject target(R"({"a": 1})");
     target = parse(reply);
     EXPECT_STREQ("x", target.getString("title"));
+}
+
+TEST(JSONObject, MovedFromOwnerStillViewsATreeItOwns)
+{
+    util::JSONObject source(reply);
+    {
+        util::JSONObject target(R"({"a": {"b": 7}})");
+        target = target.getObject("a");
+        target = std::move(source);
+        EXPECT_STREQ("x", target.getString("title"));
+    }
+    // The target's former tree moved over, and the target has freed the reply with it.
+    EXPECT_EQ(7, source.getInt("b", 0));
+    EXPECT_EQ(nullptr, source.getString("title"));
 }
 
 } // namespace
