@@ -464,6 +464,11 @@ bool DataDictionary::Save(const char* path) const
 {
     TiXmlPrinter printer;
     print(*this, printer);
+    // A file that its own reading would refuse (dictionaries nested too deeply) is not written.
+    if (!XMLNestingCheck::Accepts(printer.CStr(), XMLNestingCheck::MAX_DEPTH))
+    {
+        return false;
+    }
     lang::Array<unsigned char> bytes;
     bytes.resize(static_cast<int>(printer.Size()));
     std::memcpy(bytes.data(), printer.CStr(), printer.Size());
@@ -510,7 +515,8 @@ void DataDictionary::Save(const DataDictionary& source, TiXmlElement* parent, bo
         const DictionaryObject* const object = source.find(key);
         if (withKeys)
         {
-            appendText(*parent, GetDictionaryObjectTag(TYPE_KEY), key.c_str());
+            appendText(*parent, GetDictionaryObjectTag(TYPE_KEY),
+                       XMLNestingCheck::Readable(key.c_str()).c_str());
         }
         switch (object->type)
         {
@@ -528,7 +534,8 @@ void DataDictionary::Save(const DataDictionary& source, TiXmlElement* parent, bo
             appendText(*parent, GetDictionaryObjectTag(TYPE_REAL), number);
             break;
         case TYPE_STRING:
-            appendText(*parent, GetDictionaryObjectTag(TYPE_STRING), object->value.string->c_str());
+            appendText(*parent, GetDictionaryObjectTag(TYPE_STRING),
+                       XMLNestingCheck::Readable(object->value.string->c_str()).c_str());
             break;
         case TYPE_ARRAY:
         case TYPE_DICT:

@@ -74,8 +74,9 @@ public:
 
     // Text and file form
     // Writes the enciphered file into the data directory through a replacing write: true once the new file
-    // is in place, false when it could not be put there (the old one then stays). Errors of opening and
-    // writing the stream and of the cipher propagate.
+    // is in place, false when it could not be put there or would not load again (the old one then stays).
+    // Errors of opening and writing the stream and of the cipher propagate. Keys and strings are written
+    // as XMLNestingCheck::Readable gives them, so bytes that are not UTF-8 read back as Latin-1.
     bool Save(const char* path) const;
     // Adds the entries of an enciphered file from the assets (fromBundle) or the data directory; false,
     // with the dictionary unchanged, when it cannot be read, deciphered or parsed.

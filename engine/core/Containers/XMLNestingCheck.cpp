@@ -68,9 +68,37 @@ bool startsWith(const char* p, const char* prefix, bool ignoreCase)
     return true;
 }
 
-// The library treats a UTF-8 lead byte and its continuation bytes as one character and skips the
-// byte-order marks wherever it skips white space; with well-formed lead bytes and no mark after the
-// start, reading byte by byte sees the same markup as the library does.
+// The marks that the library skips wherever it skips white space, the byte-order mark and the two
+// non-characters U+FFFE and U+FFFF.
+bool isSkippedMark(const unsigned char* p)
+{
+    return p[0] == 0xEF &&
+           ((p[1] == 0xBB && p[2] == 0xBF) || (p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)));
+}
+
+// The length of the character that a byte from 0xC0 up begins, as the library steps over it: the lead
+// byte and its continuation bytes. 0 when reading the bytes one by one would see other markup than the
+// library does: a lead byte without all its continuation bytes, or a byte that leads no character.
+int leadCharacterLength(const unsigned char* p)
+{
+    if (*p >= 0xF8)
+    {
+        return 0;
+    }
+    const int continuations = *p < 0xE0 ? 1 : *p < 0xF0 ? 2 : 3;
+    for (int i = 1; i <= continuations; ++i)
+    {
+        if (p[i] < 0x80 || p[i] > 0xBF)
+        {
+            return 0;
+        }
+    }
+    return continuations + 1;
+}
+
+// The library treats a UTF-8 lead byte and its continuation bytes as one character and skips the marks
+// wherever it skips white space; with well-formed lead bytes and no mark after the start, reading byte
+// by byte sees the same markup as the library does.
 bool hasPlainUtf8(const unsigned char* text)
 {
     const unsigned char* const end = text + std::strlen(reinterpret_cast<const char*>(text));
@@ -86,21 +114,13 @@ bool hasPlainUtf8(const unsigned char* text)
         {
             continue;
         }
-        const bool mark = p[0] == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF);
-        const bool orderMark = p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
-        if (mark || (orderMark && p != text) || *p >= 0xF8)
+        const bool orderMark = p == text && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+        const int length = leadCharacterLength(p);
+        if ((isSkippedMark(p) && !orderMark) || length == 0)
         {
             return false;
         }
-        const int continuations = *p < 0xE0 ? 1 : *p < 0xF0 ? 2 : 3;
-        for (int i = 0; i < continuations; ++i)
-        {
-            if (p[1] < 0x80 || p[1] > 0xBF)
-            {
-                return false;
-            }
-            ++p;
-        }
+        p += length - 1;
     }
     return true;
 }
@@ -331,6 +351,44 @@ bool XMLNestingCheck::Accepts(const char* text, int maxDepth)
             return outcome == STOP;
         }
     }
+}
+
+lang::String XMLNestingCheck::Readable(const char* text)
+{
+    lang::String readable;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p)
+    {
+        const unsigned char* run = p;
+        while (*run && *run < 0xC0)
+        {
+            ++run;
+        }
+        readable.append(reinterpret_cast<const char*>(p), static_cast<int>(run - p));
+        p = run;
+        if (!*p)
+        {
+            break;
+        }
+        const int length = leadCharacterLength(p);
+        if (isSkippedMark(p))
+        {
+            p += 3;
+        }
+        else if (length > 0)
+        {
+            readable.append(reinterpret_cast<const char*>(p), length);
+            p += length;
+        }
+        else
+        {
+            const char latin1[2] = {static_cast<char>(0xC0 | (*p >> 6)),
+                                    static_cast<char>(0x80 | (*p & 0x3F))};
+            readable.append(latin1, 2);
+            ++p;
+        }
+    }
+    return readable;
 }
 
 } // namespace Containers

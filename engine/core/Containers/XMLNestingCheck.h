@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/String.h"
+
 namespace Containers
 {
 
@@ -18,6 +20,12 @@ public:
     // True when the text, up to its NUL, nests elements at most maxDepth deep and is read here as the
     // library reads it; a text the library stops reading early passes with what it would read.
     static bool Accepts(const char* text, int maxDepth);
+
+    // The text as a writer puts it into a document, so that Accepts takes it and the library reads back
+    // what was written: a byte that begins no whole UTF-8 character is taken as a Latin-1 character and
+    // written as its UTF-8 form, and the marks that the library would skip while reading (U+FEFF, U+FFFE,
+    // U+FFFF) are left out. A text without such bytes stays as it is.
+    static lang::String Readable(const char* text);
 };
 
 } // namespace Containers

@@ -1,5 +1,6 @@
 #include "Containers/DataDictionary.h"
 
+#include "Containers/XMLNestingCheck.h"
 #include "crypto/KeyStore.h"
 #include "engine/core/io/AppDataFixture.h"
 #include "engine/core/io/AssetHostFixture.h"
@@ -15,6 +16,7 @@ namespace
 {
 
 using Containers::DataDictionary;
+using Containers::XMLNestingCheck;
 
 lang::Array<unsigned char> bytesOf(const std::string& text)
 {
@@ -166,6 +168,38 @@ TEST_F(DataDictionaryFile, DeepNestingInAFileIsRefused)
     write("deep.plist", encipher(text));
     DataDictionary dictionary;
     EXPECT_FALSE(dictionary.Load("deep.plist", false));
+}
+
+// A string that is not UTF-8 was once written as it stood, and its file then refused with every entry lost.
+TEST_F(DataDictionaryFile, SaveThatSucceedsAlwaysLoads)
+{
+    DataDictionary source;
+    source.AddValueString("name", "caf\xE9");
+    source.AddValueString("Ma\xEFs", "kept");
+    source.AddValueString("emoji", "\xED\xA0\xBD\xED\xB8\x80");
+    ASSERT_TRUE(source.Save("Settings.plist"));
+    DataDictionary loaded;
+    ASSERT_TRUE(loaded.Load("Settings.plist", false));
+    EXPECT_STREQ("caf\xC3\xA9", loaded.GetValueString("name").c_str());
+    EXPECT_STREQ("kept", loaded.GetValueString("Ma\xC3\xAFs").c_str());
+    // Text from the host's keyboard keeps its form.
+    EXPECT_STREQ("\xED\xA0\xBD\xED\xB8\x80", loaded.GetValueString("emoji").c_str());
+}
+
+TEST_F(DataDictionaryFile, DictionaryTooDeepToLoadIsNotSaved)
+{
+    write("Deep.plist", "old");
+    DataDictionary root;
+    DataDictionary* inner = &root;
+    for (int depth = 0; depth < XMLNestingCheck::MAX_DEPTH; ++depth)
+    {
+        DataDictionary* const next = new DataDictionary();
+        inner->AddValueDictionary("d", next);
+        inner = next;
+    }
+    EXPECT_FALSE(root.Save("Deep.plist"));
+    EXPECT_EQ("old", content("Deep.plist"));
+    EXPECT_EQ(std::set<std::string>{"Deep.plist"}, entries());
 }
 
 using DataDictionaryBundle = test::AssetHostFixture;

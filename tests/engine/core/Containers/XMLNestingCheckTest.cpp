@@ -120,4 +120,40 @@ TEST(XMLNestingCheck, NeverAcceptsWhatTheLibraryNestsDeeper)
     }
 }
 
+TEST(XMLNestingCheck, ReadableTextIsAcceptedAndReadBackAsWritten)
+{
+    const struct
+    {
+        const char* text;
+        const char* readable;
+    } cases[] = {
+        {"plain", "plain"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xED\xA0\xBD\xED\xB8\x80", "\xED\xA0\xBD\xED\xB8\x80"},
+        {"\x80"
+         "abc",
+         "\x80"
+         "abc"},
+        {"caf\xE9", "caf\xC3\xA9"},
+        {"\xE9" "ab", "\xC3\xA9" "ab"},
+        {"\xC3", "\xC3\x83"},
+        {"\xFF", "\xC3\xBF"},
+        {"\xF8\x80", "\xC3\xB8\x80"},
+        {"\xEF\xBB\xBFx", "x"},
+        {"x\xEF\xBF\xBE\xEF\xBF\xBF", "x"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const lang::String readable = XMLNestingCheck::Readable(c.text);
+        EXPECT_STREQ(c.readable, readable.c_str());
+        const std::string text = std::string("<a>") + readable.c_str() + "</a>";
+        EXPECT_TRUE(XMLNestingCheck::Accepts(text.c_str(), XMLNestingCheck::MAX_DEPTH));
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        ASSERT_FALSE(document.Error());
+        EXPECT_STREQ(c.readable, document.FirstChildElement()->GetText());
+    }
+}
+
 } // namespace
