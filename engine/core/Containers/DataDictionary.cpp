@@ -1,5 +1,6 @@
 #include "Containers/DataDictionary.h"
 
+#include "Containers/TiXmlDocumentType.h"
 #include "Containers/TypeConverter.h"
 #include "Containers/XMLNestingCheck.h"
 #include "crypto/KeyStore.h"
@@ -153,11 +154,15 @@ void addValue(DataDictionary& target, const lang::String& key, DictionaryObjectT
     }
 }
 
+// The document type of the property-list form; the printer passes over it, so it is never written.
+const char* const DOCUMENT_TYPE = "plist";
+
 // The declaration, the root "plist" and its "dict", printed with four-space indentation.
 void print(const DataDictionary& dictionary, TiXmlPrinter& printer)
 {
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    document.LinkEndChild(new TiXmlDocumentType(DOCUMENT_TYPE));
     TiXmlElement* const root = new TiXmlElement("plist");
     root->SetAttribute("version", "1.0");
     document.LinkEndChild(root);
