@@ -1,5 +1,7 @@
 #include "lang/AES.h"
 
+#include "lang/AESTables.h"
+
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -10,140 +12,24 @@ namespace lang
 namespace
 {
 
-// Computed at run time instead of being stored, once per process, before any object uses them.
-struct Tables
-{
-    uint8_t gf2_8_inv[256];
-    uint8_t byte_sub[256];
-    uint8_t inv_byte_sub[256];
-    uint32_t Rcon[60];
-    // T[0..3]: S-box and column mixing per byte position; T[4..7]: S-box alone for the last round.
-    uint32_t T[8][256];
-    // The same with the inverse S-box and the inverse column mixing.
-    uint32_t I[8][256];
-};
-
-Tables tables;
+AESTables tables;
 std::once_flag tablesInitialized;
 
-// Building the tables
-
-uint8_t multiply(uint8_t a, uint8_t b)
+// Builds the tables and checks them against a second computation. A failure leaves the flag unset, so
+// the next object tries again.
+void initializeTables()
 {
-    uint8_t product = 0;
-    while (b)
+    if (!tables.CreateAESTables(true) || !tables.CreateAESTables(false))
     {
-        if (b & 1)
-        {
-            product ^= a;
-        }
-        a = static_cast<uint8_t>((a << 1) ^ ((a & 0x80) ? 0x1B : 0));
-        b >>= 1;
+        throw "Tables failed to initialize";
     }
-    return product;
-}
-
-int BitSum(uint8_t value)
-{
-    int sum = 0;
-    for (; value; value >>= 1)
-    {
-        sum ^= value & 1;
-    }
-    return sum;
-}
-
-void computeInverses()
-{
-    tables.gf2_8_inv[0] = 0;
-    for (int a = 1; a < 256; ++a)
-    {
-        int b = 1;
-        while (multiply(static_cast<uint8_t>(a), static_cast<uint8_t>(b)) != 1)
-        {
-            ++b;
-        }
-        tables.gf2_8_inv[a] = static_cast<uint8_t>(b);
-    }
-}
-
-void computeByteSub()
-{
-    static const uint8_t masks[8] = {0xF1, 0xE3, 0xC7, 0x8F, 0x1F, 0x3E, 0x7C, 0xF8};
-    for (int a = 0; a < 256; ++a)
-    {
-        uint8_t result = 0;
-        for (int bit = 0; bit < 8; ++bit)
-        {
-            result |= static_cast<uint8_t>(BitSum(tables.gf2_8_inv[a] & masks[bit]) << bit);
-        }
-        tables.byte_sub[a] = result ^ 0x63;
-    }
-}
-
-void computeInvByteSub()
-{
-    for (int a = 0; a < 256; ++a)
-    {
-        tables.inv_byte_sub[tables.byte_sub[a]] = static_cast<uint8_t>(a);
-    }
-}
-
-void computeRcon()
-{
-    tables.Rcon[0] = 0;
-    uint8_t power = 1;
-    for (int i = 1; i < 60; ++i)
-    {
-        tables.Rcon[i] = power;
-        power = multiply(power, 2);
-    }
-}
-
-uint32_t rotateRight(uint32_t word, int bits)
-{
-    return bits == 0 ? word : (word >> bits) | (word << (32 - bits));
-}
-
-uint32_t column(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
-{
-    return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(b) << 16 | static_cast<uint32_t>(c) << 8 |
-           d;
-}
-
-void computeLargeTables()
-{
-    for (int a = 0; a < 256; ++a)
-    {
-        const uint8_t s = tables.byte_sub[a];
-        const uint8_t si = tables.inv_byte_sub[a];
-        const uint32_t mixed = column(multiply(s, 2), s, s, multiply(s, 3));
-        const uint32_t inverseMixed =
-            column(multiply(si, 14), multiply(si, 9), multiply(si, 13), multiply(si, 11));
-        for (int position = 0; position < 4; ++position)
-        {
-            tables.T[position][a] = rotateRight(mixed, 8 * position);
-            tables.I[position][a] = rotateRight(inverseMixed, 8 * position);
-            tables.T[4 + position][a] = static_cast<uint32_t>(s) << (24 - 8 * position);
-            tables.I[4 + position][a] = static_cast<uint32_t>(si) << (24 - 8 * position);
-        }
-    }
-}
-
-void CreateAESTables()
-{
-    computeInverses();
-    computeByteSub();
-    computeInvByteSub();
-    computeRcon();
-    computeLargeTables();
 }
 
 // Block rounds
 
 uint32_t load(const unsigned char* bytes)
 {
-    return column(bytes[0], bytes[1], bytes[2], bytes[3]);
+    return AESTables::column(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
 void store(uint32_t word, unsigned char* bytes)
@@ -156,8 +42,8 @@ void store(uint32_t word, unsigned char* bytes)
 
 uint32_t subWord(uint32_t word)
 {
-    return column(tables.byte_sub[word >> 24], tables.byte_sub[(word >> 16) & 0xFF],
-                  tables.byte_sub[(word >> 8) & 0xFF], tables.byte_sub[word & 0xFF]);
+    return AESTables::column(tables.byte_sub[word >> 24], tables.byte_sub[(word >> 16) & 0xFF],
+                             tables.byte_sub[(word >> 8) & 0xFF], tables.byte_sub[word & 0xFF]);
 }
 
 uint32_t invMixColumn(uint32_t word)
@@ -295,7 +181,7 @@ void runBlocks(const AES& cipher, const unsigned char* input, unsigned char* out
 
 AES::AES() : m_Nb(0), m_Nk(0), m_Nr(0), m_roundKeys()
 {
-    std::call_once(tablesInitialized, CreateAESTables);
+    std::call_once(tablesInitialized, initializeTables);
 }
 
 void AES::SetParameters(int keyLengthBits, int blockLengthBits)
@@ -321,7 +207,7 @@ void AES::KeyExpansion(const unsigned char* key)
         uint32_t temp = m_roundKeys[i - 1];
         if (i % m_Nk == 0)
         {
-            temp = subWord(rotateRight(temp, 24)) ^ (tables.Rcon[i / m_Nk] << 24);
+            temp = subWord(AESTables::rotateRight(temp, 24)) ^ (tables.Rcon[i / m_Nk] << 24);
         }
         else if (m_Nk > 6 && i % m_Nk == 4)
         {

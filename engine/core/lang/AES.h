@@ -17,6 +17,8 @@ public:
         CBC = 1
     };
 
+    // The first object of the process builds the shared tables; throws the C string "Tables failed to
+    // initialize" when they fail their check, and the next object then tries again.
     AES();
 
     // Accepts 128, 192 or 256 for both lengths; any other length leaves the object unusable (all counts 0).
