@@ -1,6 +1,6 @@
 #include "gr/SurfaceFormat.h"
 
-#include "gr/BlockRowDecoder.h"
+#include "gr/BlockDecoder.h"
 #include "gr/GraphicsException.h"
 #include "lang/Format.h"
 #include "math/half.h"
@@ -179,16 +179,47 @@ uint32_t readColor(const uint8_t* p, int bits)
     }
 }
 
+// Pixels are little-endian integers, as the processors the engine runs on store them, so whole 16- and
+// 32-bit pixels move as single words.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read as little-endian words");
+
 template <int Bytes> uint32_t load(const uint8_t* p)
 {
-    return readColor(p, Bytes * 8);
+    if constexpr (Bytes == 4)
+    {
+        uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word;
+    }
+    else if constexpr (Bytes == 2)
+    {
+        std::uint16_t word;
+        std::memcpy(&word, p, 2);
+        return word;
+    }
+    else
+    {
+        return readColor(p, Bytes * 8);
+    }
 }
 
 template <int Bytes> void store(uint8_t* p, uint32_t value)
 {
-    for (int i = 0; i < Bytes; ++i)
+    if constexpr (Bytes == 4)
     {
-        p[i] = static_cast<uint8_t>(value >> (8 * i));
+        std::memcpy(p, &value, 4);
+    }
+    else if constexpr (Bytes == 2)
+    {
+        const std::uint16_t word = static_cast<std::uint16_t>(value);
+        std::memcpy(p, &word, 2);
+    }
+    else
+    {
+        for (int i = 0; i < Bytes; ++i)
+        {
+            p[i] = static_cast<uint8_t>(value >> (8 * i));
+        }
     }
 }
 
@@ -261,19 +292,141 @@ void extractChannels(const ChannelLayout& layout, uint32_t color, uint32_t value
     }
 }
 
-// Starts from all bits set, so bits outside every mask stay 1; absentFill sets a whole destination channel
-// that the source has no bits for.
-uint32_t packChannels(const ChannelLayout& layout, const uint32_t values[4], const uint32_t absentFill[4])
+// Moves an integer colour from one channel layout to another with a mask and two shifts per group of
+// channels that move alike. The result is that of writing the channels one after another in the order red,
+// green, blue, alpha: start from all bits set (bits outside every mask stay 1), clear the channel's
+// destination mask and put its value, left-aligned to 8 bits and cut to the destination's bits; a channel
+// the source has no bits for sets its whole destination mask. Where masks are shared (L8, A8L8), the last
+// channel written decides.
+class Repacker
 {
-    uint32_t color = 0xFFFFFFFFu;
-    for (int channel = 0; channel < 4; ++channel)
+public:
+    Repacker(const ChannelLayout& src, const ChannelLayout& dst) : m_moves{}, m_moveCount(0)
     {
-        color = (color & ~layout.mask[channel]) |
-                ((values[channel] >> (8 - layout.bits[channel])) << layout.shift[channel]) |
-                absentFill[channel];
+        uint32_t allMasks = 0;
+        for (int channel = 0; channel < 4; ++channel)
+        {
+            allMasks |= dst.mask[channel];
+        }
+        m_base = ~allMasks;
+        for (int channel = 0; channel < 4; ++channel)
+        {
+            // The part of the destination mask that no later channel writes over.
+            uint32_t later = 0;
+            for (int next = channel + 1; next < 4; ++next)
+            {
+                later |= dst.mask[next];
+            }
+            const uint32_t kept = dst.mask[channel] & ~later;
+            if (src.mask[channel] == 0)
+            {
+                m_base |= kept;
+                continue;
+            }
+            if (dst.bits[channel] == 0)
+            {
+                continue;
+            }
+            // Source bits below the destination's precision are dropped; the rest moves by one net shift.
+            const int dropped =
+                src.bits[channel] > dst.bits[channel] ? src.bits[channel] - dst.bits[channel] : 0;
+            const int net = dst.shift[channel] + dst.bits[channel] - src.bits[channel] - src.shift[channel];
+            Move move = {src.mask[channel] & ~((1u << (src.shift[channel] + dropped)) - 1u), 0, 0};
+            if (net >= 0)
+            {
+                move.select &= kept >> net;
+                move.left = net;
+            }
+            else
+            {
+                move.select &= static_cast<uint32_t>(static_cast<std::uint64_t>(kept) << -net);
+                move.right = -net;
+            }
+            add(move);
+        }
     }
-    return color;
-}
+
+    uint32_t repack(uint32_t color) const
+    {
+        uint32_t out = m_base;
+        for (int i = 0; i < m_moveCount; ++i)
+        {
+            out |= ((color & m_moves[i].select) >> m_moves[i].right) << m_moves[i].left;
+        }
+        return out;
+    }
+
+    // Whole pixels of SrcBytes and DstBytes bytes, several at once.
+    template <int SrcBytes, int DstBytes> void repack(uint8_t* dst, const uint8_t* src, int count) const
+    {
+        switch (m_moveCount)
+        {
+        case 0:
+            repackRun<0, SrcBytes, DstBytes>(dst, src, count);
+            break;
+        case 1:
+            repackRun<1, SrcBytes, DstBytes>(dst, src, count);
+            break;
+        case 2:
+            repackRun<2, SrcBytes, DstBytes>(dst, src, count);
+            break;
+        case 3:
+            repackRun<3, SrcBytes, DstBytes>(dst, src, count);
+            break;
+        default:
+            repackRun<4, SrcBytes, DstBytes>(dst, src, count);
+            break;
+        }
+    }
+
+private:
+    struct Move
+    {
+        uint32_t select;
+        int right;
+        int left;
+    };
+
+    void add(const Move& move)
+    {
+        for (int i = 0; i < m_moveCount; ++i)
+        {
+            if (m_moves[i].right == move.right && m_moves[i].left == move.left)
+            {
+                m_moves[i].select |= move.select;
+                return;
+            }
+        }
+        m_moves[m_moveCount++] = move;
+    }
+
+    // The moves are copied into locals, apart from the pixels, so that the compiler keeps them in registers
+    // across the run.
+    template <int Moves, int SrcBytes, int DstBytes>
+    void repackRun(uint8_t* dst, const uint8_t* src, int count) const
+    {
+        Move moves[Moves > 0 ? Moves : 1];
+        for (int i = 0; i < Moves; ++i)
+        {
+            moves[i] = m_moves[i];
+        }
+        const uint32_t base = m_base;
+        for (int i = 0; i < count; ++i)
+        {
+            const uint32_t color = load<SrcBytes>(src + static_cast<long long>(i) * SrcBytes);
+            uint32_t out = base;
+            for (int m = 0; m < Moves; ++m)
+            {
+                out |= ((color & moves[m].select) >> moves[m].right) << moves[m].left;
+            }
+            store<DstBytes>(dst + static_cast<long long>(i) * DstBytes, out);
+        }
+    }
+
+    Move m_moves[4];
+    int m_moveCount;
+    uint32_t m_base;
+};
 
 uint32_t unitToChannel(float value)
 {
@@ -323,36 +476,22 @@ int nearestEntry(const uint8_t* palette, const FormatInfo& format, const Channel
 }
 
 // Integer pixels of whole bytes on both sides: the path every image file takes.
-template <int SrcBytes, int DstBytes>
-void convertDirect(uint8_t* dst, const uint8_t* src, int count, const ChannelLayout& srcLayout,
-                   const ChannelLayout& dstLayout, const uint32_t absentFill[4])
-{
-    for (int i = 0; i < count; ++i)
-    {
-        uint32_t values[4];
-        extractChannels(srcLayout, load<SrcBytes>(src + i * SrcBytes), values);
-        store<DstBytes>(dst + i * DstBytes, packChannels(dstLayout, values, absentFill));
-    }
-}
-
 template <int SrcBytes>
-void convertDirectTo(int dstBytes, uint8_t* dst, const uint8_t* src, int count,
-                     const ChannelLayout& srcLayout, const ChannelLayout& dstLayout,
-                     const uint32_t absentFill[4])
+void convertDirectTo(int dstBytes, uint8_t* dst, const uint8_t* src, int count, const Repacker& repacker)
 {
     switch (dstBytes)
     {
     case 1:
-        convertDirect<SrcBytes, 1>(dst, src, count, srcLayout, dstLayout, absentFill);
+        repacker.repack<SrcBytes, 1>(dst, src, count);
         break;
     case 2:
-        convertDirect<SrcBytes, 2>(dst, src, count, srcLayout, dstLayout, absentFill);
+        repacker.repack<SrcBytes, 2>(dst, src, count);
         break;
     case 3:
-        convertDirect<SrcBytes, 3>(dst, src, count, srcLayout, dstLayout, absentFill);
+        repacker.repack<SrcBytes, 3>(dst, src, count);
         break;
     default:
-        convertDirect<SrcBytes, 4>(dst, src, count, srcLayout, dstLayout, absentFill);
+        repacker.repack<SrcBytes, 4>(dst, src, count);
         break;
     }
 }
@@ -360,6 +499,13 @@ void convertDirectTo(int dstBytes, uint8_t* dst, const uint8_t* src, int count,
 bool isWholeBytes(int bits)
 {
     return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// A float source goes to integer destinations as an A8R8G8B8 colour, every channel present.
+const ChannelLayout& floatSourceLayout()
+{
+    static const ChannelLayout layout(FORMATS[SurfaceFormat::SURFACE_A8R8G8B8]);
+    return layout;
 }
 
 // Converts runs of pixels between two formats that are not block-compressed. Paletted sides read and
@@ -377,15 +523,11 @@ public:
           m_dstPalette(m_dstPaletted ? static_cast<const uint8_t*>(dstPalette) : nullptr),
           m_srcPalette(m_srcPaletted ? static_cast<const uint8_t*>(srcPalette) : nullptr),
           m_dstEntries(SurfaceFormat(dstType).paletteEntries()),
-          m_srcEntries(SurfaceFormat(srcType).paletteEntries())
+          m_srcEntries(SurfaceFormat(srcType).paletteEntries()),
+          m_dstFloat(getFloatLayout(dstType, &m_dstFloatLayout)),
+          m_srcFloat(getFloatLayout(srcType, &m_srcFloatLayout)),
+          m_repacker(m_srcFloat ? floatSourceLayout() : m_srcLayout, m_dstLayout)
     {
-        m_dstFloat = getFloatLayout(dstType, &m_dstFloatLayout);
-        m_srcFloat = getFloatLayout(srcType, &m_srcFloatLayout);
-        for (int channel = 0; channel < 4; ++channel)
-        {
-            const bool absent = !m_srcFloat && m_srcLayout.mask[channel] == 0;
-            m_absentFill[channel] = absent ? m_dstLayout.mask[channel] : 0;
-        }
     }
 
     // The source starts srcBitPosition bits into its first byte (0 or 4 for four-bit pixels).
@@ -418,16 +560,16 @@ private:
         switch (m_src.bits / 8)
         {
         case 1:
-            convertDirectTo<1>(dstBytes, dst, src, count, m_srcLayout, m_dstLayout, m_absentFill);
+            convertDirectTo<1>(dstBytes, dst, src, count, m_repacker);
             break;
         case 2:
-            convertDirectTo<2>(dstBytes, dst, src, count, m_srcLayout, m_dstLayout, m_absentFill);
+            convertDirectTo<2>(dstBytes, dst, src, count, m_repacker);
             break;
         case 3:
-            convertDirectTo<3>(dstBytes, dst, src, count, m_srcLayout, m_dstLayout, m_absentFill);
+            convertDirectTo<3>(dstBytes, dst, src, count, m_repacker);
             break;
         default:
-            convertDirectTo<4>(dstBytes, dst, src, count, m_srcLayout, m_dstLayout, m_absentFill);
+            convertDirectTo<4>(dstBytes, dst, src, count, m_repacker);
             break;
         }
     }
@@ -446,8 +588,10 @@ private:
 
     void convertPixel(uint8_t* dst, int dstBitPosition, const uint8_t* src, int srcBitPosition) const
     {
-        uint32_t values[4];
+        // The source as unit floats, as 8-bit channel values and as a colour of the repacker's source layout.
         float units[4];
+        uint32_t values[4];
+        uint32_t color;
         if (m_srcFloat)
         {
             for (int channel = 0; channel < 4; ++channel)
@@ -457,10 +601,12 @@ private:
                                             : (channel == 3 ? 1.0f : 0.0f);
                 values[channel] = unitToChannel(units[channel]);
             }
+            color = (values[3] << 24) | (values[0] << 16) | (values[1] << 8) | values[2];
         }
         else
         {
-            extractChannels(m_srcLayout, readSourceColor(src, srcBitPosition), values);
+            color = readSourceColor(src, srcBitPosition);
+            extractChannels(m_srcLayout, color, values);
             for (int channel = 0; channel < 4; ++channel)
             {
                 units[channel] = static_cast<float>(values[channel]) * BYTE_TO_UNIT;
@@ -479,11 +625,10 @@ private:
             }
             return;
         }
-        const uint32_t color = m_dstPaletted
-                                   ? static_cast<uint32_t>(nearestEntry(m_dstPalette, m_dstColor, m_dstLayout,
-                                                                        m_dstEntries, values))
-                                   : packChannels(m_dstLayout, values, m_absentFill);
-        storeColor(dst, dstBitPosition, m_dst.bits, color);
+        const uint32_t out = m_dstPaletted ? static_cast<uint32_t>(nearestEntry(
+                                                 m_dstPalette, m_dstColor, m_dstLayout, m_dstEntries, values))
+                                           : m_repacker.repack(color);
+        storeColor(dst, dstBitPosition, m_dst.bits, out);
     }
 
     const FormatInfo& m_dst;
@@ -500,9 +645,9 @@ private:
     const int m_srcEntries;
     FloatLayout m_dstFloatLayout;
     FloatLayout m_srcFloatLayout;
-    bool m_dstFloat;
-    bool m_srcFloat;
-    uint32_t m_absentFill[4];
+    const bool m_dstFloat;
+    const bool m_srcFloat;
+    const Repacker m_repacker;
 };
 
 } // namespace
@@ -659,43 +804,48 @@ void SurfaceFormat::copyPixels(void* dst, int dstPitch, const SurfaceFormat& dst
         }
         return;
     }
-    const BlockRowDecoder decode = getBlockRowDecoder(srcFormat.m_type);
+    const BlockDecoder decode = getBlockDecoder(srcFormat.m_type);
     // Decoded texels go out in whole bytes per pixel; a destination of fewer bits or another block
     // format cannot take them.
     if (!decode || bitsPerPixel() < 8 || isBlockCompressed(m_type))
     {
         return;
     }
-    const SurfaceFormat decoded(SURFACE_A8R8G8B8);
-    const SurfaceFormat none;
+    const PixelConverter converter(m_type, dstPaletteFormat.m_type, dstPalette, SURFACE_A8R8G8B8,
+                                   SURFACE_UNKNOWN, nullptr);
     const int bytes = getBlockBytes(srcFormat.m_type);
     const int dstBytes = bitsPerPixel() / 8;
     // ETC1 data is a run of whole 4 x 4 blocks, one row of blocks after the other, whatever the pitch.
     const int blockRowBytes =
         srcFormat.m_type == SURFACE_ETC1_RGB_4BPP ? ((width + 3) / 4) * bytes : srcPitch;
-    // Texels are decoded in chunks of whole blocks and converted a chunk at a time.
-    const int CHUNK = 64;
-    uint8_t chunk[CHUNK * 4];
-    for (int row = 0; row < height; ++row)
+    // A chunk of blocks at a time is decoded into four rows of A8R8G8B8 texels and converted row by row.
+    const int CHUNK = 256;
+    uint8_t staging[4][CHUNK * 4];
+    for (int top = 0; top < height; top += 4)
     {
         const uint8_t* const blocks =
-            static_cast<const uint8_t*>(src) + static_cast<long long>(row / 4) * blockRowBytes;
+            static_cast<const uint8_t*>(src) + static_cast<long long>(top / 4) * blockRowBytes;
+        const int rows = std::min(4, height - top);
         for (int first = 0; first < width; first += CHUNK)
         {
             const int run = std::min(CHUNK, width - first);
             for (int x = 0; x < run; x += 4)
             {
-                uint32_t texels[4];
-                decode(blocks + ((first + x) / 4) * bytes, row % 4, texels);
-                for (int i = 0; i < 4; ++i)
+                uint32_t texels[16];
+                decode(blocks + static_cast<long long>((first + x) / 4) * bytes, texels);
+                for (int y = 0; y < 4; ++y)
                 {
-                    store<4>(chunk + 4 * (x + i), texels[i]);
+                    std::memcpy(staging[y] + 4 * x, texels + 4 * y, 16);
                 }
             }
-            copyPixels(dstRow + static_cast<long long>(first) * dstBytes, dstPaletteFormat, dstPalette,
-                       decoded, chunk, none, nullptr, run);
+            for (int y = 0; y < rows; ++y)
+            {
+                converter.convert(dstRow + static_cast<long long>(y) * dstPitch +
+                                      static_cast<long long>(first) * dstBytes,
+                                  staging[y], 0, run);
+            }
         }
-        dstRow += dstPitch;
+        dstRow += 4LL * dstPitch;
     }
 }
 
@@ -704,7 +854,7 @@ void SurfaceFormat::getPixel(int x, int y, const void* pixels, int pitch, const 
 {
     const uint8_t* const base = static_cast<const uint8_t*>(pixels);
     uint32_t color = 0;
-    const BlockRowDecoder decode = getBlockRowDecoder(m_type);
+    const BlockDecoder decode = getBlockDecoder(m_type);
     if (decode)
     {
         const uint8_t* block;
@@ -719,16 +869,16 @@ void SurfaceFormat::getPixel(int x, int y, const void* pixels, int pitch, const 
             block = base + static_cast<long long>(pitch) * (y / 4) +
                     static_cast<long long>(x / 4) * getBlockBytes(m_type);
         }
-        uint32_t texels[4];
-        decode(block, y % 4, texels);
-        color = texels[x % 4];
+        uint32_t texels[16];
+        decode(block, texels);
+        color = texels[4 * (y % 4) + x % 4];
     }
     else if (!isBlockCompressed(m_type))
     {
         // Four-bit pixels start in the middle of a byte at odd x.
         const long long bit = static_cast<long long>(x) * bitsPerPixel();
         const uint8_t* const pixel = base + bit / 8 + static_cast<long long>(y) * pitch;
-        uint8_t out[4];
+        uint8_t out[4] = {};
         const PixelConverter converter(SURFACE_A8R8G8B8, SURFACE_UNKNOWN, nullptr, m_type,
                                        paletteFormat.m_type, palette);
         converter.convert(out, pixel, static_cast<int>(bit % 8), 1);
