@@ -28,16 +28,62 @@ std::vector<std::uint32_t> makePicture()
     return pixels;
 }
 
-void convert(benchmark::State& state, SurfaceFormat::SurfaceFormatType dstType, int dstBytes)
+// The conversions written out by hand, for comparison.
+void handToA8B8G8R8(const std::vector<std::uint32_t>& src, std::uint8_t* dst)
+{
+    std::uint32_t* const out = reinterpret_cast<std::uint32_t*>(dst);
+    for (int i = 0; i < PIXELS; ++i)
+    {
+        const std::uint32_t c = src[i];
+        out[i] = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+    }
+}
+
+void handToR5G6B5(const std::vector<std::uint32_t>& src, std::uint8_t* dst)
+{
+    std::uint16_t* const out = reinterpret_cast<std::uint16_t*>(dst);
+    for (int i = 0; i < PIXELS; ++i)
+    {
+        const std::uint32_t c = src[i];
+        out[i] =
+            static_cast<std::uint16_t>(((c >> 8) & 0xF800u) | ((c >> 5) & 0x07E0u) | ((c >> 3) & 0x001Fu));
+    }
+}
+
+using HandConversion = void (*)(const std::vector<std::uint32_t>& src, std::uint8_t* dst);
+
+// Times the engine's conversion of the picture, or the hand-written one; both must give the same bytes.
+void convert(benchmark::State& state, SurfaceFormat::SurfaceFormatType dstType, int dstBytes,
+             HandConversion hand, bool byHand)
 {
     const std::vector<std::uint32_t> src = makePicture();
     std::vector<std::uint8_t> dst(static_cast<size_t>(PIXELS) * dstBytes);
+    std::vector<std::uint8_t> expected(dst.size());
     const SurfaceFormat format(dstType);
-    for (auto _ : state)
+    const auto engine = [&]
     {
         format.copyPixels(dst.data(), SIZE * dstBytes, SurfaceFormat(), nullptr,
                           SurfaceFormat(SurfaceFormat::SURFACE_A8R8G8B8), src.data(), SIZE * 4,
                           SurfaceFormat(), nullptr, SIZE, SIZE);
+    };
+    hand(src, expected.data());
+    engine();
+    if (dst != expected)
+    {
+        state.SkipWithError("the engine and the hand-written loop disagree");
+        return;
+    }
+    benchmark::DoNotOptimize(dst.data());
+    for (auto _ : state)
+    {
+        if (byHand)
+        {
+            hand(src, dst.data());
+        }
+        else
+        {
+            engine();
+        }
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * PIXELS * 4);
@@ -45,47 +91,22 @@ void convert(benchmark::State& state, SurfaceFormat::SurfaceFormatType dstType, 
 
 void CopyPixelsToA8B8G8R8(benchmark::State& state)
 {
-    convert(state, SurfaceFormat::SURFACE_A8B8G8R8, 4);
-}
-
-void CopyPixelsToR5G6B5(benchmark::State& state)
-{
-    convert(state, SurfaceFormat::SURFACE_R5G6B5, 2);
+    convert(state, SurfaceFormat::SURFACE_A8B8G8R8, 4, handToA8B8G8R8, false);
 }
 
 void HandLoopToA8B8G8R8(benchmark::State& state)
 {
-    const std::vector<std::uint32_t> src = makePicture();
-    std::vector<std::uint32_t> dst(PIXELS);
-    benchmark::DoNotOptimize(dst.data());
-    for (auto _ : state)
-    {
-        for (int i = 0; i < PIXELS; ++i)
-        {
-            const std::uint32_t c = src[i];
-            dst[i] = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * PIXELS * 4);
+    convert(state, SurfaceFormat::SURFACE_A8B8G8R8, 4, handToA8B8G8R8, true);
+}
+
+void CopyPixelsToR5G6B5(benchmark::State& state)
+{
+    convert(state, SurfaceFormat::SURFACE_R5G6B5, 2, handToR5G6B5, false);
 }
 
 void HandLoopToR5G6B5(benchmark::State& state)
 {
-    const std::vector<std::uint32_t> src = makePicture();
-    std::vector<std::uint16_t> dst(PIXELS);
-    benchmark::DoNotOptimize(dst.data());
-    for (auto _ : state)
-    {
-        for (int i = 0; i < PIXELS; ++i)
-        {
-            const std::uint32_t c = src[i];
-            dst[i] = static_cast<std::uint16_t>(((c >> 8) & 0xF800u) | ((c >> 5) & 0x07E0u) |
-                                                ((c >> 3) & 0x001Fu));
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * PIXELS * 4);
+    convert(state, SurfaceFormat::SURFACE_R5G6B5, 2, handToR5G6B5, true);
 }
 
 void Etc1Decode(benchmark::State& state)
