@@ -147,6 +147,12 @@ void KnockTrigger(const WorldState& world, const PhysicsObject& glove, const Phy
     }
 }
 
+bool IsRopeLink(b2Fixture& fixture)
+{
+    const PhysicsObject* object = PhysicsObjectUtils::GetPhysicsObject(fixture.GetBody());
+    return object != nullptr && object->type == ItemType::Rope;
+}
+
 bool IsSharp(const b2Fixture& fixture)
 {
     return GroupOf(fixture) == ItemBodyUtils::SharpGroup || GroupOf(fixture) == ItemBodyUtils::StabbingGroup;
@@ -180,6 +186,13 @@ void WorldContactListener::BeginContact(b2Contact* contact)
 {
     b2Fixture* sharp = contact->GetFixtureA();
     b2Fixture* other = contact->GetFixtureB();
+    // The links stand for one cord, which does not bounce off what it runs over. Mixed with the other
+    // surface's, a link would bounce off a pulley with half its speed, and the shaken chain lets a load
+    // pull it off the disc.
+    if (IsRopeLink(*sharp) || IsRopeLink(*other))
+    {
+        contact->SetRestitution(0.0f);
+    }
     if (!IsSharp(*sharp))
     {
         if (!IsSharp(*other))

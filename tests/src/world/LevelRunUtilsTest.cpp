@@ -149,6 +149,16 @@ INSTANTIATE_TEST_SUITE_P(LevelRunUtils, FixtureLevel,
                          [](const testing::TestParamInfo<Fixture>& info)
                          { return std::string(info.param.name); });
 
+// A rope from a hook over the pulley to a bucket of 0.5 kg: the bucket swings and bounces on the springy
+// links, but only a rope that left the disc lets it down to the goal's 0.9 m.
+TEST_F(LevelRun, PulleyCarriesABucketOnItsRope)
+{
+    PutFixture("pulley_bucket", false);
+    ASSERT_TRUE(Load());
+    const LevelRunResult result = LevelRunUtils::Run(*state, queue, 5.0f);
+    EXPECT_FALSE(result.goalMet) << "down at " << result.goalTime << " s";
+}
+
 TEST_F(LevelRun, SameLevelAndSolutionEndInTheSamePoses)
 {
     std::string summaries[2];

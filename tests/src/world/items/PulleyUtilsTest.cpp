@@ -37,22 +37,19 @@ b2Vec2 AlongDrape(const PhysicsObject& pulley, float side, float distance)
     return centre + b2Vec2(radius, side + arc - distance);
 }
 
-// A rope draped over the pulley with a box hung from each end.
-struct HangingPair
+PhysicsObject& ObjectOfHandle(PhysicsTestWorld& test, Handle handle)
 {
-    const PhysicsObject* rope;
-    const PhysicsObject* left;
-    const PhysicsObject* right;
-};
+    return test.ObjectOf(*static_cast<GameItem*>(test.world->handleManager.Get(handle)));
+}
 
-HangingPair HangOverPulley(PhysicsTestWorld& test, const PhysicsObject& pulley, float leftBoxSize)
+// A rope of 0.9 m laid along the drape over the pulley; its ends are tied by the caller.
+Handle DrapeRope(PhysicsTestWorld& test, const PhysicsObject& pulley)
 {
     const float length = 0.9f;
     const float side = 0.5f * (length - Pi * (pulley.size + 0.035f));
     GameItem& ropeItem = test.AddWithoutBodies(ItemType::Rope, {0.0f, 0.0f});
     Rope& rope = reinterpret_cast<Rope&>(ropeItem);
     rope.endOffset = {length, 0.0f};
-    const Handle ropeHandle = ropeItem.handle;
     PhysicsObject& ropeObject = test.ObjectOf(ropeItem);
     RopeUtils::CreatePhysics(rope, ropeObject, test.Physics(), test.mode);
     const int chainCount = ropeObject.bodyCount - 1;
@@ -61,26 +58,47 @@ HangingPair HangOverPulley(PhysicsTestWorld& test, const PhysicsObject& pulley, 
         b2Body* link = ropeObject.bodies[RopeUtils::GetChainBody(i, chainCount)];
         link->SetTransform(AlongDrape(pulley, side, length * i / (chainCount - 1)), 0.0f);
     }
+    return ropeItem.handle;
+}
 
-    const auto objectOf = [&test](Handle handle) -> PhysicsObject&
-    { return test.ObjectOf(*static_cast<GameItem*>(test.world->handleManager.Get(handle))); };
-    const int ends[] = {RopeUtils::EndABody, RopeUtils::EndBBody};
-    const float sizes[] = {leftBoxSize, BoxSize};
-    Handle boxes[2];
-    for (int i = 0; i < 2; ++i)
+// An item of the type hung from the rope end body, its centre the given distance below the end.
+Handle HangFromEnd(PhysicsTestWorld& test, Handle ropeHandle, int endBody, ItemType::Enum type, float size,
+                   float below)
+{
+    const b2Vec2 end = ObjectOfHandle(test, ropeHandle).bodies[endBody]->GetPosition();
+    GameItem& item = test.AddWithoutBodies(type, {end.x, end.y - below});
+    const Handle handle = item.handle;
+    if (size > 0.0f)
     {
-        const b2Vec2 end = objectOf(ropeHandle).bodies[ends[i]]->GetPosition();
-        GameItem& box = test.AddWithoutBodies(ItemType::MediumBox, {end.x, end.y - sizes[i] - 0.04f});
-        boxes[i] = box.handle;
-        test.ObjectOf(box).size = sizes[i];
-        PhysicsObjectUtils::CreatePhysics(test.ObjectOf(box), test.Physics(), test.world->handleManager,
-                                          test.mode);
-        b2Body* endBody = objectOf(ropeHandle).bodies[ends[i]];
-        b2RevoluteJointDef tie;
-        tie.Initialize(endBody, test.ObjectOf(box).bodies[0], endBody->GetPosition());
-        test.Physics().CreateJoint(&tie);
+        test.ObjectOf(item).size = size;
     }
-    return {&objectOf(ropeHandle), &objectOf(boxes[0]), &objectOf(boxes[1])};
+    PhysicsObjectUtils::CreatePhysics(test.ObjectOf(item), test.Physics(), test.world->handleManager,
+                                      test.mode);
+    b2Body* endLink = ObjectOfHandle(test, ropeHandle).bodies[endBody];
+    b2RevoluteJointDef tie;
+    tie.Initialize(endLink, ObjectOfHandle(test, handle).bodies[0], endLink->GetPosition());
+    test.Physics().CreateJoint(&tie);
+    return handle;
+}
+
+// Links of the rope lying on the top half of the disc.
+int LinksOnTop(const PhysicsObject& rope, const PhysicsObject& pulley)
+{
+    int count = 0;
+    for (int i = 1; i < rope.bodyCount; ++i)
+    {
+        const b2Vec2 d = rope.bodies[i]->GetPosition() - b2Vec2(pulley.position.x, pulley.position.y);
+        count += d.y > 0.0f && d.Length() < pulley.size + 0.06f ? 1 : 0;
+    }
+    return count;
+}
+
+// A pulley of the size the world sprite page gives it.
+Handle AddPulley(PhysicsTestWorld& test)
+{
+    const Handle handle = test.Add(ItemType::Pulley, {1.7f, 1.5f}).handle;
+    EXPECT_NEAR(ObjectOfHandle(test, handle).size, 0.0633f, 0.0001f);
+    return handle;
 }
 
 class PulleyLoad : public testing::TestWithParam<bool>
@@ -92,33 +110,23 @@ TEST_P(PulleyLoad, RopeOverItBalancesOnlyEqualWeights)
 {
     const bool equal = GetParam();
     PhysicsTestWorld test;
-    GameItem& pulleyItem = test.AddWithoutBodies(ItemType::Pulley, {1.7f, 1.5f});
-    test.ObjectOf(pulleyItem).size = 0.1f;
-    PhysicsObjectUtils::CreatePhysics(test.ObjectOf(pulleyItem), test.Physics(), test.world->handleManager,
-                                      test.mode);
-    const Handle pulleyHandle = pulleyItem.handle;
-    const HangingPair pair =
-        HangOverPulley(test, test.ObjectOf(pulleyItem), equal ? BoxSize : 1.5f * BoxSize);
-    const PhysicsObject& pulley =
-        test.ObjectOf(*static_cast<GameItem*>(test.world->handleManager.Get(pulleyHandle)));
-    const float startY = pair.right->bodies[0]->GetPosition().y;
+    const Handle pulleyHandle = AddPulley(test);
+    const Handle rope = DrapeRope(test, ObjectOfHandle(test, pulleyHandle));
+    const float leftSize = equal ? BoxSize : 1.5f * BoxSize;
+    const Handle left =
+        HangFromEnd(test, rope, RopeUtils::EndABody, ItemType::MediumBox, leftSize, leftSize + 0.04f);
+    const Handle right =
+        HangFromEnd(test, rope, RopeUtils::EndBBody, ItemType::MediumBox, BoxSize, BoxSize + 0.04f);
+    const float startY = ObjectOfHandle(test, right).bodies[0]->GetPosition().y;
 
-    // The heavier box takes the rope off the disc within a few tenths of a second.
     // The heavier box pulls the rope off the disc within a few tenths of a second.
     test.Step(equal ? 120 : 30);
 
-    const float leftY = pair.left->bodies[0]->GetPosition().y;
-    const float rightY = pair.right->bodies[0]->GetPosition().y;
-    // Links lying on the top of the disc.
-    int linksOnTop = 0;
-    for (int i = 1; i < pair.rope->bodyCount; ++i)
-    {
-        const b2Vec2 d = pair.rope->bodies[i]->GetPosition() - b2Vec2(pulley.position.x, pulley.position.y);
-        linksOnTop += d.y > 0.0f && d.Length() < pulley.size + 0.06f ? 1 : 0;
-    }
+    const float leftY = ObjectOfHandle(test, left).bodies[0]->GetPosition().y;
+    const float rightY = ObjectOfHandle(test, right).bodies[0]->GetPosition().y;
     if (equal)
     {
-        EXPECT_GE(linksOnTop, 3);
+        EXPECT_GE(LinksOnTop(ObjectOfHandle(test, rope), ObjectOfHandle(test, pulleyHandle)), 3);
         EXPECT_NEAR(leftY, rightY, 0.03f);
         // The links stretch a little under the load.
         EXPECT_NEAR(rightY, startY, 0.15f);
@@ -130,6 +138,36 @@ TEST_P(PulleyLoad, RopeOverItBalancesOnlyEqualWeights)
 }
 
 INSTANTIATE_TEST_SUITE_P(Weights, PulleyLoad, testing::Bool());
+
+// A rope tied to a fixed point on one side carries a bucket of 0.5 kg on the other: the bucket bounces
+// on the springy links but the rope stays on the disc.
+TEST(PulleyUtils, CarriesABucketHungFromAFixedRope)
+{
+    PhysicsTestWorld test;
+    const Handle pulley = AddPulley(test);
+    const Handle rope = DrapeRope(test, ObjectOfHandle(test, pulley));
+    b2Body* endA = ObjectOfHandle(test, rope).bodies[RopeUtils::EndABody];
+    b2BodyDef fixedDef;
+    fixedDef.position = endA->GetPosition();
+    b2Body* fixed = test.Physics().CreateBody(&fixedDef);
+    b2RevoluteJointDef tie;
+    tie.Initialize(fixed, endA, endA->GetPosition());
+    test.Physics().CreateJoint(&tie);
+    const Handle bucket = HangFromEnd(test, rope, RopeUtils::EndBBody, ItemType::Bucket, 0.0f, 0.26f);
+    const b2Body& bucketBody = *ObjectOfHandle(test, bucket).bodies[0];
+    ASSERT_FLOAT_EQ(bucketBody.GetMass(), 0.5f);
+    const float startY = bucketBody.GetPosition().y;
+
+    float lowest = startY;
+    for (int step = 0; step < 240; ++step)
+    {
+        test.Step();
+        lowest = std::fmin(lowest, bucketBody.GetPosition().y);
+    }
+
+    EXPECT_GT(lowest, startY - 0.3f);
+    EXPECT_GE(LinksOnTop(ObjectOfHandle(test, rope), ObjectOfHandle(test, pulley)), 1);
+}
 
 } // namespace
 } // namespace zq
