@@ -40,6 +40,13 @@ void ClearRopeJoints(WorldState& world)
     }
 }
 
+// The body an object's pose is read from. A rope's handle body carries no shape in the simulation and
+// falls freely; the rope stands where its end A is.
+int PoseBody(const PhysicsObject& object)
+{
+    return object.type == ItemType::Rope ? RopeUtils::EndABody : 0;
+}
+
 bool IsMoving(const b2Vec2& velocity)
 {
     return std::fabs(velocity.x) > RestSpeed || std::fabs(velocity.y) > RestSpeed;
@@ -151,11 +158,12 @@ void GamePhysicsUtils::GetStateFromPhysics(WorldState& world)
     for (int i = 0; i < world.physicsObjects.count; ++i)
     {
         PhysicsObject& object = world.physicsObjects.objects[i];
-        if ((object.flags & PhysicsObject::FlagMoving) != 0 && object.bodyCount > 0)
+        const int body = PoseBody(object);
+        if ((object.flags & PhysicsObject::FlagMoving) != 0 && body < object.bodyCount)
         {
-            const b2Vec2& position = object.bodies[0]->GetPosition();
+            const b2Vec2& position = object.bodies[body]->GetPosition();
             object.position = {position.x, position.y};
-            object.angle = object.bodies[0]->GetAngle();
+            object.angle = object.bodies[body]->GetAngle();
         }
     }
 }
@@ -183,8 +191,7 @@ bool GamePhysicsUtils::HasMovingObjects(const WorldState& world)
     for (int i = 0; i < world.physicsObjects.count; ++i)
     {
         const PhysicsObject& object = world.physicsObjects.objects[i];
-        const int first = object.type == ItemType::Rope ? 1 : 0;
-        for (int body = first; body < object.bodyCount; ++body)
+        for (int body = PoseBody(object); body < object.bodyCount; ++body)
         {
             const b2Body* b = object.bodies[body];
             if (IsMoving(b->GetLinearVelocity()) || std::fabs(b->GetAngularVelocity()) > RestSpeed)

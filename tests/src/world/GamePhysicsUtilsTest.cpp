@@ -1,3 +1,4 @@
+#include "src/world/items/ItemTestHelpers.h"
 #include "src/world/items/PhysicsTestWorld.h"
 
 #include "world/GamePhysicsUtils.h"
@@ -5,6 +6,7 @@
 #include "world/WorldContactListenerSetUp.h"
 #include "world/items/AttachmentUtils.h"
 #include "world/items/PhysicsObjectUtils.h"
+#include "world/items/RopeUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,25 @@ TEST(GamePhysicsUtils, RopesFirstBodyAloneNeverCountsAsMoving)
     second->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     second->SetAngularVelocity(-0.002f);
     EXPECT_TRUE(GamePhysicsUtils::HasMovingObjects(*test.world));
+}
+
+// A rope hanging from a hook: its handle body has no shape in the simulation and falls away.
+TEST(GamePhysicsUtils, RopeIsRecordedWhereItsEndAIs)
+{
+    PhysicsTestWorld test;
+    PhysicsObject& hook = test.ObjectOf(test.Add(ItemType::Hook, {1.0f, 2.0f}));
+    PhysicsObject& rope = test.ObjectOf(test.Add(ItemType::Rope, {1.0f, 2.0f}));
+    Tie(rope, 0, hook, 0);
+    GamePhysicsUtils::CreateAttachments(*test.world);
+    const Vec2 tie = AttachmentUtils::GetPosWS(hook, 0);
+
+    test.Step(60);
+
+    const b2Vec2 endA = rope.bodies[RopeUtils::EndABody]->GetPosition();
+    EXPECT_EQ(rope.position.x, endA.x);
+    EXPECT_EQ(rope.position.y, endA.y);
+    EXPECT_NEAR(rope.position.y, tie.y, 0.02f);
+    EXPECT_LT(rope.bodies[RopeUtils::HandleBody]->GetPosition().y, tie.y - 1.0f);
 }
 
 struct RunawayCase
