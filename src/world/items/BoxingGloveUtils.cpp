@@ -148,16 +148,6 @@ void AddSlide(BoxingGlove& glove, const PhysicsObject& object, b2World& world)
     glove.joint = world.CreateJoint(&def);
 }
 
-// The trigger's release takes effect here, outside the physics step.
-void Release(BoxingGlove& glove)
-{
-    auto* slide = static_cast<b2PrismaticJoint*>(glove.joint);
-    if (slide != nullptr && slide->IsMotorEnabled())
-    {
-        slide->EnableMotor(false);
-    }
-}
-
 void Drive(BoxingGlove& glove, const PhysicsObject& object)
 {
     const b2Body* frame = ItemBodyUtils::GetBody(object, FrameBody);
@@ -206,7 +196,6 @@ void BoxingGloveUtils::Update(float dt, BoxingGlove* records, int count, Physics
         {
             continue;
         }
-        Release(glove);
         glove.spring.Update(dt);
         Drive(glove, *object);
         ApplyArmRule(glove, *object);
@@ -224,6 +213,11 @@ void BoxingGloveUtils::HandleCollision(BoxingGlove& glove, const PhysicsObject& 
         return;
     }
     glove.state = StatePunching;
+    // Only flags change inside the step: the motor lets go, and the trigger stops colliding.
+    if (glove.joint != nullptr)
+    {
+        static_cast<b2PrismaticJoint*>(glove.joint)->EnableMotor(false);
+    }
     if (glove.triggerFixture != nullptr)
     {
         glove.triggerFixture->SetFilterData(*CollisionFilters::NonCollidable);

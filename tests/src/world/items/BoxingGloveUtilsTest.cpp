@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/b2_prismatic_joint.h>
+
 #include <cmath>
 
 namespace zq
@@ -73,6 +75,9 @@ TEST_P(GloveKnocks, FireOnlyFromTheTriggerMomentum)
 
     const bool fires = GetParam().fires;
     EXPECT_EQ(Glove().state, fires ? 1 : 0);
+    // The slide lets go at once, before the next update.
+    ASSERT_NE(Glove().joint, nullptr);
+    EXPECT_EQ(static_cast<b2PrismaticJoint*>(Glove().joint)->IsMotorEnabled(), !fires);
     const std::vector<Action> sounds = ActionsOfType(test, ActionType::PlaySound);
     ASSERT_EQ(sounds.size(), fires ? 1u : 0u);
     if (fires)
