@@ -123,8 +123,8 @@ float GameScreen::UpdateSimulation(float accumulator, GameState& state, WorldSta
     WorldState& world = state.world;
     // Nothing under the loop may replace the physics world, so it is read once.
     b2World* const physics = world.physicsWorld;
-    const float frameTime = accumulator;
     world.physicsObjects.inUpdate = 1;
+    int steps = 0;
     while (accumulator >= StepTime)
     {
         // Only the world before the last step is read, and a copy costs as much as the whole world, so
@@ -140,6 +140,7 @@ float GameScreen::UpdateSimulation(float accumulator, GameState& state, WorldSta
             physics->ClearForces();
         }
         accumulator -= StepTime;
+        ++steps;
         GamePhysicsUtils::GetStateFromPhysics(world);
         UpdateItemsAfterStep(StepTime, state, queue);
         if (processor != nullptr)
@@ -148,13 +149,15 @@ float GameScreen::UpdateSimulation(float accumulator, GameState& state, WorldSta
         }
     }
 
-    PiggyBankUtils::Update(frameTime, RecordsOf<PiggyBank>(world, ItemType::PiggyBank),
+    // The timers run on simulated time: the remainder carried to the next frame is counted then.
+    const float simulated = static_cast<float>(steps) * StepTime;
+    PiggyBankUtils::Update(simulated, RecordsOf<PiggyBank>(world, ItemType::PiggyBank),
                            CountOf(world, ItemType::PiggyBank), world.physicsObjects);
-    DartUtils::UpdateSetUpMode(frameTime, RecordsOf<Dart>(world, ItemType::Dart),
+    DartUtils::UpdateSetUpMode(simulated, RecordsOf<Dart>(world, ItemType::Dart),
                                CountOf(world, ItemType::Dart), state.random);
     if (!state.goalState.complete)
     {
-        GoalStateUtils::Update(frameTime, state.goalState, state.levelInfo, world);
+        GoalStateUtils::Update(simulated, state.goalState, state.levelInfo, world);
         if (GoalStateUtils::IsGoalComplete(state.goalState, state.levelInfo, world))
         {
             ActionQueueUtils::Add(queue, Action(ActionType::GoalComplete));

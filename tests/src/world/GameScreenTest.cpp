@@ -6,6 +6,7 @@
 #include "world/GameState.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/items/PhysicsObjectUtils.h"
+#include "world/items/PiggyBank.h"
 #include "world/items/WorldStateUtils.h"
 
 #include <box2d/box2d.h>
@@ -125,6 +126,25 @@ TEST(GameScreen, AccumulatorBelowOneStepStillChecksTheGoalAndInterpolates)
                 before.y + 0.25f * (current.y - before.y), 1e-6f);
     ASSERT_EQ(test.queue.count, 1);
     EXPECT_EQ(test.queue.actions[0].type, ActionType::GoalComplete);
+}
+
+// At 60 frames a second the controller feeds 1/75 s a frame: the carried remainder must not be
+// counted once in the frame that carries it and again in the frame that consumes it.
+TEST(GameScreen, FrameTimersCountTheTimeTheStepsConsumed)
+{
+    SimulationWorld test;
+    PhysicsObject& piggyBank = test.Add(ItemType::PiggyBank, {1.0f, 2.0f});
+    piggyBank.stateFlags |= PhysicsObject::StateBroken;
+    const int frames = 12;
+
+    float left = 0.0f;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        left = test.Update(left + 1.0f / 75.0f, nullptr);
+    }
+
+    const auto* record = static_cast<const PiggyBank*>(test.state->world.handleManager.Get(piggyBank.handle));
+    EXPECT_NEAR(record->timeSinceBreaking, frames / 75.0f - left, 1e-5f);
 }
 
 TEST(GameScreen, CompletedGoalQueuesNoFurtherGoalAction)
