@@ -6,6 +6,9 @@
 #include "world/items/GameItemUtils.h"
 #include "world/items/PhysicsObjectUtils.h"
 #include "world/items/PhysicsObjectsUtils.h"
+#include "world/levels/LevelLayout.h"
+
+#include <algorithm>
 
 namespace zq
 {
@@ -86,6 +89,22 @@ void WorldStateUtils::MarkAllObjectsNotFixed(WorldState& world)
     for (int i = 0; i < world.physicsObjects.count; ++i)
     {
         SetFixed(world.physicsObjects.objects[i], false);
+    }
+}
+
+void WorldStateUtils::MarkAllSolutionItemsFromToolboxNotFixed(WorldState& world, const LevelLayout& layout)
+{
+    const int itemCount = std::clamp(layout.itemCount, 0, LevelLayout::MaxItems);
+    for (int i = 0; i < world.physicsObjects.count; ++i)
+    {
+        PhysicsObject& object = world.physicsObjects.objects[i];
+        const LevelLayoutItem* const end = layout.items + itemCount;
+        const bool inLayout = std::find_if(layout.items, end, [&object](const LevelLayoutItem& item)
+                                           { return item.handle == object.handle; }) != end;
+        if (!inLayout)
+        {
+            SetFixed(object, false);
+        }
     }
 }
 

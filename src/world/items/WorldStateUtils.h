@@ -8,6 +8,8 @@
 namespace zq
 {
 
+struct LevelLayout;
+
 // Adding, invalidating and removing the items of a world, its fixed marks and its coordinates.
 class WorldStateUtils
 {
@@ -20,6 +22,8 @@ public:
     static void MarkAllObjectsFixed(WorldState& world);
     static void MarkAllStarsFixed(WorldState& world);
     static void MarkAllObjectsNotFixed(WorldState& world);
+    // Frees the items the player added from the toolbox: those whose handle no item of the layout has.
+    static void MarkAllSolutionItemsFromToolboxNotFixed(WorldState& world, const LevelLayout& layout);
 
     // Detaches the item, destroys its bodies and marks it for RemoveInvalidItems.
     static void InvalidateItem(GameItem& item, WorldState& world);

@@ -5,6 +5,7 @@
 #include "world/base/GameMath.h"
 #include "world/items/AttachmentUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/levels/LevelLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,33 @@ TEST(WorldStateUtils, FixedMarksFollowTheType)
     WorldStateUtils::MarkAllObjectsNotFixed(*test.world);
     EXPECT_EQ(objects[0].flags & PhysicsObject::FlagFixed, 0);
     EXPECT_EQ(objects[1].flags & PhysicsObject::FlagFixed, 0);
+}
+
+// The level's own items keep their marks; what the player placed from the toolbox is freed.
+TEST(WorldStateUtils, SolutionItemsFromTheToolboxAreFreed)
+{
+    PhysicsTestWorld test;
+    test.AddWithoutBodies(ItemType::Shelf, {1.0f, 1.0f});
+    test.AddWithoutBodies(ItemType::SmallBox, {1.0f, 1.0f});
+    test.AddWithoutBodies(ItemType::Balloon, {1.0f, 1.0f});
+    const PhysicsObject* objects = test.world->physicsObjects.objects;
+    const std::unique_ptr<LevelLayout> level = std::make_unique<LevelLayout>();
+    level->itemCount = 2;
+    level->items[0].handle = objects[0].handle;
+    level->items[1].handle = objects[2].handle;
+    WorldStateUtils::MarkAllObjectsFixed(*test.world);
+
+    WorldStateUtils::MarkAllSolutionItemsFromToolboxNotFixed(*test.world, *level);
+
+    EXPECT_NE(objects[0].flags & PhysicsObject::FlagFixed, 0);
+    EXPECT_EQ(objects[1].flags & PhysicsObject::FlagFixed, 0);
+    EXPECT_NE(objects[2].flags & PhysicsObject::FlagFixed, 0);
+
+    WorldStateUtils::MarkAllSolutionItemsFromToolboxNotFixed(*test.world, LevelLayout());
+    for (int i = 0; i < test.world->physicsObjects.count; ++i)
+    {
+        EXPECT_EQ(objects[i].flags & PhysicsObject::FlagFixed, 0) << i;
+    }
 }
 
 TEST(WorldStateUtils, PartialResetKeepsToolboxAndCamera)
