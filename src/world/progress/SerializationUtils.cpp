@@ -201,6 +201,8 @@ bool SerializationUtils::Save(const GameProgress& progress, const lang::String& 
 
 bool SerializationUtils::Load(GameProgress& progress, const lang::String& fileName, int profile)
 {
+    // A profile whose file fails starts afresh: the record of the profile before must not reach its file.
+    progress = GameProgress();
     lang::Array<unsigned char> plain;
     try
     {
@@ -221,18 +223,15 @@ bool SerializationUtils::Load(GameProgress& progress, const lang::String& fileNa
         return false;
     }
     // A short file keeps the defaults for what it lacks.
-    GameProgress record;
     const int bodyBytes = plain.size() - ProgressHeaderBytes;
-    std::memcpy(&record, plain.data() + ProgressHeaderBytes,
-                static_cast<size_t>(bodyBytes < static_cast<int>(sizeof record) ? bodyBytes : sizeof record));
-    if (GetInt32(plain.data() + 4) == ChecksummedVersion && ChecksumOf(record) != record.checksum)
-    {
-        return false;
-    }
-    // The checksum belongs to the file: in memory a loaded record equals the one that was saved.
-    record.checksum = 0;
-    progress = record;
-    return true;
+    std::memcpy(&progress, plain.data() + ProgressHeaderBytes,
+                static_cast<size_t>(bodyBytes < static_cast<int>(sizeof progress) ? bodyBytes : sizeof progress));
+    const bool checked = GetInt32(plain.data() + 4) == ChecksummedVersion;
+    const bool intact = !checked || ChecksumOf(progress) == progress.checksum;
+    // The checksum belongs to the file: in memory a loaded record equals the one that was saved. A record
+    // whose checksum failed is kept as read, for the caller to write again in the current format.
+    progress.checksum = 0;
+    return intact;
 }
 
 bool SerializationUtils::PreCacheLevelNames()

@@ -40,8 +40,8 @@ public:
     // The progress file
     // True once the file is in place; on failure the previous file stays.
     static bool Save(const GameProgress& progress, const lang::String& fileName, int profile);
-    // True when the file was read. A missing, unreadable or damaged file gives false and leaves the
-    // record as it was.
+    // True when the file was read. A missing or unreadable file gives false with a new record; an old
+    // file whose checksum fails gives false with the record as read.
     static bool Load(GameProgress& progress, const lang::String& fileName, int profile);
 
     // Caches one title of a built-in level per call, in order; true once every chapter is done.

@@ -162,40 +162,45 @@ TEST_F(GameProgressFile, SavedRecordLoadsBackEqualAndSavesToTheSameBytes)
     EXPECT_EQ(first, content(ProgressPath));
 }
 
-TEST_F(GameProgressFile, RefusedFileLeavesTheRecordInMemoryAndTheFileOnDisk)
+// The record in memory starts afresh, so the previous profile's progress cannot reach this profile's
+// file; a version 3 file whose checksum fails is kept as read, to be written again as version 4.
+TEST_F(GameProgressFile, RefusedFileResetsTheRecordAndLeavesTheFileOnDisk)
 {
     std::string tamperedVersion3 = plainFile(3, sampleRecord(2));
     tamperedVersion3[8 + 36] ^= 1;
+    GameProgress asRead = sampleRecord(2);
+    reinterpret_cast<unsigned char*>(&asRead)[36] ^= 1;
     std::string wrongTag = plainFile(4, sampleRecord(2));
     wrongTag[0] = 'r';
     const struct
     {
         const char* what;
         std::string file;
+        GameProgress expected;
     } cases[] = {
-        {"tampered version 3", encipher(tamperedVersion3)},
-        {"16-byte file", encipher(std::string(5, 'w'))},
-        {"wrong tag", encipher(wrongTag)},
-        {"not whole cipher blocks", std::string(100, 'x')},
-        {"empty file", ""},
-        {"header alone cut short", encipher("wzg")},
+        {"tampered version 3", encipher(tamperedVersion3), asRead},
+        {"16-byte file", encipher(std::string(5, 'w')), GameProgress()},
+        {"wrong tag", encipher(wrongTag), GameProgress()},
+        {"not whole cipher blocks", std::string(100, 'x'), GameProgress()},
+        {"empty file", "", GameProgress()},
+        {"header alone cut short", encipher("wzg"), GameProgress()},
     };
     for (const auto& c : cases)
     {
         write(ProgressPath, c.file);
         GameProgress progress = sampleRecord(3);
         EXPECT_FALSE(load(progress)) << c.what;
-        EXPECT_TRUE(sameRecord(sampleRecord(3), progress)) << c.what;
+        EXPECT_TRUE(sameRecord(c.expected, progress)) << c.what;
         EXPECT_EQ(c.file, content(ProgressPath)) << c.what;
     }
     EXPECT_EQ(16u, encipher(std::string(5, 'w')).size());
 }
 
-TEST_F(GameProgressFile, MissingFileIsRefused)
+TEST_F(GameProgressFile, MissingFileIsRefusedWithANewRecord)
 {
     GameProgress progress = sampleRecord(0);
     EXPECT_FALSE(load(progress));
-    EXPECT_TRUE(sameRecord(sampleRecord(0), progress));
+    EXPECT_TRUE(sameRecord(GameProgress(), progress));
 }
 
 TEST_F(GameProgressFile, OnlyVersionThreeChecksumsAreCompared)
