@@ -9,10 +9,9 @@ Localization* Localization::Instance()
     return &instance;
 }
 
-const lang::String& Localization::GetLocalizedString(const lang::String& id) const
+lang::String Localization::GetLocalizedString(const lang::String& id) const
 {
-    m_text = id;
-    return m_text;
+    return id;
 }
 
 } // namespace UI

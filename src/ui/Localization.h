@@ -11,13 +11,12 @@ class Localization
 public:
     static Localization* Instance();
 
-    // The text of a text ID in the active language; valid until the next call.
-    const lang::String& GetLocalizedString(const lang::String& id) const;
+    // The text of a text ID in the active language, the caller's own copy: level layouts are built on
+    // the sharing workers too.
+    lang::String GetLocalizedString(const lang::String& id) const;
 
 private:
     Localization() = default;
-
-    mutable lang::String m_text;
 };
 
 } // namespace UI
