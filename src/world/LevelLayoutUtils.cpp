@@ -10,6 +10,7 @@
 #include "world/items/Billboard.h"
 #include "world/items/Book.h"
 #include "world/items/Helicopter.h"
+#include "world/items/PhysicsObjectTemplates.h"
 #include "world/items/RadioController.h"
 #include "world/items/Rope.h"
 #include "world/items/Slingshot.h"
@@ -22,6 +23,8 @@
 #include "world/items/ZipLine.h"
 #include "world/progress/SerializationUtils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -157,10 +160,34 @@ bool IsValidAttachment(const LevelLayoutAttachment& attachment, int itemCount)
            attachment.index >= lowest && attachment.index < PhysicsObject::MaxAttachments;
 }
 
+bool IsFinite(const Vec2& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// The handle of a linked item: none, or one whose type bits name an item type, since removing the
+// item puts one of the linked type into the toolbox.
+bool IsValidLink(const LevelLayoutItem& item)
+{
+    switch (ItemType::FromHandle(item.handle))
+    {
+    case ItemType::RadioController:
+    case ItemType::TrapdoorLever:
+    case ItemType::Trapdoor:
+    case ItemType::Helicopter:
+    case ItemType::Truck:
+        return item.itemData == 0 || IsItemType(ItemType::FromHandle(static_cast<Handle>(item.itemData)));
+    default:
+        return true;
+    }
+}
+
 bool IsValidItem(const LevelLayoutItem& item, int itemCount)
 {
     if (!IsItemType(item.type) || !IsItemType(ItemType::FromHandle(item.handle)) ||
-        item.attachmentCount < 0 || item.attachmentCount > PhysicsObject::MaxAttachments)
+        item.attachmentCount < 0 || item.attachmentCount > PhysicsObject::MaxAttachments ||
+        !IsFinite(item.center) || !std::isfinite(item.angle) || !IsFinite(item.ropeEndPos) ||
+        !IsValidLink(item))
     {
         return false;
     }
@@ -173,6 +200,42 @@ bool IsValidItem(const LevelLayoutItem& item, int itemCount)
         }
     }
     return true;
+}
+
+// The points that Apply gives an item: as many as the template of its handle's type has.
+int PointCountOf(const LevelLayoutItem& item)
+{
+    return std::min(PhysicsObjectTemplates[ItemType::FromHandle(item.handle)].attachmentCount,
+                    PhysicsObject::MaxAttachments);
+}
+
+// Every taken point must be another item's partner that names it back with the same state, so that no
+// point is claimed twice and no tie is recorded on one side only: either would give a joint that is
+// destroyed twice.
+bool HasOneSidedTies(const LevelLayout& layout)
+{
+    for (int i = 0; i < layout.itemCount; ++i)
+    {
+        const LevelLayoutItem& item = layout.items[i];
+        for (int j = 0; j < PointCountOf(item); ++j)
+        {
+            const LevelLayoutAttachment& point = item.attachments[j];
+            if (point.state == AttachmentPoint::StateFree)
+            {
+                continue;
+            }
+            if (point.objectIndex == i || point.index >= PointCountOf(layout.items[point.objectIndex]))
+            {
+                return true;
+            }
+            const LevelLayoutAttachment& partner = layout.items[point.objectIndex].attachments[point.index];
+            if (partner.state != point.state || partner.objectIndex != i || partner.index != j)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Two items in one handle slot would leave the first unreachable through its handle.
@@ -593,6 +656,11 @@ bool LevelLayoutUtils::IsValid(const LevelLayout& layout)
     {
         return false;
     }
+    if (!std::isfinite(layout.goal.height) || !std::isfinite(layout.goal.width) ||
+        !std::isfinite(layout.goal.angle))
+    {
+        return false;
+    }
     for (int i = 0; i < layout.toolboxSlotCount; ++i)
     {
         if (!IsItemType(layout.toolboxSlots[i].type))
@@ -607,7 +675,7 @@ bool LevelLayoutUtils::IsValid(const LevelLayout& layout)
             return false;
         }
     }
-    return !HasSharedHandleSlots(layout);
+    return !HasSharedHandleSlots(layout) && !HasOneSidedTies(layout);
 }
 
 // Editing layouts

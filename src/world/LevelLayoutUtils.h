@@ -27,8 +27,9 @@ public:
     // Loads the layout into a state whose world is empty; creates no bodies and no joints. False, with
     // the state unchanged, for a layout that the world cannot take (see IsValid).
     static bool Apply(GameState& state, const LevelLayout& layout);
-    // Counts within capacity, item types 1 to 42, one item per handle slot, attachment partners inside
-    // the layout, goal handles within their lists.
+    // Counts within capacity, item types 1 to 42, one item per handle slot, finite numbers, linked items
+    // of item types, ties and snaps that both partners inside the layout record, goal handles within
+    // their lists.
     static bool IsValid(const LevelLayout& layout);
 
     // Editing layouts

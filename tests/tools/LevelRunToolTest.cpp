@@ -64,6 +64,19 @@ TEST_F(LevelRunTool, LevelAloneRunsForTheSecondsAsked)
     EXPECT_EQ(output.rfind("{\"goalMet\": false, \"goalTime\": null, \"simulated\": 0.5", 0), 0u) << output;
 }
 
+// Shared levels come from strangers: two darts tied to one balloon's point, and a centre that is not a
+// number.
+TEST_F(LevelRunTool, RefusesLevelsTheGameRefuses)
+{
+    for (const char* fixture : {"shared_tie.xml", "non_finite.xml"})
+    {
+        SCOPED_TRACE(fixture);
+        EXPECT_EQ(run(encode(fixture)), 1);
+        EXPECT_TRUE(output.empty()) << output;
+        EXPECT_NE(errors.find("not a level the game loads"), std::string::npos) << errors;
+    }
+}
+
 struct BadRun
 {
     const char* what;

@@ -125,16 +125,27 @@ PartnerPoint FindFreePartnerPoint(const NearbyEmptyAttachmentsCallback& candidat
     return {nullptr, -1};
 }
 
-AttachmentPoint* GetPartner(const AttachmentPoint& point, PhysicsObjectCollection& collection,
+// The partner point, only when it is another object's and names this point back: a level file may
+// record a tie on one side only, or two ties to one point, and a joint made for such a tie would be
+// destroyed twice.
+AttachmentPoint* GetPartner(const PhysicsObject& object, int i, PhysicsObjectCollection& collection,
                             PhysicsObject** partnerObject)
 {
-    if (point.partnerObject < 0 || point.partnerObject >= collection.count || point.partnerPoint < 0 ||
+    const AttachmentPoint& point = object.attachments[i];
+    if (point.partnerObject < 0 || point.partnerObject >= collection.count ||
+        point.partnerObject == object.index || point.partnerPoint < 0 ||
         point.partnerPoint >= PhysicsObject::MaxAttachments)
     {
         return nullptr;
     }
-    *partnerObject = &collection.objects[point.partnerObject];
-    return &(*partnerObject)->attachments[point.partnerPoint];
+    PhysicsObject& partner = collection.objects[point.partnerObject];
+    AttachmentPoint& partnerPoint = partner.attachments[point.partnerPoint];
+    if (partnerPoint.partnerObject != object.index || partnerPoint.partnerPoint != i)
+    {
+        return nullptr;
+    }
+    *partnerObject = &partner;
+    return &partnerPoint;
 }
 
 void PairPoints(PhysicsObject& a, int i, PhysicsObject& b, int j, int32_t state)
@@ -226,7 +237,7 @@ void AttachmentUtils::Unsnap(PhysicsObject& a, int i, PhysicsObjectCollection& c
         return;
     }
     PhysicsObject* partnerObject = nullptr;
-    AttachmentPoint* partner = GetPartner(point, collection, &partnerObject);
+    AttachmentPoint* partner = GetPartner(a, i, collection, &partnerObject);
     if (partner != nullptr)
     {
         ReleasePoint(*partner);
@@ -259,8 +270,10 @@ void AttachmentUtils::CreateJoint(PhysicsObject& a, int i, PhysicsObjectCollecti
 {
     AttachmentPoint& pointA = a.attachments[i];
     PhysicsObject* b = nullptr;
-    AttachmentPoint* pointB = GetPartner(pointA, collection, &b);
-    if (pointB == nullptr)
+    AttachmentPoint* pointB = GetPartner(a, i, collection, &b);
+    if (pointB == nullptr || pointA.state != AttachmentPoint::StateAttached ||
+        pointB->state != AttachmentPoint::StateAttached || pointA.joint != nullptr ||
+        pointB->joint != nullptr)
     {
         return;
     }
@@ -297,7 +310,7 @@ void AttachmentUtils::Detach(PhysicsObject& a, int i, PhysicsObjectCollection& c
         a.bodies[0]->GetWorld()->DestroyJoint(point.joint);
     }
     PhysicsObject* partnerObject = nullptr;
-    AttachmentPoint* partner = GetPartner(point, collection, &partnerObject);
+    AttachmentPoint* partner = GetPartner(a, i, collection, &partnerObject);
     const int partnerPoint = point.partnerPoint;
     ReleasePoint(point);
     point.joint = nullptr;

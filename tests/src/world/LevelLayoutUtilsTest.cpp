@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -232,6 +233,19 @@ TEST_F(LevelLayouts, RefusedLayoutLeavesTheStateAsItWas)
              l.toolboxSlotCount = 1, l.toolboxSlots[0] = {0, 1};
          }},
         {"toolbox of 65 slots", [](LevelLayout& l) { l.toolboxSlotCount = 65; }},
+        {"centre not a number", [](LevelLayout& l) { l.items[1].center.x = std::nanf(""); }},
+        {"infinite angle", [](LevelLayout& l) { l.items[0].angle = HUGE_VALF; }},
+        {"rope end not a number", [](LevelLayout& l) { l.items[1].ropeEndPos.y = -std::nanf(""); }},
+        {"infinite goal height", [](LevelLayout& l) { l.goal.height = -HUGE_VALF; }},
+        {"goal width not a number", [](LevelLayout& l) { l.goal.width = std::nanf(""); }},
+        {"infinite goal angle", [](LevelLayout& l) { l.goal.angle = HUGE_VALF; }},
+        {"link to a handle of type 63",
+         [](LevelLayout& l)
+         {
+             l.items[1].type = ItemType::TrapdoorLever;
+             l.items[1].handle = MakeHandle(ItemType::TrapdoorLever, 1, 1);
+             l.items[1].itemData = static_cast<int32_t>(MakeHandle(63, 1, 5));
+         }},
     };
     for (const auto& c : cases)
     {
@@ -246,6 +260,81 @@ TEST_F(LevelLayouts, RefusedLayoutLeavesTheStateAsItWas)
         EXPECT_EQ(0, fresh->world.handleManager.GetCount());
         EXPECT_STRNE("Spoilt", fresh->levelInfo.title);
         EXPECT_EQ(2, fresh->goalState.starsCollected);
+    }
+}
+
+// A hook, a rope tied to it and a bucket tied to the rope, spoilt one way or another.
+TEST_F(LevelLayouts, TiesThatBothPointsDoNotRecordAreRefused)
+{
+    const Handle hook = MakeHandle(ItemType::Hook, 1, 0);
+    const Handle rope = MakeHandle(ItemType::Rope, 1, 1);
+    const Handle bucket = MakeHandle(ItemType::Bucket, 1, 2);
+    const Handle other = MakeHandle(ItemType::Rope, 1, 3);
+    const Handle dart = MakeHandle(ItemType::Dart, 1, 3);
+    const auto tie = [](LevelLayout& l, int a, int i, int b, int j, int32_t state = 2)
+    {
+        l.items[a].attachments[i] = {state, b, j};
+        l.items[b].attachments[j] = {state, a, i};
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(LevelLayout&)> spoil;
+        bool refused;
+    } cases[] = {
+        {"every tie on both sides", [](LevelLayout&) {}, false},
+        {"the rope's end tied, the bucket free", [](LevelLayout& l) { l.items[2].attachments[0] = {}; },
+         true},
+        {"the bucket tied, the rope's end free", [](LevelLayout& l) { l.items[1].attachments[1] = {}; },
+         true},
+        {"a second rope tied to the hook's point",
+         [=](LevelLayout& l)
+         {
+             l.items[3] = l.items[1];
+             l.items[3].handle = other;
+             l.items[3].attachments[0] = {2, 0, 0};
+             l.items[3].attachments[1] = {};
+             l.itemCount = 4;
+         },
+         true},
+        {"a tie to a point the hook does not have",
+         [=](LevelLayout& l) { tie(l, 1, 0, 0, 1), l.items[0].attachments[0] = {}; }, true},
+        {"tied on one side, snapped on the other",
+         [](LevelLayout& l) { l.items[0].attachments[0].state = 1; }, true},
+        {"both ends of the rope on each other",
+         [=](LevelLayout& l)
+         { tie(l, 1, 0, 1, 1), l.items[0].attachments[0] = l.items[2].attachments[0] = {}; },
+         true},
+        {"snapped on both sides", [=](LevelLayout& l) { tie(l, 1, 0, 0, 0, 1); }, false},
+        {"the bucket tied to a dart, which has no points",
+         [=](LevelLayout& l)
+         {
+             l.items[3].type = ItemType::Dart;
+             l.items[3].handle = dart;
+             l.itemCount = 4;
+             tie(l, 2, 0, 3, 0);
+             l.items[1].attachments[1] = {};
+         },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LevelLayout layout = TwoItems(hook, rope);
+        layout.itemCount = 3;
+        layout.items[2].type = ItemType::Bucket;
+        layout.items[2].handle = bucket;
+        layout.items[1].ropeEndPos = {0.0f, -0.5f};
+        for (LevelLayoutItem& item : layout.items)
+        {
+            item.attachmentCount = 2;
+        }
+        tie(layout, 1, 0, 0, 0);
+        tie(layout, 1, 1, 2, 0);
+        c.spoil(layout);
+        const std::unique_ptr<GameState> fresh = std::make_unique<GameState>();
+        EXPECT_EQ(LevelLayoutUtils::Apply(*fresh, layout), !c.refused);
+        EXPECT_EQ(fresh->world.physicsObjects.count, c.refused ? 0 : 3);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ItemTestHelpers.h"
 #include "PhysicsTestWorld.h"
 
 #include "world/base/ActionType.h"
@@ -97,6 +98,37 @@ TEST_F(RopeAtHook, MirroredPointsAnchorTheJointMirrored)
     EXPECT_EQ(joint->GetBodyA(), hook->bodies[0]);
     EXPECT_FLOAT_EQ(joint->GetLocalAnchorA().x, -0.05f);
     EXPECT_EQ(rope->attachments[1].partnerPoint, 0);
+}
+
+// Ties a level file recorded on one side only, or two to one point: no joint is made for them, and
+// undoing one never reaches a point that does not name it back.
+TEST(AttachmentUtils, JointsAreMadeOnlyForTiesBothPointsRecord)
+{
+    PhysicsTestWorld test;
+    PhysicsObject& hook = test.ObjectOf(test.Add(ItemType::Hook, {1.0f, 1.0f}));
+    PhysicsObject& first = test.ObjectOf(test.Add(ItemType::Bucket, {1.0f, 0.5f}));
+    PhysicsObject& second = test.ObjectOf(test.Add(ItemType::Bucket, {1.5f, 0.5f}));
+    Tie(first, 0, hook, 0);
+    Tie(second, 0, hook, 0);
+    PhysicsObjectCollection& objects = test.world->physicsObjects;
+
+    AttachmentUtils::CreateJoint(first, 0, objects, test.world->handleManager);
+    AttachmentUtils::CreateJoint(second, 0, objects, test.world->handleManager);
+    AttachmentUtils::CreateJoint(hook, 0, objects, test.world->handleManager);
+
+    EXPECT_EQ(test.Physics().GetJointCount(), 1);
+    EXPECT_EQ(first.attachments[0].joint, nullptr);
+    ASSERT_NE(second.attachments[0].joint, nullptr);
+    EXPECT_EQ(second.attachments[0].joint, hook.attachments[0].joint);
+
+    AttachmentUtils::Detach(first, 0, objects, test.world->handleManager);
+    EXPECT_EQ(first.attachments[0].state, AttachmentPoint::StateFree);
+    EXPECT_EQ(hook.attachments[0].state, AttachmentPoint::StateAttached);
+    EXPECT_EQ(test.Physics().GetJointCount(), 1);
+    AttachmentUtils::RemoveAllAttachments(hook, objects, test.world->handleManager);
+    EXPECT_EQ(test.Physics().GetJointCount(), 0);
+    EXPECT_EQ(second.attachments[0].joint, nullptr);
+    AttachmentUtils::RemoveAllAttachments(second, objects, test.world->handleManager);
 }
 
 TEST(AttachmentUtils, SnapNeedsTwoFreePointsAndUnsnapFreesBoth)
