@@ -789,7 +789,7 @@ bool LevelLayoutUtils::LoadPlist(const lang::String& path, LevelLayout& layout, 
                                  bool fromAssets)
 {
     const std::unique_ptr<Containers::DataDictionary> dictionary(
-        SerializationUtils::LoadDictionary(path, fromAssets));
+        SerializationUtils::LoadDictionary(path, fromAssets, SerializationUtils::MaxLevelFileBytes));
     if (!dictionary || !ReadLayout(*dictionary, layout) || layout.version > LevelLayout::CurrentVersion ||
         layout.version < 0)
     {

@@ -63,7 +63,7 @@ void SettingsUtils::Load(Settings& settings)
         Save(settings);
     }
     const std::unique_ptr<Containers::DataDictionary> dictionary(
-        SerializationUtils::LoadDictionary(SettingsFile, false));
+        SerializationUtils::LoadDictionary(SettingsFile, false, SerializationUtils::MaxSettingsFileBytes));
     if (!dictionary)
     {
         return;

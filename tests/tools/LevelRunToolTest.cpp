@@ -93,8 +93,10 @@ TEST_P(LevelRunToolRefuses, WithAClearMessage)
 {
     const std::string level = encode("goal_right.xml");
     const std::string plain = temp.write("plain.plist", "<plist><dict/></plist>");
+    const std::string large = temp.write("large.plist", std::string((1 << 20) + 16, 'x'));
     std::string arguments = GetParam().arguments;
-    for (const auto& [name, path] : {std::pair<std::string, std::string>{"LEVEL", level}, {"PLAIN", plain}})
+    for (const auto& [name, path] :
+         {std::pair<std::string, std::string>{"LEVEL", level}, {"PLAIN", plain}, {"LARGE", large}})
     {
         for (size_t at = arguments.find(name); at != std::string::npos; at = arguments.find(name))
         {
@@ -115,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRun{"Folder", "/tmp", 1, "cannot read /tmp"},
                     BadRun{"NotALevel", "PLAIN", 1, "not a level the game loads"},
                     BadRun{"MissingSolution", "LEVEL /nonexistent/solution.plist", 1, "cannot read"},
+                    BadRun{"LargeLevel", "LARGE", 1, "1048592 bytes, more than the 1048576"},
+                    BadRun{"LargeSolution", "LEVEL LARGE", 1, "1048592 bytes, more than the 1048576"},
                     BadRun{"NegativeSeconds", "--seconds -1 LEVEL", 1, "--seconds needs a number"},
                     BadRun{"SecondsNotANumber", "--seconds soon LEVEL", 1, "--seconds needs a number"},
                     BadRun{"NoLevel", "", 2, "usage: level-run"},

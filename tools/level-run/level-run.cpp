@@ -15,8 +15,10 @@
 #include "world/LevelLayoutUtils.h"
 #include "world/LevelRunUtils.h"
 #include "world/base/ActionQueue.h"
+#include "world/progress/SerializationUtils.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,8 +51,16 @@ const char* const USAGE =
 // The names the game gives a level and its solution inside a folder of the data directory.
 const char* const LevelName = "level";
 
-std::string readAll(const std::string& name)
+// The whole file; one larger than maxBytes is refused before it is read.
+std::string readAll(const std::string& name, std::uintmax_t maxBytes = UINTMAX_MAX)
 {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(name, error);
+    if (!error && size > maxBytes)
+    {
+        throw ToolError(name + ": " + std::to_string(size) + " bytes, more than the " +
+                        std::to_string(maxBytes) + " that a level or solution file may have");
+    }
     std::ifstream in(name, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
@@ -134,10 +144,11 @@ std::string run(const std::string& framesFile, float seconds, const std::string&
         throw ToolError(framesFile + ": not a frame list that sizes every item");
     }
     const StagingFolder folder;
-    folder.put(std::string(LevelName) + ".plist", readAll(level));
+    const std::uintmax_t maxBytes = zq::SerializationUtils::MaxLevelFileBytes;
+    folder.put(std::string(LevelName) + ".plist", readAll(level, maxBytes));
     if (!solution.empty())
     {
-        folder.put(std::string(LevelName) + "_solution.plist", readAll(solution));
+        folder.put(std::string(LevelName) + "_solution.plist", readAll(solution, maxBytes));
     }
     io::AppDataInputStream::setRootPath(folder.path.string().c_str());
 

@@ -202,12 +202,17 @@ bool readDocument(DataDictionary& target, TiXmlDocument& document)
 
 // File form
 
-void readAll(io::InputStream& stream, lang::Array<unsigned char>& bytes)
+// False, before anything is read, when the stream holds more than maxBytes.
+bool readAll(io::InputStream& stream, int maxBytes, lang::Array<unsigned char>& bytes)
 {
     const int size = stream.available();
+    if (size > maxBytes)
+    {
+        return false;
+    }
     if (size <= 0)
     {
-        return;
+        return true;
     }
     bytes.resize(size);
     int done = 0;
@@ -221,20 +226,18 @@ void readAll(io::InputStream& stream, lang::Array<unsigned char>& bytes)
         done += count;
     }
     bytes.resize(done);
+    return true;
 }
 
-void readFile(const char* path, bool fromBundle, lang::Array<unsigned char>& bytes)
+bool readFile(const char* path, bool fromBundle, int maxBytes, lang::Array<unsigned char>& bytes)
 {
     if (fromBundle)
     {
         io::FileInputStream stream(path);
-        readAll(stream, bytes);
+        return readAll(stream, maxBytes, bytes);
     }
-    else
-    {
-        io::AppDataInputStream stream(path);
-        readAll(stream, bytes);
-    }
+    io::AppDataInputStream stream(path);
+    return readAll(stream, maxBytes, bytes);
 }
 
 } // namespace
@@ -484,14 +487,19 @@ bool DataDictionary::Save(const char* path) const
     return stream.close();
 }
 
-bool DataDictionary::Load(const char* path, bool fromBundle)
+bool DataDictionary::Load(const char* path, bool fromBundle, int maxBytes)
 {
     const char* const origin = fromBundle ? "bundle" : "app data";
     TiXmlDocument document;
     try
     {
         lang::Array<unsigned char> bytes;
-        readFile(path, fromBundle, bytes);
+        if (!readFile(path, fromBundle, maxBytes, bytes))
+        {
+            lang::Debug::printf("COULDN'T LOAD from %s: %s is larger than %d bytes\n", origin, path,
+                                maxBytes);
+            return false;
+        }
         lang::Array<unsigned char> text;
         lang::AESUtil cipher(lang::AESUtil::KEY_LENGTH_256);
         cipher.decrypt(crypto::KeyStore::getFileKey(), bytes, text);

@@ -5,6 +5,8 @@
 #include "lang/Hashtable.h"
 #include "lang/String.h"
 
+#include <climits>
+
 class TiXmlElement;
 class TiXmlNode;
 
@@ -79,8 +81,9 @@ public:
     // as XMLNestingCheck::Readable gives them, so bytes that are not UTF-8 read back as Latin-1.
     bool Save(const char* path) const;
     // Adds the entries of an enciphered file from the assets (fromBundle) or the data directory; false,
-    // with the dictionary unchanged, when it cannot be read, deciphered or parsed.
-    bool Load(const char* path, bool fromBundle);
+    // with the dictionary unchanged, when it cannot be read, deciphered or parsed, or when it is larger
+    // than maxBytes, which is refused before it is read.
+    bool Load(const char* path, bool fromBundle, int maxBytes = INT_MAX);
     void ToString(lang::String& out) const;
     // Adds the entries of a property-list text; false when it is not one.
     bool FromString(const lang::String& text);

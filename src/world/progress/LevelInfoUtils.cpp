@@ -54,7 +54,8 @@ lang::String LevelInfoUtils::LoadLevelTitle(int levelIndex, const LocationInfo& 
         return lang::String();
     }
     const std::unique_ptr<Containers::DataDictionary> dictionary(
-        SerializationUtils::LoadDictionary(lang::Format("{0}{1}", pathName, ".plist").format(), fromAssets));
+        SerializationUtils::LoadDictionary(lang::Format("{0}{1}", pathName, ".plist").format(), fromAssets,
+                                           SerializationUtils::MaxLevelFileBytes));
     if (!dictionary || !dictionary->ContainsKey("title"))
     {
         return lang::String();

@@ -47,7 +47,7 @@ void ReadLocationFile(LocationInfo& info, const lang::String& folder, const lang
         info.folder[0] = '\0';
     }
     const std::unique_ptr<Containers::DataDictionary> dictionary(
-        SerializationUtils::LoadDictionary(path, fromAssets));
+        SerializationUtils::LoadDictionary(path, fromAssets, SerializationUtils::MaxLocationFileBytes));
     if (!dictionary)
     {
         return;

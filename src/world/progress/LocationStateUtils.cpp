@@ -250,7 +250,9 @@ void LocationStateUtils::Load(LocationState& state, const LocationInfo& info, in
 {
     lang::String path;
     const std::unique_ptr<Containers::DataDictionary> dictionary(
-        StateFilePath(info, profile, path) ? SerializationUtils::LoadDictionary(path, false) : nullptr);
+        StateFilePath(info, profile, path)
+            ? SerializationUtils::LoadDictionary(path, false, SerializationUtils::MaxLocationFileBytes)
+            : nullptr);
     if (dictionary)
     {
         ReadFile(state, info, *dictionary);

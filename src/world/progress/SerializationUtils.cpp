@@ -165,10 +165,11 @@ bool SerializationUtils::SaveDictionary(const Containers::DataDictionary& dictio
     }
 }
 
-Containers::DataDictionary* SerializationUtils::LoadDictionary(const lang::String& path, bool fromAssets)
+Containers::DataDictionary* SerializationUtils::LoadDictionary(const lang::String& path, bool fromAssets,
+                                                               int maxBytes)
 {
     std::unique_ptr<Containers::DataDictionary> dictionary(new Containers::DataDictionary());
-    if (!dictionary->Load(path.c_str(), fromAssets))
+    if (!dictionary->Load(path.c_str(), fromAssets, maxBytes))
     {
         return nullptr;
     }

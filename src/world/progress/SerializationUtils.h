@@ -32,10 +32,17 @@ public:
     static lang::String AllocStateFilePath(const lang::String& name, int profile);
 
     // Property-list files
+    // What each reader accepts, far above any real file (a level of 126 tied items is about 190 KB): a
+    // larger file is refused before it is read, so that a shared file cannot take the memory.
+    static constexpr int MaxLevelFileBytes = 1 << 20;
+    static constexpr int MaxLocationFileBytes = 1 << 18;
+    static constexpr int MaxSettingsFileBytes = 1 << 18;
     // True once the enciphered file has replaced the old one; a failed write leaves the old file.
     static bool SaveDictionary(const Containers::DataDictionary& dictionary, const lang::String& path);
-    // A new dictionary owned by the caller, or null when the file cannot be read.
-    static Containers::DataDictionary* LoadDictionary(const lang::String& path, bool fromAssets);
+    // A new dictionary owned by the caller, or null when the file cannot be read or is larger than
+    // maxBytes.
+    static Containers::DataDictionary* LoadDictionary(const lang::String& path, bool fromAssets,
+                                                      int maxBytes);
 
     // The progress file
     // True once the file is in place; on failure the previous file stays.

@@ -146,8 +146,8 @@ TEST_F(LevelFiles, SavedLevelHasTheKeysInTheirOrderAndReadsBackTheSame)
     const LevelLayout layout = SampleLayout();
     ASSERT_TRUE(LevelLayoutUtils::SavePlist("Sandbox/sample.plist", layout));
 
-    const std::unique_ptr<Containers::DataDictionary> file(
-        SerializationUtils::LoadDictionary("Sandbox/sample.plist", false));
+    const std::unique_ptr<Containers::DataDictionary> file(SerializationUtils::LoadDictionary(
+        "Sandbox/sample.plist", false, SerializationUtils::MaxLevelFileBytes));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ((std::vector<std::string>{"version", "title", "description", "authorName", "serverPath",
                                         "backgroundIndex", "toolboxSlotCount", "toolboxSlots_0",
@@ -194,6 +194,30 @@ TEST_F(LevelFiles, FullLevelIsAcceptedAndTheSavedItemCountKeptToIt)
     LevelLayout read;
     ASSERT_TRUE(LevelLayoutUtils::LoadPlist("Sandbox/full.plist", read, 0, false));
     EXPECT_EQ(LevelLayout::MaxItems, read.itemCount);
+}
+
+// A shared file of many megabytes would take the memory of the whole game while it is parsed.
+TEST_F(LevelFiles, LevelFileBeyondItsSizeCapIsRefused)
+{
+    const std::string text =
+        test::TempDir::read(std::string(LU4M_SOURCE_DIR) + "/tests/src/world/levels/Hook.plist");
+    const size_t dict = text.find("<dict>");
+    ASSERT_NE(dict, std::string::npos);
+    const std::string wrapping = "<key>padding</key><string></string>";
+    const int cap = SerializationUtils::MaxLevelFileBytes;
+    for (const int fileBytes : {cap, cap + 16})
+    {
+        SCOPED_TRACE(fileBytes);
+        // The cipher pads a text one byte short of whole blocks with that one byte.
+        const size_t plainBytes = static_cast<size_t>(fileBytes - 1);
+        std::string padded = text;
+        padded.insert(dict + 6, "<key>padding</key><string>" +
+                                    std::string(plainBytes - text.size() - wrapping.size(), 'a') +
+                                    "</string>");
+        write("Sandbox/padded.plist", encipher(padded));
+        LevelLayout layout;
+        EXPECT_EQ(LevelLayoutUtils::LoadPlist("Sandbox/padded.plist", layout, 0, false), fileBytes <= cap);
+    }
 }
 
 TEST_F(LevelFiles, OlderFormatRetypesTheRemoteControls)

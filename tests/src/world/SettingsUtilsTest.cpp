@@ -60,8 +60,8 @@ TEST_F(SettingsFile, FirstRunWritesTheDefaultsAndReadsThemBack)
     ASSERT_TRUE(exists("Settings.plist"));
     expectSameSettings(Settings(), settings);
 
-    const std::unique_ptr<DataDictionary> file(
-        zq::SerializationUtils::LoadDictionary("Settings.plist", false));
+    const std::unique_ptr<DataDictionary> file(zq::SerializationUtils::LoadDictionary(
+        "Settings.plist", false, zq::SerializationUtils::MaxSettingsFileBytes));
     ASSERT_TRUE(file);
     const char* const keys[] = {"soundEffectsOn", "musicOn",    "autosubmitSolutions", "lastTimeNewsChecked",
                                 "activeProfile",  "profiles_0", "profiles_1",          "profiles_2",
