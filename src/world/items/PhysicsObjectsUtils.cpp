@@ -26,17 +26,40 @@ float HalfExtentSize(float extent)
     return size * (1.0f / 1024.0f);
 }
 
-float WidthSize(const CountedArray<Frame>& frames, int index)
+// Item sizes measured from the sprite frames. A frame of a few pixels would give an item too small to
+// build bodies from (a size of 0 gives poses that are not numbers), so such a frame list is refused.
+class FrameSizes
 {
-    const Rect& rect = frames.elements[index].rect;
-    return HalfExtentSize(rect.right - rect.left);
-}
+public:
+    explicit FrameSizes(const CountedArray<Frame>& frameList) : frames(frameList), usable(true) {}
 
-float HeightSize(const CountedArray<Frame>& frames, int index)
-{
-    const Rect& rect = frames.elements[index].rect;
-    return HalfExtentSize(rect.top - rect.bottom);
-}
+    float Width(int index)
+    {
+        const Rect& rect = frames.elements[index].rect;
+        return Checked(HalfExtentSize(rect.right - rect.left));
+    }
+
+    float Height(int index)
+    {
+        const Rect& rect = frames.elements[index].rect;
+        return Checked(HalfExtentSize(rect.top - rect.bottom));
+    }
+
+    // Every size measured so far is large enough; the smallest real one is 0.025 m.
+    bool AllUsable() const { return usable; }
+
+private:
+    static constexpr float MinSize = 0.01f;
+
+    float Checked(float size)
+    {
+        usable = usable && size >= MinSize;
+        return size;
+    }
+
+    const CountedArray<Frame>& frames;
+    bool usable;
+};
 
 struct TemplateRow
 {
@@ -195,54 +218,58 @@ bool PhysicsObjectsUtils::InitializePhysicsObjectTemplates(const CountedArray<Fr
     {
         return false;
     }
-    const CountedArray<Frame>& f = frames;
+    FrameSizes sizes(frames);
     const TemplateRow rows[] = {
-        {ItemType::Shelf, Static | PhysicsObject::FlagStickable, WidthSize(f, 112) * 0.98f},
-        {ItemType::TennisBall, Moving, WidthSize(f, 138) * 0.98f},
-        {ItemType::BowlingBall, Moving, WidthSize(f, 12)},
-        {ItemType::SoccerBall, Moving, WidthSize(f, 121) * 1.05f},
-        {ItemType::Balloon, Moving, WidthSize(f, 1)},
-        {ItemType::Scissors, Static | PhysicsObject::FlagFlippable, WidthSize(f, 107)},
-        {ItemType::Bucket, Moving, WidthSize(f, 26) * 0.9f},
-        {ItemType::Hook, Static, WidthSize(f, 57)},
+        {ItemType::Shelf, Static | PhysicsObject::FlagStickable, sizes.Width(112) * 0.98f},
+        {ItemType::TennisBall, Moving, sizes.Width(138) * 0.98f},
+        {ItemType::BowlingBall, Moving, sizes.Width(12)},
+        {ItemType::SoccerBall, Moving, sizes.Width(121) * 1.05f},
+        {ItemType::Balloon, Moving, sizes.Width(1)},
+        {ItemType::Scissors, Static | PhysicsObject::FlagFlippable, sizes.Width(107)},
+        {ItemType::Bucket, Moving, sizes.Width(26) * 0.9f},
+        {ItemType::Hook, Static, sizes.Width(57)},
         {ItemType::Rope, Moving, 0.03f},
-        {ItemType::MediumBox, Moving | PhysicsObject::FlagStickable, WidthSize(f, 30) * 0.9f},
-        {ItemType::SmallBox, Moving | PhysicsObject::FlagStickable, WidthSize(f, 31) * 0.9f},
-        {ItemType::FishBowl, Moving, WidthSize(f, 42) * 0.95f},
-        {ItemType::PiggyBank, Moving | PhysicsObject::FlagBreakable, WidthSize(f, 74) * 0.9f},
+        {ItemType::MediumBox, Moving | PhysicsObject::FlagStickable, sizes.Width(30) * 0.9f},
+        {ItemType::SmallBox, Moving | PhysicsObject::FlagStickable, sizes.Width(31) * 0.9f},
+        {ItemType::FishBowl, Moving, sizes.Width(42) * 0.95f},
+        {ItemType::PiggyBank, Moving | PhysicsObject::FlagBreakable, sizes.Width(74) * 0.9f},
         {ItemType::BoxingGlove, Static | PhysicsObject::FlagFlippable, 0.2f},
-        {ItemType::Book, Moving | PhysicsObject::FlagStickable, HeightSize(f, 7)},
+        {ItemType::Book, Moving | PhysicsObject::FlagStickable, sizes.Height(7)},
         {ItemType::BilliardsBall, Moving, 0.056611f},
-        {ItemType::Pipe, Static, WidthSize(f, 79) * 0.97f},
-        {ItemType::Pipe90, Static, WidthSize(f, 80) * 0.97f},
+        {ItemType::Pipe, Static, sizes.Width(79) * 0.97f},
+        {ItemType::Pipe90, Static, sizes.Width(80) * 0.97f},
         {ItemType::Doll, Moving | PhysicsObject::FlagFlippable | PhysicsObject::FlagStickable, 0.15f},
-        {ItemType::Skateboard, Moving | PhysicsObject::FlagFlippable, WidthSize(f, 113)},
-        {ItemType::Pulley, Static, WidthSize(f, 88)},
-        {ItemType::Seesaw, Static, 2.0f * WidthSize(f, 108)},
-        {ItemType::GoalStar, Static, WidthSize(f, 125) * 0.91f},
+        {ItemType::Skateboard, Moving | PhysicsObject::FlagFlippable, sizes.Width(113)},
+        {ItemType::Pulley, Static, sizes.Width(88)},
+        {ItemType::Seesaw, Static, 2.0f * sizes.Width(108)},
+        {ItemType::GoalStar, Static, sizes.Width(125) * 0.91f},
         {ItemType::Billboard, Static, 0.2f},
-        {ItemType::Magnet, Static | PhysicsObject::FlagFlippable, WidthSize(f, 62)},
+        {ItemType::Magnet, Static | PhysicsObject::FlagFlippable, sizes.Width(62)},
         {ItemType::Pinball, Moving | PhysicsObject::FlagMagnetic, 0.048286f},
         {ItemType::PaperPlane,
          Moving | PhysicsObject::FlagFlippable | PhysicsObject::FlagMagnetic | PhysicsObject::FlagStickable,
-         WidthSize(f, 73)},
-        {ItemType::Spring, Moving, HeightSize(f, 123)},
+         sizes.Width(73)},
+        {ItemType::Spring, Moving, sizes.Height(123)},
         {ItemType::Dart, Moving | PhysicsObject::FlagFlippable | PhysicsObject::FlagMagnetic,
-         WidthSize(f, 33)},
-        {ItemType::HangingLamp, Moving | PhysicsObject::FlagStickable, WidthSize(f, 59)},
+         sizes.Width(33)},
+        {ItemType::HangingLamp, Moving | PhysicsObject::FlagStickable, sizes.Width(59)},
         {ItemType::WorldBound, Static | PhysicsObject::FlagStickable, 0.0f},
-        {ItemType::LaundryBasket, Moving, WidthSize(f, 61)},
-        {ItemType::Bumper, Static, WidthSize(f, 28)},
-        {ItemType::Slingshot, Static | PhysicsObject::FlagFlippable, HeightSize(f, 118)},
-        {ItemType::Truck, Moving | PhysicsObject::FlagFlippable, WidthSize(f, 94) + 0.0399609f},
-        {ItemType::RadioController, PhysicsObject::FlagMoving, WidthSize(f, 90)},
-        {ItemType::Trapdoor, Static, 2.0f * (WidthSize(f, 144) + WidthSize(f, 140))},
-        {ItemType::TrapdoorLever, 0, HeightSize(f, 141)},
+        {ItemType::LaundryBasket, Moving, sizes.Width(61)},
+        {ItemType::Bumper, Static, sizes.Width(28)},
+        {ItemType::Slingshot, Static | PhysicsObject::FlagFlippable, sizes.Height(118)},
+        {ItemType::Truck, Moving | PhysicsObject::FlagFlippable, sizes.Width(94) + 0.0399609f},
+        {ItemType::RadioController, PhysicsObject::FlagMoving, sizes.Width(90)},
+        {ItemType::Trapdoor, Static, 2.0f * (sizes.Width(144) + sizes.Width(140))},
+        {ItemType::TrapdoorLever, 0, sizes.Height(141)},
         {ItemType::Helicopter, Moving | PhysicsObject::FlagFlippable, 0.225f},
         {ItemType::ReturnItemArea, Static, 0.0f},
         {ItemType::BouncyBall, Moving, 0.04f},
         {ItemType::ZipLine, Static, 1.0f},
     };
+    if (!sizes.AllUsable())
+    {
+        return false;
+    }
 
     for (PhysicsObject& object : PhysicsObjectTemplates)
     {

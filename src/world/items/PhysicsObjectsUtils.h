@@ -20,7 +20,8 @@ public:
     // points are told its new slot.
     static void Remove(int slot, PhysicsObjectCollection& collection, const HandleManager& handles);
     // Fills the templates from the frames of the world sprite page; false, with the templates left
-    // as they were, when the list lacks frames the templates are measured from.
+    // as they were, when the list lacks frames the templates are measured from or one of them is too
+    // small to give an item bodies.
     static bool InitializePhysicsObjectTemplates(const CountedArray<Frame>& frames);
 };
 

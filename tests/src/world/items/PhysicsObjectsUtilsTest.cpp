@@ -41,6 +41,26 @@ TEST(PhysicsObjectsUtils, TemplatesKeepTheirValuesWhenFramesAreMissing)
     EXPECT_EQ(PhysicsObjectTemplates[ItemType::TennisBall].size, before);
 }
 
+// A frame of 2 pixels gives an item of size 0, whose bodies have poses that are not numbers.
+TEST(PhysicsObjectsUtils, FramesTooSmallToSizeAnItemAreRefused)
+{
+    for (const float extent : {2.0f, 7.0f, 9.0f})
+    {
+        SCOPED_TRACE(extent);
+        PhysicsTestWorld::InitializeTemplates();
+        const float before = PhysicsObjectTemplates[ItemType::Hook].size;
+        std::vector<Frame> frames(150, Frame{Rect{40.0f, 0.0f, 0.0f, 40.0f}});
+        // The hook is measured from the width of frame 57.
+        frames[57].rect.right = extent;
+        const CountedArray<Frame> list{150, 150, frames.data()};
+
+        const bool usable = extent > 8.0f;
+        EXPECT_EQ(PhysicsObjectsUtils::InitializePhysicsObjectTemplates(list), usable);
+        EXPECT_EQ(PhysicsObjectTemplates[ItemType::Hook].size == before, !usable);
+    }
+    PhysicsTestWorld::InitializeTemplates();
+}
+
 TEST(PhysicsObjectsUtils, TemplatesCarryFlagsAndPoints)
 {
     PhysicsTestWorld::InitializeTemplates();
