@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -77,6 +78,31 @@ TEST_F(LevelRunTool, RefusesLevelsTheGameRefuses)
     }
 }
 
+// A level whose run never ends is given up after the wall-clock limit, with its temporary folder.
+TEST_F(LevelRunTool, RunBeyondTheWallClockLimitIsGivenUp)
+{
+    const std::string level = encode("heavy_pile.xml");
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_EQ(run("--seconds 3600 --timeout 0.5 " + level), 1);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(output.empty()) << output;
+    EXPECT_NE(errors.find("gave up after 0.5 s of wall-clock time"), std::string::npos) << errors;
+}
+
+// Every frame of the sprite page at 2 by 2 pixels.
+std::string TinyFrameList()
+{
+    std::string list = "<plist><dict><key>frames</key><dict>";
+    for (int i = 0; i < 151; ++i)
+    {
+        list += "<key>f" + std::to_string(i) +
+                "</key><dict><key>frame</key><string>{{0,0},{2,2}}</string></dict>";
+    }
+    return list + "</dict></dict></plist>";
+}
+
 struct BadRun
 {
     const char* what;
@@ -94,9 +120,12 @@ TEST_P(LevelRunToolRefuses, WithAClearMessage)
     const std::string level = encode("goal_right.xml");
     const std::string plain = temp.write("plain.plist", "<plist><dict/></plist>");
     const std::string large = temp.write("large.plist", std::string((1 << 20) + 16, 'x'));
+    const std::string tiny = temp.write("tiny.plist", TinyFrameList());
     std::string arguments = GetParam().arguments;
-    for (const auto& [name, path] :
-         {std::pair<std::string, std::string>{"LEVEL", level}, {"PLAIN", plain}, {"LARGE", large}})
+    for (const auto& [name, path] : {std::pair<std::string, std::string>{"LEVEL", level},
+                                     {"PLAIN", plain},
+                                     {"LARGE", large},
+                                     {"TINY", tiny}})
     {
         for (size_t at = arguments.find(name); at != std::string::npos; at = arguments.find(name))
         {
@@ -112,17 +141,20 @@ TEST_P(LevelRunToolRefuses, WithAClearMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     LevelRunTool, LevelRunToolRefuses,
-    testing::Values(BadRun{"MissingFile", "/nonexistent/level.plist", 1,
-                           "cannot read /nonexistent/level.plist"},
-                    BadRun{"Folder", "/tmp", 1, "cannot read /tmp"},
-                    BadRun{"NotALevel", "PLAIN", 1, "not a level the game loads"},
-                    BadRun{"MissingSolution", "LEVEL /nonexistent/solution.plist", 1, "cannot read"},
-                    BadRun{"LargeLevel", "LARGE", 1, "1048592 bytes, more than the 1048576"},
-                    BadRun{"LargeSolution", "LEVEL LARGE", 1, "1048592 bytes, more than the 1048576"},
-                    BadRun{"NegativeSeconds", "--seconds -1 LEVEL", 1, "--seconds needs a number"},
-                    BadRun{"SecondsNotANumber", "--seconds soon LEVEL", 1, "--seconds needs a number"},
-                    BadRun{"NoLevel", "", 2, "usage: level-run"},
-                    BadRun{"UnknownOption", "--fast 1 LEVEL", 2, "usage: level-run"}),
+    testing::Values(
+        BadRun{"MissingFile", "/nonexistent/level.plist", 1, "cannot read /nonexistent/level.plist"},
+        BadRun{"Folder", "/tmp", 1, "cannot read /tmp"},
+        BadRun{"NotALevel", "PLAIN", 1, "not a level the game loads"},
+        BadRun{"MissingSolution", "LEVEL /nonexistent/solution.plist", 1, "cannot read"},
+        BadRun{"DamagedSolution", "LEVEL PLAIN", 1, "not a solution the game loads"},
+        BadRun{"LargeLevel", "LARGE", 1, "1048592 bytes, more than the 1048576"},
+        BadRun{"LargeSolution", "LEVEL LARGE", 1, "1048592 bytes, more than the 1048576"},
+        BadRun{"NegativeSeconds", "--seconds -1 LEVEL", 1, "--seconds needs a number"},
+        BadRun{"SecondsNotANumber", "--seconds soon LEVEL", 1, "--seconds needs a number"},
+        BadRun{"TimeoutNotANumber", "--timeout soon LEVEL", 1, "--timeout needs a number"},
+        BadRun{"FramesOfTwoPixels", "--frames TINY LEVEL", 1, "not a frame list that sizes every item"},
+        BadRun{"NoLevel", "", 2, "usage: level-run"},
+        BadRun{"UnknownOption", "--fast 1 LEVEL", 2, "usage: level-run"}),
     [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -1,10 +1,11 @@
 // level-run: plays a level file without a screen and prints how it ended.
 //
-//   level-run [--keys FILE | --key HEX] [--frames FILE] [--seconds S] LEVEL [SOLUTION]
+//   level-run [--keys FILE | --key HEX] [--frames FILE] [--seconds S] [--timeout T] LEVEL [SOLUTION]
 //
 // The level is set up as the game sets it up (with the solution's pieces when a solution file is
 // given), run in simulation physics for S simulated seconds (default 30) or until its goal is met, and
-// summarised as one JSON object on standard output.
+// summarised as one JSON object on standard output. A run that takes more than T seconds of
+// wall-clock time (default 60) is given up.
 
 #include "crypto/KeyStore.h"
 #include "io/AppDataInputStream.h"
@@ -15,9 +16,12 @@
 #include "world/LevelLayoutUtils.h"
 #include "world/LevelRunUtils.h"
 #include "world/base/ActionQueue.h"
+#include "world/levels/LevelLayout.h"
 #include "world/progress/SerializationUtils.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +29,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -40,13 +47,15 @@ public:
 };
 
 const char* const USAGE =
-    "usage: level-run [--keys FILE | --key HEX] [--frames FILE] [--seconds S] LEVEL [SOLUTION]\n"
+    "usage: level-run [--keys FILE | --key HEX] [--frames FILE] [--seconds S] [--timeout T] LEVEL "
+    "[SOLUTION]\n"
     "  LEVEL     an enciphered level file\n"
     "  SOLUTION  an enciphered solution file of the level, started with its pieces\n"
     "  --keys    keys file with file_key and upload_key (default: the project's)\n"
     "  --key     the 32-byte file key as 64 hexadecimal digits\n"
     "  --frames  frame list of the world sprite page (default: the project's)\n"
-    "  --seconds simulated seconds to run at most, above 0 and up to 3600 (default 30)\n";
+    "  --seconds simulated seconds to run at most, above 0 and up to 3600 (default 30)\n"
+    "  --timeout wall-clock seconds the run may take, above 0 and up to 86400 (default 60)\n";
 
 // The names the game gives a level and its solution inside a folder of the data directory.
 const char* const LevelName = "level";
@@ -89,15 +98,18 @@ void setFileKey(const std::string& keysFile, const std::string& hexKey)
     }
 }
 
-float parseSeconds(const std::string& text)
+double parseSeconds(const char* option, const std::string& text, double most)
 {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != 0 || !std::isfinite(value) || value <= 0.0 || value > 3600.0)
+    if (text.empty() || *end != 0 || !std::isfinite(value) || value <= 0.0 || value > most)
     {
-        throw ToolError("--seconds needs a number above 0 and up to 3600, not \"" + text + "\"");
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", most);
+        throw ToolError(std::string(option) + " needs a number above 0 and up to " + limit + ", not \"" +
+                        text + "\"");
     }
-    return static_cast<float>(value);
+    return value;
 }
 
 // A folder of its own in which the files carry the names the game's level loader looks for; removed
@@ -136,7 +148,51 @@ public:
     std::filesystem::path path;
 };
 
-std::string run(const std::string& framesFile, float seconds, const std::string& level,
+// Ends the process with a message once the run has taken longer than the limit: a level whose bodies
+// got poses that are not numbers can keep one physics step from ever returning.
+class Watchdog
+{
+public:
+    Watchdog(double seconds, std::filesystem::path stagingFolder)
+        : limit(seconds), folder(std::move(stagingFolder)), thread([this] { watch(); })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        finished.notify_one();
+        thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (finished.wait_for(lock, limit, [this] { return done; }))
+        {
+            return;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        std::fprintf(stderr, "level-run: gave up after %g s of wall-clock time (--timeout sets the limit)\n",
+                     limit.count());
+        std::_Exit(1);
+    }
+
+    const std::chrono::duration<double> limit;
+    const std::filesystem::path folder;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread thread;
+};
+
+std::string run(const std::string& framesFile, float seconds, double timeout, const std::string& level,
                 const std::string& solution)
 {
     if (!zq::LevelRunUtils::LoadItemTemplates(readAll(framesFile).c_str()))
@@ -151,22 +207,33 @@ std::string run(const std::string& framesFile, float seconds, const std::string&
         folder.put(std::string(LevelName) + "_solution.plist", readAll(solution, maxBytes));
     }
     io::AppDataInputStream::setRootPath(folder.path.string().c_str());
+    const Watchdog watchdog(timeout, folder.path);
 
     const std::unique_ptr<zq::GameState> state = std::make_unique<zq::GameState>();
     zq::ActionQueue queue;
     const bool loaded = zq::LevelLayoutUtils::LoadLevel(state.get(), LevelName, -1, false);
+    // The game plays a level whose solution it cannot read without it; asked for, the solution must load.
+    const std::unique_ptr<zq::LevelLayout> check = std::make_unique<zq::LevelLayout>();
+    const bool solutionLoaded =
+        solution.empty() || zq::LevelLayoutUtils::LoadPlist(
+                                (std::string(LevelName) + "_solution.plist").c_str(), *check, -1, false);
     std::string summary;
-    if (loaded)
+    if (loaded && solutionLoaded)
     {
         const zq::LevelRunResult result = zq::LevelRunUtils::Run(*state, queue, seconds);
         summary = zq::LevelRunUtils::ToJson(result, state->world);
     }
     zq::GamePhysicsUtils::DestroyWorld(state->world);
     io::AppDataInputStream::setRootPath("");
+    const char* const refused = ": not a level the game loads (wrong key, damaged file, or refused content)";
     if (!loaded)
     {
-        throw ToolError(level + (solution.empty() ? "" : " with " + solution) +
-                        ": not a level the game loads (wrong key, damaged file, or refused content)");
+        throw ToolError(level + refused);
+    }
+    if (!solutionLoaded)
+    {
+        throw ToolError(solution +
+                        ": not a solution the game loads (wrong key, damaged file, or refused content)");
     }
     return summary;
 }
@@ -179,6 +246,7 @@ int main(int argc, char** argv)
     std::string framesFile = LU4M_FRAMES_FILE;
     std::string hexKey;
     std::string secondsText = "30";
+    std::string timeoutText = "60";
     int next = 1;
     for (; next + 1 < argc && std::strncmp(argv[next], "--", 2) == 0; next += 2)
     {
@@ -199,6 +267,10 @@ int main(int argc, char** argv)
         {
             secondsText = argv[next + 1];
         }
+        else if (option == "--timeout")
+        {
+            timeoutText = argv[next + 1];
+        }
         else
         {
             std::fputs(USAGE, stderr);
@@ -213,9 +285,11 @@ int main(int argc, char** argv)
     }
     try
     {
-        const float seconds = parseSeconds(secondsText);
+        const auto seconds = static_cast<float>(parseSeconds("--seconds", secondsText, 3600.0));
+        const double timeout = parseSeconds("--timeout", timeoutText, 86400.0);
         setFileKey(keysFile, hexKey);
-        const std::string summary = run(framesFile, seconds, argv[next], files == 2 ? argv[next + 1] : "");
+        const std::string summary =
+            run(framesFile, seconds, timeout, argv[next], files == 2 ? argv[next + 1] : "");
         std::printf("%s\n", summary.c_str());
     }
     catch (const ToolError& error)
