@@ -142,7 +142,7 @@ PhysicsObject* GetPartnerObject(const AttachmentPoint& point, PhysicsObjectColle
                : nullptr;
 }
 
-// Lets go of attached points that the partner rope can no longer reach.
+// The ropes tied to a moved or turned item follow it; one that can no longer reach is let go.
 void ApplyAttachedRopesRule(PhysicsObject& object, const HandleManager& handles,
                             PhysicsObjectCollection& collection)
 {
@@ -167,6 +167,10 @@ void ApplyAttachedRopesRule(PhysicsObject& object, const HandleManager& handles,
         if (dx * dx + dy * dy > RopeReachSquared)
         {
             AttachmentUtils::Detach(object, i, collection, handles);
+        }
+        else if (partner->type == ItemType::Rope)
+        {
+            RopeUtils::UpdatePosFromAttachedObjects(As<Rope>(*partnerItem), *partner, collection);
         }
     }
 }

@@ -1,6 +1,8 @@
+#include "ItemTestHelpers.h"
 #include "PhysicsTestWorld.h"
 
 #include "play/ToolboxUtils.h"
+#include "world/GamePhysicsUtils.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/ActionType.h"
 #include "world/items/AttachmentUtils.h"
@@ -9,6 +11,7 @@
 #include "world/items/PhysicsObjectUtils.h"
 #include "world/items/RadioController.h"
 #include "world/items/Rope.h"
+#include "world/items/RopeUtils.h"
 #include "world/items/Truck.h"
 #include "world/items/WorldStateUtils.h"
 
@@ -228,6 +231,75 @@ TEST(GameItemUtils, DraggedHookSnapsToARopeEnd)
                              test.world->physicsObjects, test.queue);
     EXPECT_EQ(hook.attachments[0].state, AttachmentPoint::StateFree);
     EXPECT_EQ(rope.attachments[0].state, AttachmentPoint::StateFree);
+}
+
+// A rope tied to a hook at one end and to a fixed hook at the other, its tied end dragged along.
+class DraggedHookWithRope : public testing::Test
+{
+protected:
+    DraggedHookWithRope()
+    {
+        const Handle fixed = test.Add(ItemType::Hook, {1.0f, 2.0f}).handle;
+        dragged = test.Add(ItemType::Hook, {1.4f, 2.0f}).handle;
+        GameItem& ropeItem = test.AddWithoutBodies(ItemType::Rope, {1.0f, 1.97f});
+        reinterpret_cast<Rope&>(ropeItem).endOffset = {0.4f, 0.0f};
+        rope = ropeItem.handle;
+        PhysicsObjectUtils::CreatePhysics(Object(rope), test.Physics(), test.world->handleManager, test.mode);
+        Tie(Object(rope), 0, Object(fixed), 0);
+        Tie(Object(rope), 1, Object(dragged), 0);
+        GamePhysicsUtils::CreateAttachments(*test.world);
+    }
+
+    PhysicsObject& Object(Handle handle)
+    {
+        return test.ObjectOf(*static_cast<GameItem*>(test.world->handleManager.Get(handle)));
+    }
+
+    // Picks the dragged hook up, moves it to the target and drops it there.
+    void Drag(const Vec2& target)
+    {
+        GameItem& item = *static_cast<GameItem*>(test.world->handleManager.Get(dragged));
+        GameItemUtils::ManipulationStarted(item, Object(dragged), 0, test.world->handleManager,
+                                           test.world->physicsObjects);
+        TouchState touch;
+        touch.bodyIndex = 0;
+        touch.target = target;
+        GameItemUtils::UpdatePos(item, Object(dragged), touch, true, test.world->handleManager,
+                                 test.world->physicsObjects, test.queue);
+        GameItemUtils::ManipulationEnded(item, Object(dragged), *test.world);
+    }
+
+    Vec2 EndB()
+    {
+        const b2Vec2 end = Object(rope).bodies[RopeUtils::EndBBody]->GetPosition();
+        return {end.x, end.y};
+    }
+
+    PhysicsTestWorld test{PhysicsMode::SetUp};
+    Handle dragged = 0;
+    Handle rope = 0;
+};
+
+TEST_F(DraggedHookWithRope, TiedRopeEndFollowsTheHook)
+{
+    Drag({1.4f, 1.7f});
+
+    ASSERT_EQ(Object(rope).attachments[1].state, AttachmentPoint::StateAttached);
+    const Vec2 tie = AttachmentUtils::GetPosWS(Object(dragged), 0);
+    EXPECT_NEAR(tie.y, 1.67f, 1e-5f);
+    EXPECT_NEAR(EndB().x, tie.x, 1e-4f);
+    EXPECT_NEAR(EndB().y, tie.y, 1e-4f);
+    const Rope& record = *static_cast<const Rope*>(test.world->handleManager.Get(rope));
+    EXPECT_NEAR(record.endOffset.y, -0.3f, 1e-4f);
+}
+
+TEST_F(DraggedHookWithRope, RopeThatCannotReachLetsGo)
+{
+    Drag({3.0f, 2.0f});
+
+    EXPECT_EQ(Object(rope).attachments[1].state, AttachmentPoint::StateFree);
+    EXPECT_EQ(Object(dragged).attachments[0].state, AttachmentPoint::StateFree);
+    EXPECT_NEAR(EndB().x, 1.4f, 1e-3f);
 }
 
 TEST(GameItemUtils, PipesSnapOnlyWhereSnappingIsAllowed)
