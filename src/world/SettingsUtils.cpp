@@ -9,6 +9,7 @@
 #include "world/progress/SerializationUtils.h"
 #include "world/progress/Settings.h"
 
+#include <cmath>
 #include <memory>
 
 namespace zq
@@ -80,7 +81,9 @@ void SettingsUtils::Load(Settings& settings)
     {
         settings.autosubmitSolutions = dictionary->GetValueBool("autosubmitSolutions");
     }
-    if (dictionary->ContainsKey("lastTimeNewsChecked"))
+    // A time that is not a number would keep the news from ever being checked again.
+    if (dictionary->ContainsKey("lastTimeNewsChecked") &&
+        std::isfinite(dictionary->GetValueDouble("lastTimeNewsChecked")))
     {
         settings.lastTimeNewsChecked = dictionary->GetValueDouble("lastTimeNewsChecked");
     }

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -142,17 +144,34 @@ TEST_F(SettingsFile, MissingKeysKeepTheirFieldsAndAMissingNameEmptiesTheName)
     EXPECT_FALSE(SettingsUtils::AudioEnabled(settings));
 }
 
-TEST_F(SettingsFile, ActiveProfileOutsideTheSlotsIsNotTaken)
+// An active profile outside the slots, and a news time that is no number, which would keep the news
+// from ever being checked again.
+TEST_F(SettingsFile, StoredValuesOutsideTheirRangeAreNotTaken)
 {
-    for (const int stored : {-1, 6, 1000})
+    const struct
+    {
+        const char* what;
+        std::function<void(DataDictionary&)> store;
+    } cases[] = {
+        {"profile -1", [](DataDictionary& d) { d.AddValueInteger("activeProfile", -1); }},
+        {"profile 6", [](DataDictionary& d) { d.AddValueInteger("activeProfile", 6); }},
+        {"profile 1000", [](DataDictionary& d) { d.AddValueInteger("activeProfile", 1000); }},
+        {"news time NaN", [](DataDictionary& d) { d.AddValueDouble("lastTimeNewsChecked", std::nan("")); }},
+        {"news time infinite", [](DataDictionary& d) { d.AddValueDouble("lastTimeNewsChecked", HUGE_VAL); }},
+        {"news time minus infinite",
+         [](DataDictionary& d) { d.AddValueDouble("lastTimeNewsChecked", -HUGE_VAL); }},
+    };
+    for (const auto& c : cases)
     {
         DataDictionary dictionary;
-        dictionary.AddValueInteger("activeProfile", stored);
+        c.store(dictionary);
         writeSettings(dictionary);
         Settings settings;
         settings.activeProfile = 2;
+        settings.lastTimeNewsChecked = 12.5;
         SettingsUtils::Load(settings);
-        EXPECT_EQ(2, settings.activeProfile) << stored;
+        EXPECT_EQ(2, settings.activeProfile) << c.what;
+        EXPECT_EQ(12.5, settings.lastTimeNewsChecked) << c.what;
     }
 }
 
