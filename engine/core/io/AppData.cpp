@@ -9,6 +9,7 @@
 #include "lang/Functor.h"
 #include "lang/Mutex.h"
 #include "lang/Ptr.h"
+#include "lang/ScopedLock.h"
 #include "lang/Thread.h"
 #include "lang/Throwable.h"
 
@@ -66,18 +67,6 @@ DeleteQueue& deleteQueue()
     return queue;
 }
 
-class ScopedLock
-{
-public:
-    explicit ScopedLock(lang::Mutex& mutex) : m_mutex(mutex) { m_mutex.lock(); }
-    ScopedLock(const ScopedLock&) = delete;
-    ScopedLock& operator=(const ScopedLock&) = delete;
-    ~ScopedLock() { m_mutex.unlock(); }
-
-private:
-    lang::Mutex& m_mutex;
-};
-
 // Under the delete lock: every delete asked for so far has taken effect afterwards.
 void completeEarlierDeletes(DeleteQueue& queue)
 {
@@ -126,7 +115,7 @@ void probeRoot(const lang::String& root)
 bool AppData::DeleteTask::DoDelete()
 {
     DeleteQueue& queue = deleteQueue();
-    const ScopedLock lock(queue.lock);
+    const lang::ScopedLock lock(queue.lock);
     const bool removed = removeOnce();
     m_finished = true;
     return removed;
@@ -156,7 +145,7 @@ lang::String AppData::getFullPath(const lang::String& name)
     }
     // Threads that save and delete may ask for their first path together.
     DeleteQueue& queue = deleteQueue();
-    const ScopedLock lock(queue.lock);
+    const lang::ScopedLock lock(queue.lock);
     const RootProbe& probe = rootProbe();
     if (!probe.probed || probe.root != root)
     {
@@ -181,7 +170,7 @@ bool AppData::CreateDirectory(const lang::String& path)
     }
     {
         DeleteQueue& queue = deleteQueue();
-        const ScopedLock lock(queue.lock);
+        const lang::ScopedLock lock(queue.lock);
         completeEarlierDeletes(queue);
     }
     // Directories that exist already, and the "/" of an absolute root, simply fail to be made.
@@ -226,7 +215,7 @@ bool AppData::Delete(const lang::String& name)
     // happens under the lock. A task is listed before its thread starts and dropped again, with no
     // thread to wait for, when the start fails.
     DeleteQueue& queue = deleteQueue();
-    const ScopedLock lock(queue.lock);
+    const lang::ScopedLock lock(queue.lock);
     for (int i = queue.tasks.size() - 1; i >= 0; --i)
     {
         if (queue.tasks[i]->isFinished())
@@ -251,7 +240,7 @@ bool AppData::Delete(const lang::String& name)
 bool AppData::replace(const lang::String& temporaryPath, const lang::String& path)
 {
     DeleteQueue& queue = deleteQueue();
-    const ScopedLock lock(queue.lock);
+    const lang::ScopedLock lock(queue.lock);
     completeEarlierDeletes(queue);
     return std::rename(temporaryPath.c_str(), path.c_str()) == 0;
 }
