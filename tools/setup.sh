@@ -15,6 +15,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgles1
   libsdl2-dev xvfb xauth
   libssl-dev openssl
+  lame
 )
 
 sudo_cmd=()

@@ -1,0 +1,432 @@
+#include "audio/AudioReader.h"
+
+#include "io/IOException.h"
+#include "io/InputStream.h"
+#include "lang/Debug.h"
+#include "lang/Exception.h"
+#include "lang/Mutex.h"
+#include "lang/ScopedLock.h"
+
+#include <climits>
+#include <cstring>
+#include <mpg123.h>
+
+namespace audio
+{
+
+int AudioReader::sm_refCount = 0;
+
+namespace
+{
+
+// The decoder takes its input in blocks of this size.
+const int INPUT_BLOCK = 2048;
+// A format chunk is read up to this size; the fields sit in its first 16 bytes.
+const int FORMAT_BUFFER = 128;
+const int FORMAT_FIELDS = 16;
+
+// Guards the live MP3 reader count and the library's set-up and shut-down, which readers on the
+// render thread and the registry's decoding reader may reach at once.
+lang::Mutex& libraryLock()
+{
+    static lang::Mutex lock;
+    return lock;
+}
+
+lang::String descriptionOf(const io::InputStream* stream)
+{
+    return stream ? stream->toString() : lang::String();
+}
+
+io::IOException mp3Failure(const char* pattern, const io::InputStream* stream)
+{
+    return io::IOException(lang::Format(pattern, descriptionOf(stream)));
+}
+
+io::IOException unsupportedFormat(const io::InputStream* stream)
+{
+    return mp3Failure("Unsupported audio file format while reading {0}", stream);
+}
+
+// A chunk size as a skip count: the stream ends long before INT_MAX bytes.
+int skipCount(unsigned size)
+{
+    return size > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(size);
+}
+
+int bitsOfEncoding(int encoding)
+{
+    if ((encoding & MPG123_ENC_8) == MPG123_ENC_8)
+    {
+        return 8;
+    }
+    if (encoding & MPG123_ENC_16)
+    {
+        return 16;
+    }
+    if (encoding & MPG123_ENC_32)
+    {
+        return 32;
+    }
+    return 0;
+}
+
+} // namespace
+
+// Set-up
+
+AudioReader::AudioReader()
+    : m_stream(nullptr), m_fileFormat(io::FILEFORMAT_NONE), m_audioFormat(0), m_channels(0), m_sampleRate(0),
+      m_byteRate(0), m_blockAlign(0), m_bitsPerSample(0), m_dataSize(0), m_dataOffset(0), m_decoder(nullptr),
+      m_decodedBytes(0)
+{
+}
+
+AudioReader::AudioReader(io::InputStream* stream, io::FileFormat format) : AudioReader()
+{
+    reset(stream, format, AudioConfiguration{0, 0, 0});
+}
+
+AudioReader::AudioReader(io::InputStream* stream, const AudioConfiguration& configuration) : AudioReader()
+{
+    reset(stream, io::FILEFORMAT_NONE, configuration);
+}
+
+AudioReader::~AudioReader()
+{
+    closeMp3();
+}
+
+void AudioReader::reset(io::InputStream* stream, io::FileFormat format,
+                        const AudioConfiguration& configuration)
+{
+    closeMp3();
+    m_stream = stream;
+    m_fileFormat = format;
+    m_audioFormat = 0;
+    m_channels = 0;
+    m_sampleRate = 0;
+    m_byteRate = 0;
+    m_blockAlign = 0;
+    m_bitsPerSample = 0;
+    m_dataSize = 0;
+    m_dataOffset = 0;
+    m_decodedBytes = 0;
+    switch (format)
+    {
+    case io::FILEFORMAT_WAV:
+        readWavHeader();
+        break;
+    case io::FILEFORMAT_MP3:
+        readMp3Header();
+        break;
+    case io::FILEFORMAT_NONE:
+        readRawHeader(configuration);
+        break;
+    default:
+        throw unsupportedFormat(m_stream);
+    }
+}
+
+// WAV and raw sources
+
+void AudioReader::readWavHeader()
+{
+    const int start = m_stream->available();
+    unsigned char riff[12];
+    readFully(m_stream, riff, sizeof riff);
+    if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    {
+        throw lang::Exception(lang::Format("Only RIFF/WAVE sounds are currently supported"));
+    }
+    bool formatSeen = false;
+    while (m_stream->available() > 0)
+    {
+        unsigned char chunk[8];
+        readFully(m_stream, chunk, sizeof chunk);
+        const unsigned size = getUInt32LE(chunk, 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0)
+        {
+            if (size < static_cast<unsigned>(FORMAT_FIELDS))
+            {
+                throw io::IOException(lang::Format("WAV fmt chunk of {0} bytes is too short in {1}", size,
+                                                   m_stream->toString()));
+            }
+            unsigned char format[FORMAT_BUFFER];
+            const int kept =
+                size < static_cast<unsigned>(FORMAT_BUFFER) ? static_cast<int>(size) : FORMAT_BUFFER;
+            readFully(m_stream, format, kept);
+            m_stream->skip(skipCount(size - kept));
+            const unsigned tag = getUInt16LE(format, 0);
+            if (tag != 1)
+            {
+                throw lang::Exception(
+                    lang::Format("WAV was not PCM! RIFF AudioEncoding TwoCC value: 0x{0,x}", tag));
+            }
+            m_audioFormat = 1;
+            m_channels = static_cast<int>(getUInt16LE(format, 2));
+            m_sampleRate = static_cast<int>(getUInt32LE(format, 4));
+            m_byteRate = static_cast<int>(getUInt32LE(format, 8));
+            m_blockAlign = static_cast<int>(getUInt16LE(format, 12));
+            m_bitsPerSample = static_cast<int>(getUInt16LE(format, 14));
+            formatSeen = true;
+        }
+        else if (std::memcmp(chunk, "data", 4) == 0)
+        {
+            if (!formatSeen)
+            {
+                throw lang::Exception(lang::Format("Missing fmt chunk before data chunk in wav file"));
+            }
+            // A truncated file cannot claim more sound than it holds.
+            const int left = m_stream->available();
+            m_dataSize = size < static_cast<unsigned>(left) ? static_cast<int>(size) : left;
+            m_dataOffset = start - left;
+            return;
+        }
+        else
+        {
+            m_stream->skip(skipCount(size));
+        }
+    }
+}
+
+void AudioReader::readRawHeader(const AudioConfiguration& configuration)
+{
+    m_audioFormat = 1;
+    m_channels = configuration.channels;
+    m_bitsPerSample = configuration.bitsPerSample;
+    m_sampleRate = configuration.samplesPerSecond;
+    m_blockAlign = m_channels * m_bitsPerSample / 8;
+    m_byteRate = m_sampleRate * m_blockAlign;
+    m_dataSize = m_stream->available();
+    m_dataOffset = 0;
+    // Raw PCM is read exactly like the data chunk of a WAV file.
+    m_fileFormat = io::FILEFORMAT_WAV;
+}
+
+int AudioReader::readWavData(void* buffer, int position, int bytes)
+{
+    if (position < 0 || bytes <= 0 || position >= m_dataSize)
+    {
+        return 0;
+    }
+    if (bytes > m_dataSize - position)
+    {
+        bytes = m_dataSize - position;
+    }
+    m_stream->seek(m_dataOffset + position, io::InputStream::SEEK_FROM_START);
+    const int got = m_stream->read(buffer, bytes);
+    return got > 0 ? got : 0;
+}
+
+// MP3 sources
+
+void AudioReader::readMp3Header()
+{
+    {
+        const lang::ScopedLock lock(libraryLock());
+        if (sm_refCount == 0 && mpg123_init() != MPG123_OK)
+        {
+            throw mp3Failure("Failed to initialize MPG123 while reading {0}", m_stream);
+        }
+        ++sm_refCount;
+    }
+    int error = MPG123_OK;
+    m_decoder = mpg123_new(nullptr, &error);
+    try
+    {
+        if (!m_decoder || error != MPG123_OK)
+        {
+            throw mp3Failure("Failed to allocate MPG123 while reading {0}", m_stream);
+        }
+        if (mpg123_open_feed(m_decoder) != MPG123_OK)
+        {
+            throw mp3Failure("Failed to open MPG123 feed while reading {0}", m_stream);
+        }
+        if (feedUntilFormat() != MPG123_NEW_FORMAT)
+        {
+            throw mp3Failure("Failed to read MP3 header while reading {0}", m_stream);
+        }
+        long rate = 0;
+        int channels = 0;
+        int encoding = 0;
+        mpg123_getformat(m_decoder, &rate, &channels, &encoding);
+        m_bitsPerSample = bitsOfEncoding(encoding);
+        if (m_bitsPerSample == 0)
+        {
+            throw mp3Failure("Invalid bits per sample while reading {0}", m_stream);
+        }
+        m_sampleRate = static_cast<int>(rate);
+        m_channels = channels;
+        m_dataSize = -1;
+    }
+    catch (...)
+    {
+        // No reader comes into being that could give the decoder and the library back later.
+        if (m_decoder)
+        {
+            mpg123_delete(m_decoder);
+            m_decoder = nullptr;
+        }
+        releaseLibrary();
+        throw;
+    }
+}
+
+// Feeds the stream from where it stands until the decoder has the format, and returns its first answer
+// other than "need more"; that answer when the stream ends first.
+int AudioReader::feedUntilFormat()
+{
+    unsigned char input[INPUT_BLOCK];
+    int result = MPG123_NEED_MORE;
+    while (result == MPG123_NEED_MORE)
+    {
+        const int got = m_stream->read(input, INPUT_BLOCK);
+        if (got <= 0)
+        {
+            break;
+        }
+        size_t done = 0;
+        result = mpg123_decode(m_decoder, input, static_cast<size_t>(got), nullptr, 0, &done);
+    }
+    return result;
+}
+
+void AudioReader::closeMp3()
+{
+    if (!m_decoder)
+    {
+        return;
+    }
+    mpg123_delete(m_decoder);
+    m_decoder = nullptr;
+    releaseLibrary();
+}
+
+void AudioReader::releaseLibrary()
+{
+    const lang::ScopedLock lock(libraryLock());
+    if (--sm_refCount == 0)
+    {
+        mpg123_exit();
+    }
+}
+
+int AudioReader::readMp3Data(void* buffer, int position, int bytes)
+{
+    if (position < 0 || bytes <= 0)
+    {
+        return 0;
+    }
+    if (position != m_decodedBytes && !seekMp3(position))
+    {
+        return 0;
+    }
+    return decodeMp3(static_cast<unsigned char*>(buffer), bytes);
+}
+
+// Brings the decoder to a byte position by decoding: from where it stands when that lies ahead, else
+// from the start of the stream after a restart. The decoder's own feed-mode seek lands off the wanted
+// samples, so two cursors on one clip would hear each other's sound.
+bool AudioReader::seekMp3(int position)
+{
+    if (position < m_decodedBytes)
+    {
+        m_decodedBytes = 0;
+        if (mpg123_open_feed(m_decoder) != MPG123_OK || !m_stream->seek(0, io::InputStream::SEEK_FROM_START))
+        {
+            return false;
+        }
+        // The format is known already, so the decoder may just answer that it has sound.
+        const int result = feedUntilFormat();
+        if (result != MPG123_NEW_FORMAT && result != MPG123_OK)
+        {
+            return false;
+        }
+    }
+    unsigned char discarded[4096];
+    while (m_decodedBytes < position)
+    {
+        const int wanted = position - m_decodedBytes;
+        if (decodeMp3(discarded, wanted < static_cast<int>(sizeof discarded) ? wanted : sizeof discarded) ==
+            0)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decodes what the decoder holds, then feeds it input blocks while it asks for more and there is room.
+int AudioReader::decodeMp3(unsigned char* buffer, int bytes)
+{
+    size_t done = 0;
+    int result = mpg123_decode(m_decoder, nullptr, 0, buffer, static_cast<size_t>(bytes), &done);
+    int total = static_cast<int>(done);
+    unsigned char input[INPUT_BLOCK];
+    while (result == MPG123_NEED_MORE && total < bytes)
+    {
+        const int got = m_stream->read(input, INPUT_BLOCK);
+        if (got <= 0)
+        {
+            if (got < 0)
+            {
+                lang::Debug::printf("AudioReader::readData_mp3() ANOMALOUS BUFFER READ, returned len: %d\n",
+                                    got);
+            }
+            break;
+        }
+        result = mpg123_decode(m_decoder, input, static_cast<size_t>(got), buffer + total,
+                               static_cast<size_t>(bytes - total), &done);
+        total += static_cast<int>(done);
+    }
+    m_decodedBytes += total;
+    return total;
+}
+
+// Reading
+
+int AudioReader::readData(void* buffer, int position, int bytes)
+{
+    switch (m_fileFormat)
+    {
+    case io::FILEFORMAT_WAV:
+        return readWavData(buffer, position, bytes);
+    case io::FILEFORMAT_MP3:
+        return readMp3Data(buffer, position, bytes);
+    default:
+        throw unsupportedFormat(m_stream);
+    }
+}
+
+// Helpers
+
+void AudioReader::readFully(io::InputStream* stream, void* buffer, int bytes)
+{
+    int got = 0;
+    while (got < bytes)
+    {
+        const int read = stream->read(static_cast<char*>(buffer) + got, bytes - got);
+        if (read <= 0)
+        {
+            throw io::IOException(
+                lang::Format("Failed to read {0} bytes from {1}", bytes, stream->toString()));
+        }
+        got += read;
+    }
+}
+
+unsigned AudioReader::getUInt16LE(const void* data, int offset)
+{
+    const unsigned char* const bytes = static_cast<const unsigned char*>(data) + offset;
+    return static_cast<unsigned>(bytes[0]) | static_cast<unsigned>(bytes[1]) << 8;
+}
+
+unsigned AudioReader::getUInt32LE(const void* data, int offset)
+{
+    const unsigned char* const bytes = static_cast<const unsigned char*>(data) + offset;
+    return static_cast<unsigned>(bytes[0]) | static_cast<unsigned>(bytes[1]) << 8 |
+           static_cast<unsigned>(bytes[2]) << 16 | static_cast<unsigned>(bytes[3]) << 24;
+}
+
+} // namespace audio

@@ -1,0 +1,176 @@
+#include "audio/AudioClip.h"
+#include "audio/AudioClipCursor.h"
+#include "audio/AudioReader.h"
+
+#include "AudioTestSupport.h"
+#include "io/ByteArrayInputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using audiotest::errorOf;
+using audiotest::fixture;
+
+// An MP3 clip over a private copy of the file's bytes.
+lang::Ptr<audio::AudioClip> mp3Clip(const std::string& bytes)
+{
+    return new audio::AudioClip(nullptr,
+                                new io::ByteArrayInputStream(bytes.data(), static_cast<int>(bytes.size())),
+                                io::FILEFORMAT_MP3);
+}
+
+// Everything one cursor reads, in requests of the given size; at most limit calls, so an end that never
+// comes fails instead of hanging.
+std::string decodeAll(audio::AudioClip& clip, int request, int limit = 100000)
+{
+    audio::AudioClipCursor cursor;
+    std::string data;
+    std::vector<char> buffer(static_cast<size_t>(request));
+    for (int calls = 0; calls < limit; ++calls)
+    {
+        const int got = clip.getData(buffer.data(), request, &cursor);
+        if (got == 0)
+        {
+            return data;
+        }
+        data.append(buffer.data(), static_cast<size_t>(got));
+    }
+    ADD_FAILURE() << "the decoder never reached the end";
+    return data;
+}
+
+// Rising crossings per second of one channel over the middle half of the sound, past the encoder's
+// delay and padding; the hysteresis keeps coding noise near zero from counting.
+double frequencyOf(const std::vector<int>& samples, int channels, int channel, int rate)
+{
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
+    const size_t first = frames / 4;
+    const size_t last = frames - frames / 4;
+    int crossings = 0;
+    bool low = false;
+    for (size_t frame = first; frame < last; ++frame)
+    {
+        const int sample = samples[frame * channels + channel];
+        if (sample < -4000)
+        {
+            low = true;
+        }
+        else if (low && sample > 4000)
+        {
+            low = false;
+            ++crossings;
+        }
+    }
+    return crossings * static_cast<double>(rate) / static_cast<double>(last - first);
+}
+
+struct Mp3Case
+{
+    const char* file;
+    int rate;
+    int channels;
+    double seconds;
+};
+
+class Mp3File : public testing::TestWithParam<Mp3Case>
+{
+};
+
+// The decoder's own format is taken as it comes: no resampling, no channel change.
+TEST_P(Mp3File, KeepsItsRateAndChannelsAndDecodesToItsTone)
+{
+    const Mp3Case& mp3 = GetParam();
+    const lang::Ptr<audio::AudioClip> clip = mp3Clip(fixture(mp3.file));
+    EXPECT_EQ(-1, clip->dataSize());
+    EXPECT_EQ(mp3.rate, clip->sampleRate());
+    EXPECT_EQ(mp3.channels, clip->channels());
+    EXPECT_EQ(16, clip->bitsPerSample());
+    EXPECT_EQ(0, clip->audioFormat());
+    EXPECT_EQ(0, clip->byteRate());
+    EXPECT_EQ(0, clip->blockAlign());
+
+    const std::vector<int> samples = audiotest::samplesOf(decodeAll(*clip, 4096));
+    const double frames = static_cast<double>(samples.size()) / mp3.channels;
+    // The encoder adds up to a few frames of delay and padding.
+    EXPECT_GE(frames, mp3.seconds * mp3.rate);
+    EXPECT_LE(frames, mp3.seconds * mp3.rate + 4 * 1152);
+    EXPECT_NEAR(440.0, frequencyOf(samples, mp3.channels, 0, mp3.rate), 10.0);
+    if (mp3.channels == 2)
+    {
+        EXPECT_NEAR(660.0, frequencyOf(samples, 2, 1, mp3.rate), 10.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Mp3File,
+                         testing::Values(Mp3Case{"sine_16000_mono.mp3", 16000, 1, 1.0},
+                                         Mp3Case{"sine_22050_mono.mp3", 22050, 1, 1.0},
+                                         Mp3Case{"sine_44100_stereo.mp3", 44100, 2, 0.5}),
+                         [](const testing::TestParamInfo<Mp3Case>& info)
+                         { return std::to_string(info.index); });
+
+TEST(Mp3Clip, GivesTwoCursorsReadingInTurnTheirOwnBytes)
+{
+    const std::string bytes = fixture("sine_16000_mono.mp3");
+    const std::string whole = decodeAll(*mp3Clip(bytes), 4096);
+    ASSERT_GT(whole.size(), 24000u);
+
+    const lang::Ptr<audio::AudioClip> clip = mp3Clip(bytes);
+    audio::AudioClipCursor early;
+    audio::AudioClipCursor late;
+    late.position = 12000;
+    char buffer[1000];
+    for (int turn = 0; turn < 10; ++turn)
+    {
+        const int earlyAt = early.position;
+        ASSERT_EQ(1000, clip->getData(buffer, 1000, &early)) << "turn " << turn;
+        EXPECT_EQ(whole.substr(static_cast<size_t>(earlyAt), 1000), std::string(buffer, 1000))
+            << "turn " << turn;
+        const int lateAt = late.position;
+        ASSERT_EQ(1000, clip->getData(buffer, 1000, &late));
+        EXPECT_EQ(whole.substr(static_cast<size_t>(lateAt), 1000), std::string(buffer, 1000))
+            << "turn " << turn;
+    }
+}
+
+TEST(Mp3Clip, EndsATruncatedFileWithoutHanging)
+{
+    const std::string bytes = fixture("sine_16000_mono.mp3");
+    const std::string whole = decodeAll(*mp3Clip(bytes), 4096);
+    const lang::Ptr<audio::AudioClip> clip = mp3Clip(bytes.substr(0, bytes.size() / 2));
+    const std::string half = decodeAll(*clip, 4096);
+    EXPECT_GT(half.size(), whole.size() / 4);
+    EXPECT_LT(half.size(), whole.size());
+    EXPECT_EQ(whole.substr(0, half.size() / 2), half.substr(0, half.size() / 2));
+
+    audio::AudioClipCursor cursor;
+    cursor.position = static_cast<int>(whole.size()) - 100;
+    char buffer[64];
+    EXPECT_EQ(0, clip->getData(buffer, 64, &cursor)) << "a position the stream never reaches reads nothing";
+}
+
+TEST(Mp3Clip, FailsWhenTheFileEndsBeforeItsFormat)
+{
+    const std::string bytes = fixture("sine_16000_mono.mp3");
+    for (const std::string& file : {std::string(), bytes.substr(0, 20), std::string(5000, '\x55')})
+    {
+        EXPECT_EQ("Failed to read MP3 header while reading ByteArrayInputStream",
+                  errorOf([&] { mp3Clip(file); }))
+            << file.size() << " bytes";
+    }
+}
+
+TEST(Mp3Clip, SetsTheLibraryUpAgainAfterTheLastReaderWent)
+{
+    const std::string bytes = fixture("sine_16000_mono.mp3");
+    const std::string first = decodeAll(*mp3Clip(bytes), 4096);
+    const std::string second = decodeAll(*mp3Clip(bytes), 4096);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+}
+
+} // namespace
