@@ -77,11 +77,10 @@ void AudioInputImpl::stopRecord(int handle)
     {
         return;
     }
-    // A listener may add or remove listeners while it is told.
-    const lang::Array<AudioInputListener*> listeners = m_listeners;
-    for (AudioInputListener* const listener : listeners)
+    // By index: a listener may remove listeners while it is told.
+    for (int i = 0; i < m_listeners.size(); ++i)
     {
-        listener->recordStopped(record->data.data(), record->data.size(), m_configuration, handle);
+        m_listeners[i]->recordStopped(record->data.data(), record->data.size(), m_configuration, handle);
     }
     const int index = m_records.indexOf(record);
     if (index >= 0)

@@ -42,8 +42,8 @@ struct Unsigned8
     }
 };
 
-// Fixed-point gain with unity at unity. A volume that is not a positive number gives 0, and the gain
-// stops at 16 times unity, so that a sample times its gain stays within 32 bits.
+// Fixed-point gain, unity standing for full volume. A volume that is not a positive number gives 0,
+// and the gain stops at 16 times unity, so that a sample times its gain stays within 32 bits.
 int gainOf(float volume, int unity)
 {
     const float gain = volume * static_cast<float>(unity);
@@ -53,6 +53,28 @@ int gainOf(float volume, int unity)
     }
     const int highest = 16 * unity;
     return gain < static_cast<float>(highest) ? static_cast<int>(gain) : highest;
+}
+
+// The sums of one instance, kept apart from the fetched bytes so the loops can be vectorised.
+template <class Clip, int SHIFT>
+void addScaled(int* __restrict sums, const unsigned char* __restrict fetched, int count, int gain)
+{
+    for (int k = 0; k < count; ++k)
+    {
+        sums[k] += (Clip::read(fetched + k * Clip::BYTES) * gain) >> SHIFT;
+    }
+}
+
+// A mono clip on a stereo output: each sample goes to both channels of its frame.
+template <class Clip, int SHIFT>
+void addScaledToBoth(int* __restrict sums, const unsigned char* __restrict fetched, int count, int gain)
+{
+    for (int k = 0; k < count; ++k)
+    {
+        const int value = (Clip::read(fetched + k * Clip::BYTES) * gain) >> SHIFT;
+        sums[2 * k] += value;
+        sums[2 * k + 1] += value;
+    }
 }
 
 void checkTrack(int track)
@@ -124,18 +146,20 @@ void AudioMixer::stop()
 
 void AudioMixer::dropRetired()
 {
-    lang::Array<AudioClipInstance*> retired;
+    for (;;)
     {
-        const lang::ScopedLock lock(m_mutex);
-        if (m_retired.size() == 0)
+        AudioClipInstance* instance = nullptr;
         {
-            return;
+            const lang::ScopedLock lock(m_mutex);
+            const int count = m_retired.size();
+            if (count == 0)
+            {
+                return;
+            }
+            instance = m_retired[count - 1];
+            m_retired.remove(count - 1);
         }
-        retired = m_retired;
-        m_retired.clear();
-    }
-    for (AudioClipInstance* const instance : retired)
-    {
+        // Outside the lock: the audio thread need not wait for a clip's destruction.
         delete instance;
     }
 }
@@ -339,8 +363,8 @@ void AudioMixer::flushQueueAndRemoveEndedClips()
     }
 }
 
-template <class Clip, class Output>
-void AudioMixer::mix(const AudioConfiguration& configuration, void* buffer, int bytes, int unity, int shift)
+template <class Clip, class Output, int UNITY, int SHIFT>
+void AudioMixer::mix(const AudioConfiguration& configuration, void* buffer, int bytes)
 {
     const int samples = bytes > 0 ? bytes / Output::BYTES : 0;
     if (m_scratch.size() < bytes)
@@ -366,7 +390,7 @@ void AudioMixer::mix(const AudioConfiguration& configuration, void* buffer, int 
         {
             continue;
         }
-        const int gain = gainOf(instance->volume * m_trackVolumes[instance->track], unity);
+        const int gain = gainOf(instance->volume * m_trackVolumes[instance->track], UNITY);
         const bool spread = configuration.channels == 2 && instance->clip->channels() == 1;
         const int wanted = (spread ? samples / 2 : samples) * Clip::BYTES;
         // Read even when silent, so the instance keeps its place in time.
@@ -377,19 +401,11 @@ void AudioMixer::mix(const AudioConfiguration& configuration, void* buffer, int 
         }
         if (spread)
         {
-            for (int k = 0; k < count; ++k)
-            {
-                const int value = (Clip::read(fetched + k * Clip::BYTES) * gain) >> shift;
-                sums[2 * k] += value;
-                sums[2 * k + 1] += value;
-            }
+            addScaledToBoth<Clip, SHIFT>(sums, fetched, count, gain);
         }
         else
         {
-            for (int k = 0; k < count; ++k)
-            {
-                sums[k] += (Clip::read(fetched + k * Clip::BYTES) * gain) >> shift;
-            }
+            addScaled<Clip, SHIFT>(sums, fetched, count, gain);
         }
     }
 
@@ -402,17 +418,17 @@ void AudioMixer::mix(const AudioConfiguration& configuration, void* buffer, int 
 
 void AudioMixer::mixUnlimited16(const AudioConfiguration& configuration, void* buffer, int bytes)
 {
-    mix<Signed16, Signed16>(configuration, buffer, bytes, 4096, 12);
+    mix<Signed16, Signed16, 4096, 12>(configuration, buffer, bytes);
 }
 
 void AudioMixer::mixUnlimited8(const AudioConfiguration& configuration, void* buffer, int bytes)
 {
-    mix<Unsigned8, Unsigned8>(configuration, buffer, bytes, 256, 8);
+    mix<Unsigned8, Unsigned8, 256, 8>(configuration, buffer, bytes);
 }
 
 void AudioMixer::mixUnlimited8to16(const AudioConfiguration& configuration, void* buffer, int bytes)
 {
-    mix<Unsigned8, Signed16>(configuration, buffer, bytes, 256, 0);
+    mix<Unsigned8, Signed16, 256, 0>(configuration, buffer, bytes);
 }
 
 } // namespace audio

@@ -68,8 +68,8 @@ public:
     void flushQueueAndRemoveEndedClips();
 
 private:
-    template <class Clip, class Output>
-    void mix(const AudioConfiguration& configuration, void* buffer, int bytes, int unity, int shift);
+    template <class Clip, class Output, int UNITY, int SHIFT>
+    void mix(const AudioConfiguration& configuration, void* buffer, int bytes);
     template <class Match, class Change> void forEachInstance(Match match, Change change);
     template <class Match> bool anyInstance(Match match);
     void dropRetired();

@@ -25,8 +25,8 @@ const int INPUT_BLOCK = 2048;
 const int FORMAT_BUFFER = 128;
 const int FORMAT_FIELDS = 16;
 
-// Guards the live MP3 reader count and the library's set-up and shut-down, which readers on the
-// render thread and the registry's decoding reader may reach at once.
+// Guards the live MP3 reader count and the library's set-up and shut-down, since readers may come and
+// go on more than one thread.
 lang::Mutex& libraryLock()
 {
     static lang::Mutex lock;
@@ -262,7 +262,7 @@ void AudioReader::readMp3Header()
     }
     catch (...)
     {
-        // No reader comes into being that could give the decoder and the library back later.
+        // A failed header leaves no decoder behind and gives the library back.
         if (m_decoder)
         {
             mpg123_delete(m_decoder);
@@ -326,20 +326,27 @@ int AudioReader::readMp3Data(void* buffer, int position, int bytes)
 }
 
 // Brings the decoder to a byte position by decoding: from where it stands when that lies ahead, else
-// from the start of the stream after a restart. The decoder's own feed-mode seek lands off the wanted
-// samples, so two cursors on one clip would hear each other's sound.
+// from the start of the stream with a fresh decoder. The decoder's own feed-mode seek lands off the
+// wanted samples, so two cursors on one clip would hear each other's sound; and a reopened decoder
+// keeps rounding state, so its sound could differ from the first pass.
 bool AudioReader::seekMp3(int position)
 {
     if (position < m_decodedBytes)
     {
-        m_decodedBytes = 0;
-        if (mpg123_open_feed(m_decoder) != MPG123_OK || !m_stream->seek(0, io::InputStream::SEEK_FROM_START))
+        int error = MPG123_OK;
+        mpg123_handle* const fresh = mpg123_new(nullptr, &error);
+        if (!fresh || error != MPG123_OK || mpg123_open_feed(fresh) != MPG123_OK)
         {
+            if (fresh)
+            {
+                mpg123_delete(fresh);
+            }
             return false;
         }
-        // The format is known already, so the decoder may just answer that it has sound.
-        const int result = feedUntilFormat();
-        if (result != MPG123_NEW_FORMAT && result != MPG123_OK)
+        mpg123_delete(m_decoder);
+        m_decoder = fresh;
+        m_decodedBytes = 0;
+        if (!m_stream->seek(0, io::InputStream::SEEK_FROM_START) || feedUntilFormat() != MPG123_NEW_FORMAT)
         {
             return false;
         }

@@ -1,0 +1,79 @@
+// Decoding a 30 s MP3 of the game's format (16000 Hz stereo) through audio::AudioReader in the mixer's
+// requests, beside libmpg123 decoding it in one feed. Reported in decoded bytes per second.
+#include "audio/AudioReader.h"
+#include "io/ByteArrayInputStream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <mpg123.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string tones()
+{
+    std::ifstream in(std::string(LU4M_AUDIO_FIXTURES_DIR) + "/tones_16000_stereo_30s.mp3", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void AudioReaderDecode(benchmark::State& state)
+{
+    const std::string mp3 = tones();
+    std::vector<char> buffer(16384);
+    long long decoded = 0;
+    for (auto _ : state)
+    {
+        io::ByteArrayInputStream stream(mp3.data(), static_cast<int>(mp3.size()));
+        audio::AudioReader reader(&stream, io::FILEFORMAT_MP3);
+        int position = 0;
+        for (int got; (got = reader.readData(buffer.data(), position, static_cast<int>(buffer.size()))) > 0;)
+        {
+            position += got;
+        }
+        decoded += position;
+        benchmark::ClobberMemory();
+    }
+    if (decoded == 0)
+    {
+        state.SkipWithError("nothing decoded");
+    }
+    state.SetBytesProcessed(decoded);
+}
+BENCHMARK(AudioReaderDecode)->Unit(benchmark::kMillisecond);
+
+void Mpg123OneFeed(benchmark::State& state)
+{
+    const std::string mp3 = tones();
+    mpg123_init();
+    // Room for the whole sound, so that one call decodes everything fed.
+    std::vector<unsigned char> out(4 << 20);
+    long long decoded = 0;
+    for (auto _ : state)
+    {
+        int error = 0;
+        mpg123_handle* const decoder = mpg123_new(nullptr, &error);
+        mpg123_open_feed(decoder);
+        size_t done = 0;
+        size_t total = 0;
+        int result = mpg123_decode(decoder, reinterpret_cast<const unsigned char*>(mp3.data()), mp3.size(),
+                                   out.data(), out.size(), &done);
+        total += done;
+        while (result == MPG123_NEW_FORMAT || (result == MPG123_OK && done > 0))
+        {
+            result = mpg123_decode(decoder, nullptr, 0, out.data() + total, out.size() - total, &done);
+            total += done;
+        }
+        mpg123_delete(decoder);
+        decoded += static_cast<long long>(total);
+        benchmark::ClobberMemory();
+    }
+    mpg123_exit();
+    state.SetBytesProcessed(decoded);
+}
+BENCHMARK(Mpg123OneFeed)->Unit(benchmark::kMillisecond);
+
+} // namespace
