@@ -47,21 +47,6 @@ int mixCalls()
     return s_mixLog.calls;
 }
 
-void setProperty(JNIEnv* env, const char* name, const std::string& value)
-{
-    jclass system = env->FindClass("java/lang/System");
-    jmethodID set = env->GetStaticMethodID(system, "setProperty",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    jstring key = env->NewStringUTF(name);
-    jstring text = env->NewStringUTF(value.c_str());
-    jobject previous = env->CallStaticObjectMethod(system, set, key, text);
-    test::Jvm::checkNoException();
-    env->DeleteLocalRef(previous);
-    env->DeleteLocalRef(text);
-    env->DeleteLocalRef(key);
-    env->DeleteLocalRef(system);
-}
-
 void callVoid(JNIEnv* env, jobject object, const char* name)
 {
     jclass cls = env->GetObjectClass(object);
@@ -87,8 +72,8 @@ TEST(AudioOutputPeer, PullsMixedBuffersOnItsOwnThreadBetweenStartAndStop)
     const JNINativeMethod natives[] = {{const_cast<char*>("nativeMixData"), const_cast<char*>("(J[BI)V"),
                                         reinterpret_cast<void*>(&recordMix)}};
     test::Jvm::registerNatives("com/kelto/lu4m/AudioOutput", natives, 1);
-    setProperty(env, "lu4m.audio.device", "none");
-    setProperty(env, "lu4m.audio.wav", temp.file("out.wav"));
+    test::Jvm::setSystemProperty("lu4m.audio.device", "none");
+    test::Jvm::setSystemProperty("lu4m.audio.wav", temp.file("out.wav"));
 
     // 8 kHz, mono, 8 bits: a 1024-byte buffer lasts 128 ms.
     jclass peerClass = env->FindClass("com/kelto/lu4m/AudioOutput");

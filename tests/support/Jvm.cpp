@@ -101,6 +101,22 @@ bool Jvm::checkNoException()
     return false;
 }
 
+void Jvm::setSystemProperty(const char* name, const std::string& value)
+{
+    JNIEnv* jni = env();
+    jclass system = jni->FindClass("java/lang/System");
+    jmethodID set = jni->GetStaticMethodID(system, "setProperty",
+                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    jstring key = jni->NewStringUTF(name);
+    jstring text = jni->NewStringUTF(value.c_str());
+    jobject previous = jni->CallStaticObjectMethod(system, set, key, text);
+    checkNoException();
+    jni->DeleteLocalRef(previous);
+    jni->DeleteLocalRef(text);
+    jni->DeleteLocalRef(key);
+    jni->DeleteLocalRef(system);
+}
+
 std::string Jvm::string(jstring text)
 {
     if (text == nullptr)

@@ -18,6 +18,8 @@ public:
     static void registerNatives(const char* className, const JNINativeMethod* methods, int count);
     // Fails the current test, with the Java stack trace, when a Java exception is pending; clears it.
     static bool checkNoException();
+    // Sets a Java system property, as -D on the command line would.
+    static void setSystemProperty(const char* name, const std::string& value);
     static std::string string(jstring text);
 };
 

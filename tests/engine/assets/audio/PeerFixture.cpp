@@ -10,21 +10,6 @@ namespace audiotest
 namespace
 {
 
-void setProperty(JNIEnv* env, const char* name, const std::string& value)
-{
-    jclass system = env->FindClass("java/lang/System");
-    jmethodID set = env->GetStaticMethodID(system, "setProperty",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    jstring key = env->NewStringUTF(name);
-    jstring text = env->NewStringUTF(value.c_str());
-    jobject previous = env->CallStaticObjectMethod(system, set, key, text);
-    test::Jvm::checkNoException();
-    env->DeleteLocalRef(previous);
-    env->DeleteLocalRef(text);
-    env->DeleteLocalRef(key);
-    env->DeleteLocalRef(system);
-}
-
 jclass hostLogClass(JNIEnv* env)
 {
     return env->FindClass("com/kelto/lu4m/desktop/HostLog");
@@ -39,7 +24,7 @@ void PeerFixture::SetUp()
     const JNINativeMethod mix[] = {{const_cast<char*>("nativeMixData"), const_cast<char*>("(J[BI)V"),
                                     reinterpret_cast<void*>(&Java_com_kelto_lu4m_AudioOutput_nativeMixData)}};
     test::Jvm::registerNatives("com/kelto/lu4m/AudioOutput", mix, 1);
-    setProperty(env, "lu4m.audio.device", "none");
+    test::Jvm::setSystemProperty("lu4m.audio.device", "none");
     recordTo(recordingPath());
     jclass log = hostLogClass(env);
     env->CallStaticVoidMethod(log, env->GetStaticMethodID(log, "clear", "()V"));
@@ -55,7 +40,7 @@ void PeerFixture::TearDown()
 
 void PeerFixture::recordTo(const std::string& path)
 {
-    setProperty(env, "lu4m.audio.wav", path);
+    test::Jvm::setSystemProperty("lu4m.audio.wav", path);
 }
 
 std::vector<std::string> PeerFixture::hostLog()
