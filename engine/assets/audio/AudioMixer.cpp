@@ -43,35 +43,36 @@ struct Unsigned8
 };
 
 // Fixed-point gain, unity standing for full volume. A volume that is not a positive number gives 0,
-// and the gain stops at 16 times unity, so that a sample times its gain stays within 32 bits.
-int gainOf(float volume, int unity)
+// and the gain stops at the largest 16-bit number (eight times full volume for 16-bit clips), so that
+// sample and gain multiply as 16-bit numbers, several at once.
+std::int16_t gainOf(float volume, int unity)
 {
     const float gain = volume * static_cast<float>(unity);
     if (!(gain > 0.0f))
     {
         return 0;
     }
-    const int highest = 16 * unity;
-    return gain < static_cast<float>(highest) ? static_cast<int>(gain) : highest;
+    return gain < static_cast<float>(INT16_MAX) ? static_cast<std::int16_t>(gain) : INT16_MAX;
 }
 
-// The sums of one instance, kept apart from the fetched bytes so the loops can be vectorised.
+// The sums of one instance, kept apart from the fetched bytes so the loop can be vectorised.
 template <class Clip, int SHIFT>
-void addScaled(int* __restrict sums, const unsigned char* __restrict fetched, int count, int gain)
+void addScaled(int* __restrict sums, const unsigned char* __restrict fetched, int count, std::int16_t gain)
 {
     for (int k = 0; k < count; ++k)
     {
-        sums[k] += (Clip::read(fetched + k * Clip::BYTES) * gain) >> SHIFT;
+        sums[k] += (static_cast<std::int16_t>(Clip::read(fetched + k * Clip::BYTES)) * gain) >> SHIFT;
     }
 }
 
 // A mono clip on a stereo output: each sample goes to both channels of its frame.
 template <class Clip, int SHIFT>
-void addScaledToBoth(int* __restrict sums, const unsigned char* __restrict fetched, int count, int gain)
+void addScaledToBoth(int* __restrict sums, const unsigned char* __restrict fetched, int count,
+                     std::int16_t gain)
 {
     for (int k = 0; k < count; ++k)
     {
-        const int value = (Clip::read(fetched + k * Clip::BYTES) * gain) >> SHIFT;
+        const int value = (static_cast<std::int16_t>(Clip::read(fetched + k * Clip::BYTES)) * gain) >> SHIFT;
         sums[2 * k] += value;
         sums[2 * k + 1] += value;
     }
@@ -390,7 +391,7 @@ void AudioMixer::mix(const AudioConfiguration& configuration, void* buffer, int 
         {
             continue;
         }
-        const int gain = gainOf(instance->volume * m_trackVolumes[instance->track], UNITY);
+        const std::int16_t gain = gainOf(instance->volume * m_trackVolumes[instance->track], UNITY);
         const bool spread = configuration.channels == 2 && instance->clip->channels() == 1;
         const int wanted = (spread ? samples / 2 : samples) * Clip::BYTES;
         // Read even when silent, so the instance keeps its place in time.

@@ -110,7 +110,8 @@ TEST_F(Mixer, CapsAnAbsurdVolumeInsteadOfOverflowing)
     const lang::Ptr<audio::AudioClip> clip = rawClip(samples16({1, -32768, 100}), MONO16);
     mixer.playClip(clip.ptr(), 1e30f, false, 0);
     mixer.playClip(clip.ptr(), std::numeric_limits<float>::quiet_NaN(), false, 1);
-    EXPECT_EQ((std::vector<int>{16, -32768, 1600}), samplesOf(mix16(MONO16, 6)));
+    // At most the largest 16-bit gain, eight times full volume: 1 gives 7, 100 gives 799.
+    EXPECT_EQ((std::vector<int>{7, -32768, 799}), samplesOf(mix16(MONO16, 6)));
 }
 
 TEST_F(Mixer, SpreadsAMonoClipOverBothChannels)
