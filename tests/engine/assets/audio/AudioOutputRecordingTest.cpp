@@ -2,6 +2,7 @@
 
 #include "AudioTestSupport.h"
 #include "PeerFixture.h"
+#include "audio/AudioClipCursor.h"
 #include "audio/AudioOutputImpl.h"
 #include "audio/CompositeAudioClip.h"
 #include "io/ByteArrayInputStream.h"
@@ -85,21 +86,14 @@ private:
     jobject m_peer;
 };
 
-// The whole road: the render thread plays a clip, the host's peer pulls the mix on its own thread and
-// records what it would play.
-TEST_F(PlayedSound, IsRecordedSampleForSampleInBothChannels)
+// The whole road: the render thread plays a clip on the game's output, the host's peer pulls the mix on
+// its own thread and records what it would play. The recording from the buffer where the clip began.
+std::vector<int> playAndRecord(audio::AudioClip* clip, const std::string& recording)
 {
-    std::vector<int> tone;
-    for (int i = 0; i < 4000; ++i)
-    {
-        tone.push_back(
-            static_cast<int>(std::lround(12000.0 * std::cos(2.0 * 3.14159265358979 * 500.0 * i / 16000.0))));
-    }
-    const lang::Ptr<audio::AudioClip> clip = rawClip(samples16(tone), MONO16);
     lang::Ptr<audio::AudioOutput> output = new audio::AudioOutput(STEREO16);
     output->startOutput();
-    const int id = output->playClip(clip.ptr(), 1.0f, false, 0);
-    ASSERT_GE(id, 0);
+    const int id = output->playClip(clip, 1.0f, false, 0);
+    EXPECT_GE(id, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (output->isClipPlaying(id) && std::chrono::steady_clock::now() < deadline)
     {
@@ -109,31 +103,76 @@ TEST_F(PlayedSound, IsRecordedSampleForSampleInBothChannels)
     output->stopOutput();
     output = nullptr;
 
-    const std::string wav = test::TempDir::read(recordingPath());
-    ASSERT_GE(wav.size(), 44u);
+    const std::string wav = test::TempDir::read(recording);
+    if (wav.size() < 44)
+    {
+        ADD_FAILURE() << "no recording";
+        return {};
+    }
     EXPECT_EQ("RIFF", wav.substr(0, 4));
     EXPECT_EQ(2u, field(wav, 22, 2));
     EXPECT_EQ(16000u, field(wav, 24, 4));
     EXPECT_EQ(16u, field(wav, 34, 2));
     const std::vector<int> samples = samplesOf(wav.substr(44));
-    size_t onset = 0;
-    while (onset < samples.size() && samples[onset] == 0)
+    size_t sounding = 0;
+    while (sounding < samples.size() && samples[sounding] == 0)
     {
-        ++onset;
+        ++sounding;
     }
-    ASSERT_EQ(0u, onset % 2);
-    const size_t frame = onset / 2;
-    EXPECT_EQ(0u, frame % 4096) << "a clip starts with the next buffer the peer pulls";
-    ASSERT_GE(samples.size(), onset + 2 * tone.size()) << "the whole clip was recorded";
-    for (size_t k = 0; k < tone.size(); ++k)
+    // A clip starts with the next buffer the peer pulls, 4096 frames of silence or sound.
+    const size_t onset = sounding / 2 / 4096 * 4096 * 2;
+    return std::vector<int>(samples.begin() + static_cast<long>(onset), samples.end());
+}
+
+// Each mono sample in both channels, then silence.
+void expectInBothChannels(const std::vector<int>& mono, const std::vector<int>& recorded)
+{
+    ASSERT_GE(recorded.size(), 2 * mono.size()) << "the whole clip was recorded";
+    for (size_t k = 0; k < mono.size(); ++k)
     {
-        ASSERT_EQ(tone[k], samples[onset + 2 * k]) << "left, frame " << k;
-        ASSERT_EQ(tone[k], samples[onset + 2 * k + 1]) << "right, frame " << k;
+        ASSERT_EQ(mono[k], recorded[2 * k]) << "left, frame " << k;
+        ASSERT_EQ(mono[k], recorded[2 * k + 1]) << "right, frame " << k;
     }
-    for (size_t at = onset + 2 * tone.size(); at < samples.size(); ++at)
+    for (size_t at = 2 * mono.size(); at < recorded.size(); ++at)
     {
-        ASSERT_EQ(0, samples[at]) << "silence after the clip, sample " << at;
+        ASSERT_EQ(0, recorded[at]) << "silence after the clip, sample " << at;
     }
+}
+
+TEST_F(PlayedSound, IsRecordedSampleForSampleInBothChannels)
+{
+    std::vector<int> tone;
+    for (int i = 0; i < 4000; ++i)
+    {
+        tone.push_back(
+            static_cast<int>(std::lround(12000.0 * std::cos(2.0 * 3.14159265358979 * 500.0 * i / 16000.0))));
+    }
+    const lang::Ptr<audio::AudioClip> clip = rawClip(samples16(tone), MONO16);
+    expectInBothChannels(tone, playAndRecord(clip.ptr(), recordingPath()));
+}
+
+TEST_F(PlayedSound, StreamsAnMp3AsItDecodes)
+{
+    const std::string mp3 = audiotest::fixture("sine_16000_mono.mp3");
+    const auto mp3Clip = [&]() -> lang::Ptr<audio::AudioClip>
+    {
+        return new audio::AudioClip(nullptr,
+                                    new io::ByteArrayInputStream(mp3.data(), static_cast<int>(mp3.size())),
+                                    io::FILEFORMAT_MP3);
+    };
+    std::string decoded;
+    {
+        const lang::Ptr<audio::AudioClip> clip = mp3Clip();
+        audio::AudioClipCursor cursor;
+        char buffer[4096];
+        for (int got; (got = clip->getData(buffer, sizeof buffer, &cursor)) > 0;)
+        {
+            decoded.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ASSERT_GT(decoded.size(), 32000u);
+    const lang::Ptr<audio::AudioClip> clip = mp3Clip();
+    expectInBothChannels(samplesOf(decoded), playAndRecord(clip.ptr(), recordingPath()));
 }
 
 // Clips of every kind the render thread plays, stops and lets go of while two peers pull the mix.
