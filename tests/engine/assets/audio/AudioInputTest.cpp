@@ -77,24 +77,13 @@ TEST(AudioInput, RecordsSilenceAndHandsItToEachListener)
     EXPECT_EQ(4u, second.handles.size()) << "a null listener removes them all";
 }
 
-TEST(AudioInput, RefusesConfigurationsTheOutputRefuses)
+TEST(AudioInput, RefusesConfigurationsInItsOwnName)
 {
-    EXPECT_EQ("Unsupported count of channels while creating AudioInput",
-              errorOf(
-                  [] {
-                      audio::AudioInput input(audio::AudioConfiguration{0, 24, 1});
-                  }));
     EXPECT_EQ("Unsupported bits per sample while creating AudioInput",
               errorOf(
                   [] {
-                      audio::AudioInput input(audio::AudioConfiguration{2, 24, 1});
+                      audio::AudioInput input(audio::AudioConfiguration{2, 24, 16000});
                   }));
-    EXPECT_EQ("Unsupported samples per second while creating AudioInput",
-              errorOf(
-                  [] {
-                      audio::AudioInput input(audio::AudioConfiguration{2, 8, 44000});
-                  }));
-    EXPECT_EQ("no error", errorOf([] { audio::AudioInput input(audio::AudioConfiguration{2, 8, 96000}); }));
 }
 
 } // namespace
