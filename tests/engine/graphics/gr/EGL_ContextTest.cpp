@@ -1,0 +1,317 @@
+#include "gr/EGL_Context.h"
+
+#include "EglContextFixture.h"
+#include "gr/EGL_State.h"
+#include "gr/GraphicsException.h"
+#include "gr/Shader.h"
+#include "io/ByteArrayInputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using gr::Context;
+using gr::EGL_Context;
+using gr::Rect;
+using test::RecordingGL;
+
+using Calls = std::vector<std::string>;
+
+class EGL_ContextTest : public test::EglContextFixture
+{
+};
+
+template <class Action> std::string graphicsErrorOf(Action action)
+{
+    try
+    {
+        action();
+    }
+    catch (const gr::GraphicsException& e)
+    {
+        return e.getMessage().format().c_str();
+    }
+    return "no gr::GraphicsException";
+}
+
+// ---- Creation and destruction
+
+TEST_F(EGL_ContextTest, CreationBringsGlIntoTheStateTheCacheRecords)
+{
+    gl.clear();
+    const lang::Ptr<EGL_Context> second = create(32, 16, Context::ORIENTATION_0);
+    // The first context's front face and depth test are recorded, so only dithering and the new
+    // viewport are sent.
+    EXPECT_EQ(gl.calls(), (Calls{RecordingGL::call("glDisable", GL_DITHER),
+                                 RecordingGL::call("glViewport", 0, 0, 32, 16)}));
+    EXPECT_FALSE(glIsEnabled(GL_DITHER));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLint frontFace = 0;
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+    EXPECT_EQ(frontFace, GL_CW);
+}
+
+TEST_F(EGL_ContextTest, DestructionLetsTheNextContextSendEveryCapabilityAgain)
+{
+    context = nullptr;
+    EXPECT_EQ(EGL_State::sm_current.capabilities.size(), 0);
+    EXPECT_EQ(EGL_State::sm_defaults.capabilities.size(), 0);
+    gl.clear();
+    context = create(64, 64, Context::ORIENTATION_0);
+    EXPECT_EQ(gl.calls("glEnable"), Calls{RecordingGL::call("glEnable", GL_DEPTH_TEST)});
+}
+
+TEST_F(EGL_ContextTest, LogicalSizeSwapsForQuarterTurns)
+{
+    context = create(480, 800, Context::ORIENTATION_90);
+    EXPECT_EQ(context->width(), 800);
+    EXPECT_EQ(context->height(), 480);
+    EXPECT_EQ(context->viewport(), Rect(0, 0, 800, 480));
+    context->setOrientation(Context::ORIENTATION_180);
+    EXPECT_EQ(context->width(), 480);
+    EXPECT_EQ(context->nativeWidth(), 480);
+    EXPECT_EQ(context->nativeHeight(), 800);
+    EXPECT_EQ(context->platform(), Context::PLATFORM_EGL);
+    EXPECT_EQ(context->surfaceFormat(), gr::SurfaceFormat::SURFACE_R5G6B5);
+}
+
+// ---- Viewport, scissor and size
+
+TEST_F(EGL_ContextTest, ViewportIsTurnedAndSentOnlyWhenItChanges)
+{
+    context = create(480, 800, Context::ORIENTATION_90);
+    context->setViewport(Rect(0, 0, 100, 100));
+    gl.clear();
+    context->setViewport(Rect(0, 0, 800, 480));
+    EXPECT_EQ(gl.calls(), Calls{RecordingGL::call("glViewport", 0, 0, 480, 800)});
+
+    gl.clear();
+    context->setViewport(Rect(0, 0, 800, 480));
+    EXPECT_TRUE(gl.calls().empty());
+
+    EGL_State::sm_current = EGL_State::sm_defaults;
+    EXPECT_TRUE(gl.calls().empty());
+    context->setViewport(Rect(0, 0, 800, 480));
+    EXPECT_EQ(gl.calls(), Calls{RecordingGL::call("glViewport", 0, 0, 480, 800)});
+}
+
+struct TurnCase
+{
+    Context::OrientationType orientation;
+    Rect logical;
+    std::vector<int> box;
+};
+
+class ViewportTurn : public EGL_ContextTest, public testing::WithParamInterface<TurnCase>
+{
+};
+
+// A 480 x 800 surface; logical rectangles are in the turned coordinates, y downwards.
+TEST_P(ViewportTurn, MapsTheLogicalRectangleOntoTheSurface)
+{
+    const TurnCase& c = GetParam();
+    context = create(480, 800, c.orientation);
+    EGL_State::sm_current = EGL_State::sm_defaults;
+    gl.clear();
+    context->setViewport(c.logical);
+    EXPECT_EQ(gl.calls(), Calls{RecordingGL::call("glViewport", c.box[0], c.box[1], c.box[2], c.box[3])});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EGL_Context, ViewportTurn,
+    testing::Values(TurnCase{Context::ORIENTATION_0, Rect(10, 20, 110, 70), {10, 730, 100, 50}},
+                    TurnCase{Context::ORIENTATION_90, Rect(10, 20, 110, 70), {410, 690, 50, 100}},
+                    TurnCase{Context::ORIENTATION_180, Rect(10, 20, 110, 70), {370, 20, 100, 50}},
+                    TurnCase{Context::ORIENTATION_270, Rect(10, 20, 110, 70), {20, 10, 50, 100}},
+                    // Any other value counts as no turn.
+                    TurnCase{
+                        static_cast<Context::OrientationType>(7), Rect(0, 0, 480, 800), {0, 0, 480, 800}}));
+
+TEST_F(EGL_ContextTest, InvertedClipRectangleSendsAnEmptyScissorBoxEveryTime)
+{
+    context->setClipRect(Rect(30, 0, 10, 64));
+    EXPECT_EQ(gl.calls(), (Calls{RecordingGL::call("glEnable", GL_SCISSOR_TEST),
+                                 RecordingGL::call("glScissor", 30, 0, 0, 64)}));
+    gl.clear();
+    context->setClipRect(Rect(30, 0, 10, 64));
+    EXPECT_EQ(gl.calls(), Calls{RecordingGL::call("glScissor", 30, 0, 0, 64)});
+    gl.clear();
+    context->setClipRect(Rect(0, 0, 16, 8));
+    context->setClipRect(Rect(0, 0, 16, 8));
+    EXPECT_EQ(gl.calls(), Calls{RecordingGL::call("glScissor", 0, 56, 16, 8)});
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(EGL_ContextTest, ResetSendsTheWholeSurfaceOnlyForANewSize)
+{
+    context->reset(64, 64);
+    EXPECT_TRUE(gl.calls().empty());
+    context->setViewport(Rect(0, 0, 8, 8));
+    gl.clear();
+    context->reset(48, 32);
+    EXPECT_EQ(context->viewport(), Rect(0, 0, 48, 32));
+    EXPECT_EQ(gl.calls(), Calls{RecordingGL::call("glViewport", 0, 0, 48, 32)});
+}
+
+// ---- Projection and model-view
+
+TEST_F(EGL_ContextTest, ProjectionIsTurnedForTheOrientation)
+{
+    context->setOrientation(Context::ORIENTATION_90);
+    context->setOrthographicProjection();
+    // Clip-space (1, 0) lands at (0, -1).
+    const math::float4 p = context->projectionTransform().transform(math::float4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(p.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(p.y, -1.0f, 1e-6f);
+    GLfloat loaded[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, loaded);
+    // GL's column order: element 1 is row 1 of column 0.
+    EXPECT_NEAR(loaded[1], -1.0f, 1e-6f);
+    EXPECT_NEAR(loaded[4], 1.0f, 1e-6f);
+}
+
+TEST_F(EGL_ContextTest, ModelViewIsViewTimesWorldWithScaleAndTranslation)
+{
+    math::float4x4 world(1.0f);
+    world.setTranslation(math::float3(1.0f, 2.0f, 3.0f));
+    math::float4x4 view(2.0f);
+    view.m[3][3] = 1.0f;
+    context->setWorldMatrix(world);
+    context->setViewMatrix(view);
+    gl.clear();
+    context->applyModelViewMatrix(math::float4(0.5f, 1.0f, 0.0f, 0.0f));
+    // 2 x (0.5 p + (1, 0, 0) + (1, 2, 3)): p scaled by 1, moved by (4, 4, 6).
+    GLfloat loaded[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, loaded);
+    EXPECT_FLOAT_EQ(loaded[0], 1.0f);
+    EXPECT_FLOAT_EQ(loaded[12], 4.0f);
+    EXPECT_FLOAT_EQ(loaded[13], 4.0f);
+    EXPECT_FLOAT_EQ(loaded[14], 6.0f);
+    EXPECT_EQ(gl.count("glLoadMatrixf"), 1);
+    context->applyModelViewMatrix(math::float4(0.5f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(gl.count("glLoadMatrixf"), 1);
+}
+
+// ---- Clearing and winding
+
+TEST_F(EGL_ContextTest, ClearFillsTheClipRectangleAndLeavesDepthWritesOff)
+{
+    context->getRenderState2D().clipRect = Rect(0, 0, 32, 64);
+    context->clear(0xFF204080, true, true, false);
+    EXPECT_EQ(surface.pixel(0, 0), (test::GlesContext::Rgba{32, 64, 128, 255}));
+    EXPECT_EQ(surface.pixel(40, 0), (test::GlesContext::Rgba{0, 0, 0, 0}));
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_EQ(depthWrites, GL_FALSE);
+    EXPECT_FALSE(EGL_State::sm_current.depthMask);
+
+    gl.clear();
+    context->clear(0xFF204080, false, false, false);
+    EXPECT_EQ(gl.count("glClear"), 0);
+    EXPECT_EQ(gl.count("glClearColor"), 0);
+}
+
+TEST_F(EGL_ContextTest, FlipWindingOrderAlternatesTheFrontFace)
+{
+    context->flipWindingOrder();
+    context->flipWindingOrder();
+    EXPECT_EQ(gl.calls(),
+              (Calls{RecordingGL::call("glFrontFace", GL_CCW), RecordingGL::call("glFrontFace", GL_CW)}));
+}
+
+TEST(EGL_Context, ColoursConvertToFloatsInRgbaOrder)
+{
+    float rgba[4];
+    EGL_Context::getColorF(0x80FF4000, rgba);
+    EXPECT_FLOAT_EQ(rgba[0], 1.0f);
+    EXPECT_FLOAT_EQ(rgba[1], 64.0f / 255.0f);
+    EXPECT_FLOAT_EQ(rgba[2], 0.0f);
+    EXPECT_FLOAT_EQ(rgba[3], 128.0f / 255.0f);
+}
+
+// ---- Factories
+
+TEST_F(EGL_ContextTest, DynamicPrimitivesComeFromAPoolInSizesOf32)
+{
+    gr::VertexFormat format;
+    format.addPosition(gr::VertexFormat::DF_V3_32);
+    gr::Primitive* const first = context->getDynamicPrimitive(gr::Primitive::PRIM_TRI, format, 33, 0);
+    EXPECT_EQ(first->vertices(), 64);
+    EXPECT_EQ(first->indices(), 0);
+    EXPECT_EQ(context->getDynamicPrimitive(gr::Primitive::PRIM_TRI, format, 40, 0), first);
+    EXPECT_NE(context->getDynamicPrimitive(gr::Primitive::PRIM_LINE, format, 40, 0), first);
+    EXPECT_NE(context->getDynamicPrimitive(gr::Primitive::PRIM_TRI, format, 65, 0), first);
+    gr::VertexFormat coloured = format;
+    coloured.addDiffuse(gr::VertexFormat::DF_V4_8);
+    EXPECT_NE(context->getDynamicPrimitive(gr::Primitive::PRIM_TRI, coloured, 8, 0), first);
+    // Nothing dynamic touches GL buffers.
+    EXPECT_EQ(gl.count("glGenBuffers"), 0);
+}
+
+TEST_F(EGL_ContextTest, DynamicPrimitiveNearTheIndexLimitKeepsItsIndices)
+{
+    gr::VertexFormat format;
+    format.addPosition(gr::VertexFormat::DF_V3_32);
+    gr::Primitive* const primitive = context->getDynamicPrimitive(gr::Primitive::PRIM_TRI, format, 3, 65530);
+    EXPECT_EQ(primitive->indices(), 65535);
+    EXPECT_EQ(context->getDynamicPrimitive(gr::Primitive::PRIM_TRI, format, 3, 65535), primitive);
+}
+
+TEST_F(EGL_ContextTest, ShadersAreClonesOfTheTemplateOfTheBaseName)
+{
+    const lang::Ptr<gr::Shader> sprite = context->createShader("dir/sprite.fx", 0);
+    EXPECT_STREQ(sprite->name().c_str(), "sprite");
+    const lang::Ptr<gr::Shader> another = context->createShader("sprite", 0);
+    EXPECT_NE(another, sprite);
+    context->setShaderPath("shaders/gl");
+    EXPECT_STREQ(context->getSpriteShader()->name().c_str(), "sprite");
+    EXPECT_EQ(context->getSpriteShader(), context->getSpriteShader());
+    EXPECT_EQ(graphicsErrorOf([&] { context->createShader("nope", 0); }), "Shader template nope not found");
+    EXPECT_EQ(graphicsErrorOf([&] { context->createShader("dir/Sprite.fx", 0); }),
+              "Shader template dir/Sprite.fx not found");
+    context->removeShaderTemplates();
+    EXPECT_EQ(graphicsErrorOf([&] { context->createShader("sprite", 0); }),
+              "Shader template sprite not found");
+}
+
+TEST_F(EGL_ContextTest, FactoriesOfTheTextureClassesThrow)
+{
+    EXPECT_EQ(graphicsErrorOf([&] { context->createCubeTexture("sky.dds"); }), "Cube textures not supported");
+    io::ByteArrayInputStream stream(nullptr, 0);
+    const std::vector<std::function<void()>> unavailable = {
+        [&] { context->createPalette(16); },
+        [&] { context->createTexture("a.png"); },
+        [&] { context->createTexture(8, 8, 0, gr::SurfaceFormat::SURFACE_A8R8G8B8, nullptr, 0); },
+        [&] { context->createImage(stream, "a.png"); },
+        [&] { context->createImage(8, 8, 0, gr::SurfaceFormat::SURFACE_A8R8G8B8, nullptr); },
+        [&] { context->capture(static_cast<gr::Image*>(nullptr)); },
+        [&] { context->setRenderTarget(nullptr); },
+        [&] { context->hibernateContext(); },
+        [&] { context->resumeContext(); },
+    };
+    for (const auto& action : unavailable)
+    {
+        EXPECT_NE(graphicsErrorOf(action).find("is not supported yet"), std::string::npos);
+    }
+}
+
+TEST_F(EGL_ContextTest, ExtensionsMatchOnlyWholeNames)
+{
+    const std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::string first = extensions.substr(0, extensions.find(' '));
+    ASSERT_GT(first.size(), 4u);
+    EXPECT_TRUE(context->isExtensionSupported(first.c_str()));
+    EXPECT_TRUE(context->isExtensionSupported("GL_OES_framebuffer_object"));
+    EXPECT_FALSE(context->isExtensionSupported(""));
+    EXPECT_FALSE(context->isExtensionSupported(first.substr(0, first.size() - 1).c_str()));
+    EXPECT_FALSE(context->isExtensionSupported(first.substr(1).c_str()));
+    EXPECT_FALSE(context->isExtensionSupported((first + " ").c_str()));
+    EXPECT_FALSE(context->isExtensionSupported(nullptr));
+}
+
+} // namespace
