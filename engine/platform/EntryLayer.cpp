@@ -1,18 +1,21 @@
-// Every native method the host calls. Until the application object exists, a frame is a cleared screen.
+// Every native method the host calls. Until the application object exists, a frame is the rendering
+// context's cleared screen.
 #include "EntryLayer.h"
 
 #include "JniRecords.h"
+#include "gr/EGL_Context.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
+#include "lang/Ptr.h"
 #include "lang/String.h"
-
-#include <GLES/gl.h>
 
 namespace
 {
 
-int s_width = 0;
-int s_height = 0;
+const unsigned int BACKGROUND_COLOR = 0xFF204080;
+
+// The process's one rendering context, from initialisation to shut-down.
+lang::Ptr<gr::Context> s_context;
 
 // Every export starts here: later calls into Java go to the object and thread of this call.
 void storeJniRecords(JNIEnv* env, jobject renderer)
@@ -34,11 +37,11 @@ lang::String stringOf(JNIEnv* env, jstring text)
     return result;
 }
 
-void setViewport(int width, int height)
+void drawFrame()
 {
-    s_width = width;
-    s_height = height;
-    glViewport(0, 0, s_width, s_height);
+    const gr::Context::RenderScene scene(s_context.ptr());
+    s_context->clear(BACKGROUND_COLOR, true, true, false);
+    s_context->present();
 }
 
 } // namespace
@@ -59,15 +62,35 @@ extern "C"
         const lang::String root = stringOf(env, dataPath);
         io::AppDataInputStream::setRootPath(root);
         io::AppDataOutputStream::setRootPath(root);
-        setViewport(width, height);
+        // An earlier context goes first: its destruction empties the GL state cache's records.
+        s_context = nullptr;
+        try
+        {
+            s_context = gr::EGL_createContext(width, height, gr::Context::ORIENTATION_0);
+        }
+        catch (...)
+        {
+            return 0;
+        }
         return 1;
     }
 
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeUpdate(JNIEnv* env, jobject renderer)
     {
         storeJniRecords(env, renderer);
-        glClearColor(0.125f, 0.25f, 0.5f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        if (!s_context || !s_context->ready())
+        {
+            return 1;
+        }
+        // No exception may reach the Java side; the host ends on 0.
+        try
+        {
+            drawFrame();
+        }
+        catch (...)
+        {
+            return 0;
+        }
         return 1;
     }
 
@@ -75,7 +98,10 @@ extern "C"
                                                                        jint width, jint height)
     {
         storeJniRecords(env, renderer);
-        setViewport(width, height);
+        if (s_context)
+        {
+            s_context->reset(width, height);
+        }
         return 1;
     }
 
@@ -104,6 +130,7 @@ extern "C"
     JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativeDeinit(JNIEnv* env, jobject renderer)
     {
         storeJniRecords(env, renderer);
+        s_context = nullptr;
     }
 
     JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativeLoadFromUrl(JNIEnv* env, jobject renderer,
