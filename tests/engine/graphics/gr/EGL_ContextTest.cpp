@@ -5,6 +5,7 @@
 #include "gr/GraphicsException.h"
 #include "gr/Shader.h"
 #include "io/ByteArrayInputStream.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,7 @@ class EGL_ContextTest : public test::EglContextFixture
 
 template <class Action> std::string graphicsErrorOf(Action action)
 {
-    try
-    {
-        action();
-    }
-    catch (const gr::GraphicsException& e)
-    {
-        return e.getMessage().format().c_str();
-    }
-    return "no gr::GraphicsException";
+    return test::errorOf<gr::GraphicsException>(action);
 }
 
 // ---- Creation and destruction
@@ -296,7 +289,7 @@ TEST_F(EGL_ContextTest, FactoriesOfTheTextureClassesThrow)
     };
     for (const auto& action : unavailable)
     {
-        EXPECT_NE(graphicsErrorOf(action).find("is not supported yet"), std::string::npos);
+        EXPECT_NE(graphicsErrorOf(action).find(" is not supported yet"), std::string::npos);
     }
 }
 

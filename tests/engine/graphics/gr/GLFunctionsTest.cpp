@@ -1,6 +1,7 @@
 #include "gr/GLFunctions.h"
 
 #include "gr/GraphicsException.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,8 @@ TEST(GLFunctions, MissingEntryPointIsNamed)
     for (const char* name : {"glBindFramebufferOES", "glUnmapBufferOES"})
     {
         s_missing = name;
-        try
-        {
-            GLFunctions::lookUp(lookUpAllBut);
-            ADD_FAILURE() << name;
-        }
-        catch (const gr::GraphicsException& e)
-        {
-            EXPECT_EQ(std::string(e.getMessage().format().c_str()),
-                      std::string("OpenGL ES function ") + name + " not found");
-        }
+        EXPECT_EQ(test::errorOf<gr::GraphicsException>([] { GLFunctions::lookUp(lookUpAllBut); }),
+                  std::string("OpenGL ES function ") + name + " not found");
     }
 }
 
