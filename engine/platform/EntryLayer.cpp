@@ -8,6 +8,7 @@
 #include "io/AppDataOutputStream.h"
 #include "lang/Ptr.h"
 #include "lang/String.h"
+#include "lang/Throwable.h"
 
 namespace
 {
@@ -37,6 +38,24 @@ lang::String stringOf(JNIEnv* env, jstring text)
     return result;
 }
 
+// No exception may reach the Java side: one is reported and fails the call.
+template <class Work> bool guarded(Work work)
+{
+    try
+    {
+        work();
+        return true;
+    }
+    catch (const lang::Throwable& error)
+    {
+        error.showExceptionDialog();
+    }
+    catch (...)
+    {
+    }
+    return false;
+}
+
 void drawFrame()
 {
     const gr::Context::RenderScene scene(s_context.ptr());
@@ -64,15 +83,9 @@ extern "C"
         io::AppDataOutputStream::setRootPath(root);
         // An earlier context goes first: its destruction empties the GL state cache's records.
         s_context = nullptr;
-        try
-        {
-            s_context = gr::EGL_createContext(width, height, gr::Context::ORIENTATION_0);
-        }
-        catch (...)
-        {
-            return 0;
-        }
-        return 1;
+        const auto createContext = [width, height]
+        { s_context = gr::EGL_createContext(width, height, gr::Context::ORIENTATION_0); };
+        return guarded(createContext) ? 1 : 0;
     }
 
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeUpdate(JNIEnv* env, jobject renderer)
@@ -82,16 +95,8 @@ extern "C"
         {
             return 1;
         }
-        // No exception may reach the Java side; the host ends on 0.
-        try
-        {
-            drawFrame();
-        }
-        catch (...)
-        {
-            return 0;
-        }
-        return 1;
+        // The host ends on 0.
+        return guarded(drawFrame) ? 1 : 0;
     }
 
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeResize(JNIEnv* env, jobject renderer,
