@@ -5,12 +5,19 @@
 namespace lang
 {
 
-// Wall-clock time since the Unix epoch.
+// Wall-clock time since the Unix epoch. Both units read one clock, which tests may replace so that
+// whatever measures time can be driven without waiting.
 class System
 {
 public:
+    // Microseconds since the epoch.
+    using Clock = int64_t (*)();
+
     static int64_t currentTimeMillis();
     static int64_t currentTimeMicros();
+
+    // Null puts the wall clock back.
+    static void setClock(Clock clock);
 };
 
 } // namespace lang
