@@ -40,11 +40,32 @@ jmethodID methodOf(JNIEnv* env, jobject object, const char* name, const char* si
     return missing ? nullptr : method;
 }
 
+// Looks the method up and calls it; false when there is no environment or object, the method is
+// missing or the call threw.
+template <class Call>
+bool callMethod(jobject object, const char* name, const char* signature,
+                std::initializer_list<JavaArgument> arguments, Call call)
+{
+    JNIEnv* const env = s_env;
+    if (!env || !object)
+    {
+        return false;
+    }
+    const jmethodID method = methodOf(env, object, name, signature);
+    if (!method)
+    {
+        return false;
+    }
+    const lang::Array<jvalue> values = valuesOf(arguments);
+    call(env, method, values.data());
+    return !clearException(env);
+}
+
 } // namespace
 
 JavaObject::JavaObject(const char* className, const char* constructorSignature,
                        std::initializer_list<JavaArgument> arguments)
-    : m_object(nullptr)
+    : m_object(nullptr), m_owned(true)
 {
     JNIEnv* const env = s_env;
     if (!env)
@@ -75,10 +96,15 @@ JavaObject::JavaObject(const char* className, const char* constructorSignature,
 
 JavaObject::~JavaObject()
 {
-    if (m_object && s_env)
+    if (m_owned && m_object && s_env)
     {
         s_env->DeleteGlobalRef(m_object);
     }
+}
+
+JavaObject JavaObject::activity()
+{
+    return JavaObject(s_activityObject, false);
 }
 
 bool JavaObject::hasMethod(const char* name, const char* signature) const
@@ -90,19 +116,19 @@ bool JavaObject::hasMethod(const char* name, const char* signature) const
 bool JavaObject::callVoidMethod(const char* name, const char* signature,
                                 std::initializer_list<JavaArgument> arguments) const
 {
-    JNIEnv* const env = s_env;
-    if (!env || !m_object)
-    {
-        return false;
-    }
-    const jmethodID method = methodOf(env, m_object, name, signature);
-    if (!method)
-    {
-        return false;
-    }
-    const lang::Array<jvalue> values = valuesOf(arguments);
-    env->CallVoidMethodA(m_object, method, values.data());
-    return !clearException(env);
+    return callMethod(m_object, name, signature, arguments,
+                      [this](JNIEnv* env, jmethodID method, const jvalue* values)
+                      { env->CallVoidMethodA(m_object, method, values); });
+}
+
+bool JavaObject::callBooleanMethod(const char* name, const char* signature,
+                                   std::initializer_list<JavaArgument> arguments) const
+{
+    jboolean answer = JNI_FALSE;
+    const bool called = callMethod(m_object, name, signature, arguments,
+                                   [this, &answer](JNIEnv* env, jmethodID method, const jvalue* values)
+                                   { answer = env->CallBooleanMethodA(m_object, method, values); });
+    return called && answer != JNI_FALSE;
 }
 
 } // namespace jni

@@ -20,10 +20,11 @@ private:
     jvalue m_value;
 };
 
-// A Java object that the library makes and owns, and the one way the library calls into Java. It works
-// through the JNI environment of the host's render thread (JniRecords), so it is made, called and
-// destroyed on that thread only, and the rest of the library never sees a JNIEnv. A lookup or call that
-// fails clears the pending Java exception and reports the failure, so the next JNI call starts clean.
+// A Java object that the library makes and owns, or the host's calling renderer object, and the one way
+// the library calls into Java. It works through the JNI environment of the host's render thread
+// (JniRecords), so it is made, called and destroyed on that thread only, and the rest of the library
+// never sees a JNIEnv. A lookup or call that fails clears the pending Java exception and reports the
+// failure, so the next JNI call starts clean.
 class JavaObject
 {
 public:
@@ -36,6 +37,10 @@ public:
     JavaObject& operator=(const JavaObject&) = delete;
     ~JavaObject();
 
+    // The renderer object that made the current export call (the target of the host's "activity"
+    // methods); not owned, so it serves only within that call.
+    static JavaObject activity();
+
     bool isNull() const { return m_object == nullptr; }
     // Whether the object's class has the method; false for a null object.
     bool hasMethod(const char* name, const char* signature) const;
@@ -43,9 +48,16 @@ public:
     // the call threw.
     bool callVoidMethod(const char* name, const char* signature,
                         std::initializer_list<JavaArgument> arguments = {}) const;
+    // The answer of a method that returns a boolean; false when the object is null, the method is
+    // missing or the call threw.
+    bool callBooleanMethod(const char* name, const char* signature,
+                           std::initializer_list<JavaArgument> arguments = {}) const;
 
 private:
+    JavaObject(jobject object, bool owned) : m_object(object), m_owned(owned) {}
+
     jobject m_object;
+    bool m_owned;
 };
 
 } // namespace jni

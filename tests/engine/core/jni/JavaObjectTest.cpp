@@ -46,6 +46,35 @@ TEST_F(JavaObject, ClearsWhatJavaThrows)
     EXPECT_TRUE(builder.callVoidMethod("setLength", "(I)V", {0})) << "the next call works";
 }
 
+TEST_F(JavaObject, AnswersBooleanMethods)
+{
+    const jni::JavaObject bits("java/util/BitSet", "()V", {});
+    ASSERT_TRUE(bits.callVoidMethod("set", "(I)V", {3}));
+    EXPECT_TRUE(bits.callBooleanMethod("get", "(I)Z", {3}));
+    EXPECT_FALSE(bits.callBooleanMethod("get", "(I)Z", {4}));
+    EXPECT_FALSE(bits.callBooleanMethod("get", "(J)Z", {jlong(3)})) << "missing method";
+    EXPECT_FALSE(bits.callBooleanMethod("get", "(I)Z", {-1})) << "the call threw";
+}
+
+// The renderer object of the current call is the host's; the library neither owns nor frees it.
+TEST_F(JavaObject, CallsTheActivityObjectWithoutOwningIt)
+{
+    JNIEnv* env = test::Jvm::env();
+    jclass bitsClass = env->FindClass("java/util/BitSet");
+    jobject local = env->NewObject(bitsClass, env->GetMethodID(bitsClass, "<init>", "()V"));
+    s_activityObject = local;
+    {
+        const jni::JavaObject activity = jni::JavaObject::activity();
+        EXPECT_TRUE(activity.callVoidMethod("set", "(I)V", {5}));
+    }
+    EXPECT_TRUE(jni::JavaObject::activity().callBooleanMethod("get", "(I)Z", {5}));
+    s_activityObject = nullptr;
+    EXPECT_TRUE(jni::JavaObject::activity().isNull());
+    EXPECT_FALSE(jni::JavaObject::activity().callBooleanMethod("get", "(I)Z", {5}));
+    env->DeleteLocalRef(local);
+    env->DeleteLocalRef(bitsClass);
+}
+
 TEST_F(JavaObject, DoesNothingWithoutAnEnvironment)
 {
     s_env = nullptr;
@@ -53,6 +82,7 @@ TEST_F(JavaObject, DoesNothingWithoutAnEnvironment)
     EXPECT_TRUE(builder.isNull());
     EXPECT_FALSE(builder.hasMethod("trimToSize", "()V"));
     EXPECT_FALSE(builder.callVoidMethod("trimToSize", "()V"));
+    EXPECT_FALSE(builder.callBooleanMethod("isEmpty", "()Z"));
 }
 
 } // namespace
