@@ -68,7 +68,7 @@ EGL_Context::~EGL_Context()
     m_spriteShader = nullptr;
     m_dynamicPrimitives.clear();
     removeShaderTemplates();
-    EGL_State::clearCapabilities();
+    EGL_State::forgetContext();
 }
 
 // ---- Factories

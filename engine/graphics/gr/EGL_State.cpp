@@ -337,8 +337,10 @@ void EGL_State::forgetBuffer(GLuint name)
     }
 }
 
-void EGL_State::clearCapabilities()
+void EGL_State::forgetContext()
 {
+    sm_defaults = EGL_State();
+    sm_current = sm_defaults;
     sm_current.capabilities.destroy();
     sm_defaults.capabilities.destroy();
 }

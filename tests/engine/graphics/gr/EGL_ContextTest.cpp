@@ -51,7 +51,21 @@ TEST_F(EGL_ContextTest, CreationBringsGlIntoTheStateTheCacheRecords)
 
 TEST_F(EGL_ContextTest, DestructionLetsTheNextContextSendEveryCapabilityAgain)
 {
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    EGL_State::setClearColor(white);
+    EGL_State::setDepthMask(false);
+    EGL_State::bindTexture(1, 7);
+    EGL_State::setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     context = nullptr;
+    // The next context comes with a fresh GL context: the cache must not claim what the last one left.
+    for (const EGL_State* state : {&EGL_State::sm_current, &EGL_State::sm_defaults})
+    {
+        EXPECT_EQ(state->clearColor[0], 0.0f);
+        EXPECT_TRUE(state->depthMask);
+        EXPECT_EQ(state->activeTexture, static_cast<GLenum>(GL_TEXTURE0));
+        EXPECT_EQ(state->boundTexture[1], 0u);
+        EXPECT_EQ(state->blendSource, static_cast<GLenum>(GL_ONE));
+    }
     EXPECT_EQ(EGL_State::sm_current.capabilities.size(), 0);
     EXPECT_EQ(EGL_State::sm_defaults.capabilities.size(), 0);
     gl.clear();
