@@ -1,0 +1,8 @@
+#include "hgr/ResourceManager.h"
+
+namespace hgr
+{
+
+ResourceManager::~ResourceManager() = default;
+
+} // namespace hgr
