@@ -1,22 +1,54 @@
-// Every native method the host calls. Until the application object exists, a frame is the rendering
-// context's cleared screen.
+// Every native method the host's renderer calls, and the process-wide objects of the shell. This is the
+// system's outermost exception boundary: nothing thrown reaches the JVM.
 #include "EntryLayer.h"
 
 #include "JniRecords.h"
+#include "framework/AndroidOSInterface.h"
+#include "framework/App.h"
+#include "framework/init.h"
 #include "gr/EGL_Context.h"
+#include "hgr/DefaultResourceManager.h"
+#include "hgr/Globals.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
+#include "lang/Debug.h"
+#include "lang/Exception.h"
+#include "lang/GlobalStorage.h"
 #include "lang/Ptr.h"
 #include "lang/String.h"
-#include "lang/Throwable.h"
+#include "lang/System.h"
+#include "lang/lang_Globals.h"
+#include "pf/textInputImpl.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
 
-const unsigned int BACKGROUND_COLOR = 0xFF204080;
+using framework::App;
 
-// The process's one rendering context, from initialisation to shut-down.
+// ---- The process-wide objects, made at library load in this order
+
+// The running application; null before initialisation and after shut-down.
+App* s_app = nullptr;
+App::Configuration s_configuration;
+// The context's owner, from initialisation to shut-down.
 lang::Ptr<gr::Context> s_context;
+lang::Ptr<hgr::DefaultResourceManager> s_resourceManager;
+// A link that came while no application existed; initialisation hands it on.
+lang::String s_pendingUrl;
+framework::AndroidOSInterface s_os;
+// Wall-clock microseconds of the previous frame.
+int64_t s_previousFrameMicros = 0;
+// An exception ended an export that has no result to report it with: the next frame ends the program.
+bool s_failurePending = false;
+
+// The host's key codes of its back and menu keys.
+const int HOST_KEY_BACK = 4;
+const int HOST_KEY_MENU = 82;
+// Longer frames are taken as this long, so that a stall does not leap the game ahead.
+const float MAX_FRAME_SECONDS = 0.1f;
 
 // Every export starts here: later calls into Java go to the object and thread of this call.
 void storeJniRecords(JNIEnv* env, jobject renderer)
@@ -38,8 +70,8 @@ lang::String stringOf(JNIEnv* env, jstring text)
     return result;
 }
 
-// No exception may reach the Java side: one is reported and fails the call.
-template <class Work> bool guarded(Work work)
+// Runs the work of an export; an exception is reported and makes the result false.
+template <class Work> bool guarded(const char* where, Work work)
 {
     try
     {
@@ -48,19 +80,172 @@ template <class Work> bool guarded(Work work)
     }
     catch (const lang::Throwable& error)
     {
+        lang::Debug::printf("Throwable from %s, exiting...\n", where);
         error.showExceptionDialog();
     }
     catch (...)
     {
+        lang::Debug::printf("Unknown exception from %s, exiting...\n", where);
     }
     return false;
 }
 
-void drawFrame()
+// For the exports without a result: a failure ends the program at the next frame.
+template <class Work> void guardedInput(const char* where, Work work)
 {
-    const gr::Context::RenderScene scene(s_context.ptr());
-    s_context->clear(BACKGROUND_COLOR, true, true, false);
-    s_context->present();
+    if (!guarded(where, work))
+    {
+        s_failurePending = true;
+    }
+}
+
+// Leaves nothing of a running system behind, so that a later initialisation starts afresh.
+void shutDown()
+{
+    lang::Debug::printf("Deinit\n");
+    if (s_app)
+    {
+        s_app->activateAudio(false);
+        s_app->activate(false);
+    }
+    s_resourceManager = nullptr;
+    s_app = nullptr;
+    s_configuration = App::Configuration();
+    if (App::initialized())
+    {
+        App::deleteApp();
+    }
+    // The installed resource manager goes before the context it holds.
+    hgr::Globals::cleanup();
+    s_context = nullptr;
+    hgr::Globals::cleanup();
+    lang::lang_Globals::cleanup();
+    lang::GlobalStorage::release();
+    lang::Debug::printf("deinit done\n");
+}
+
+void initialize(int width, int height, const lang::String& dataPath)
+{
+    // A system still running, or left half made by a failed initialisation, is shut down first: a
+    // second application would leak the first, and a context made beside an earlier one would have its
+    // GL state records emptied by the earlier one's release.
+    shutDown();
+    lang::Debug::printf("init\n");
+    framework::configure(s_configuration, s_os);
+    io::AppDataInputStream::setRootPath(dataPath);
+    io::AppDataOutputStream::setRootPath(dataPath);
+    s_context = gr::EGL_createContext(width, height, gr::Context::ORIENTATION_0);
+    s_resourceManager = new hgr::DefaultResourceManager(s_context.ptr());
+    hgr::DefaultResourceManager::set(s_resourceManager.ptr());
+    s_app = framework::init(&s_os, s_context.ptr());
+    if (!s_app)
+    {
+        lang::throwError(lang::Exception(lang::Format("Creating app failed")));
+    }
+    s_previousFrameMicros = lang::System::currentTimeMicros();
+    s_app->activate(true);
+    s_app->activateAudio(true);
+    if (s_pendingUrl.length() > 0)
+    {
+        const lang::String url = s_pendingUrl;
+        s_app->loadFromUrl(url);
+        s_pendingUrl.clear();
+    }
+    lang::Debug::printf("init successful\n");
+}
+
+// Seconds since the previous frame, never below 0 nor above the longest frame.
+float frameSeconds(int64_t previous, int64_t now)
+{
+    const float seconds = static_cast<float>(now - previous) * 0.000001f;
+    if (seconds < 0.0f)
+    {
+        return 0.0f;
+    }
+    return seconds > MAX_FRAME_SECONDS ? MAX_FRAME_SECONDS : seconds;
+}
+
+// Screen coordinates as the touch screen reports them; false for a value no pixel can have.
+bool pixelOf(float coordinate, int& pixel)
+{
+    if (!std::isfinite(coordinate) || std::fabs(coordinate) >= 2147483648.0f)
+    {
+        return false;
+    }
+    pixel = static_cast<int>(coordinate);
+    return true;
+}
+
+// Pointer 0 also works the mouse: its position and the LBUTTON key.
+void touch(int action, const framework::TouchEvent& event)
+{
+    const bool mouse = event.id == 0;
+    switch (action)
+    {
+    case 0:
+        s_app->touchBegan(event);
+        if (mouse && !s_app->isKeyDown(App::LBUTTON))
+        {
+            s_app->mouseMove(event.x, event.y);
+            s_app->keyDown(App::LBUTTON);
+            s_app->setKeyDown(App::LBUTTON, true);
+        }
+        break;
+    case 1:
+        s_app->touchEnded(event);
+        if (mouse && s_app->isKeyDown(App::LBUTTON))
+        {
+            s_app->mouseMove(event.x, event.y);
+            s_app->keyUp(App::LBUTTON);
+            s_app->setKeyDown(App::LBUTTON, false);
+        }
+        break;
+    case 2:
+    case 4:
+        s_app->touchMoved(event);
+        if (mouse)
+        {
+            s_app->mouseMove(event.x, event.y);
+        }
+        break;
+    case 3:
+        s_app->touchCancel();
+        break;
+    default:
+        break;
+    }
+}
+
+// A held key reaches the application once, however often the host repeats it.
+void key(int keyCode, bool down, int character)
+{
+    const App::KeyType key = keyCode == HOST_KEY_BACK   ? App::KEY_BACK
+                             : keyCode == HOST_KEY_MENU ? App::KEY_MENU
+                                                        : App::NONE;
+    if (down)
+    {
+        pf::textInputImpl(character);
+        lang::Debug::printf("J: Key pressed %d\n", character);
+    }
+    if (key == App::NONE || !s_app)
+    {
+        return;
+    }
+    if (down && !s_app->isKeyDown(key))
+    {
+        s_app->keyDown(key);
+    }
+    else if (!down && s_app->isKeyDown(key))
+    {
+        s_app->keyUp(key);
+    }
+    s_app->setKeyDown(key, down);
+}
+
+// Bit v stands for orientation v; a value outside 0 to 3 has no bit.
+int orientationBit(int orientation)
+{
+    return orientation >= 0 && orientation <= 3 ? 1 << orientation : 0;
 }
 
 } // namespace
@@ -78,77 +263,138 @@ extern "C"
                                                                      jstring dataPath)
     {
         storeJniRecords(env, renderer);
-        const lang::String root = stringOf(env, dataPath);
-        io::AppDataInputStream::setRootPath(root);
-        io::AppDataOutputStream::setRootPath(root);
-        // An earlier context goes first: its destruction empties the GL state cache's records.
-        s_context = nullptr;
-        const auto createContext = [width, height]
-        { s_context = gr::EGL_createContext(width, height, gr::Context::ORIENTATION_0); };
-        return guarded(createContext) ? 1 : 0;
+        const auto work = [env, width, height, dataPath]
+        { initialize(width, height, stringOf(env, dataPath)); };
+        return guarded("initialization", work) ? 1 : 0;
     }
 
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeUpdate(JNIEnv* env, jobject renderer)
     {
         storeJniRecords(env, renderer);
-        if (!s_context || !s_context->ready())
+        const int64_t previous = s_previousFrameMicros;
+        s_previousFrameMicros = lang::System::currentTimeMicros();
+        if (s_failurePending)
+        {
+            s_failurePending = false;
+            return 0;
+        }
+        if (!s_app || !s_context || !s_context->ready())
         {
             return 1;
         }
+        const float dt = frameSeconds(previous, s_previousFrameMicros);
+        bool goOn = false;
+        const auto work = [dt, &goOn]
+        {
+            s_context->setTime(s_context->time() + dt);
+            s_app->update(dt, s_context.ptr(), 3);
+            goOn = !s_app->quitRequested();
+        };
         // The host ends on 0.
-        return guarded(drawFrame) ? 1 : 0;
+        return guarded("mainloop", work) && goOn ? 1 : 0;
     }
 
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeResize(JNIEnv* env, jobject renderer,
                                                                        jint width, jint height)
     {
         storeJniRecords(env, renderer);
-        if (s_context)
-        {
-            s_context->reset(width, height);
-        }
+        guardedInput("resize",
+                     [width, height]
+                     {
+                         lang::Debug::printf("resize (%d, %d)", width, height);
+                         if (s_context)
+                         {
+                             s_context->reset(width, height);
+                         }
+                     });
         return 1;
     }
 
-    JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativeInput(JNIEnv* env, jobject renderer, jint,
-                                                                      jfloat, jfloat, jint)
+    JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativeInput(JNIEnv* env, jobject renderer,
+                                                                      jint action, jfloat x, jfloat y,
+                                                                      jint pointerId)
     {
         storeJniRecords(env, renderer);
+        framework::TouchEvent event = {pointerId, 0, 0};
+        if (!s_app || !pixelOf(x, event.x) || !pixelOf(y, event.y))
+        {
+            return;
+        }
+        guardedInput("input", [action, &event] { touch(action, event); });
     }
 
-    JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativeKeyInput(JNIEnv* env, jobject renderer, jint,
-                                                                         jint, jint)
+    JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativeKeyInput(JNIEnv* env, jobject renderer,
+                                                                         jint keyCode, jint down,
+                                                                         jint unicodeCharacter)
     {
         storeJniRecords(env, renderer);
+        guardedInput("key input",
+                     [keyCode, down, unicodeCharacter] { key(keyCode, down != 0, unicodeCharacter); });
     }
 
     JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativePause(JNIEnv* env, jobject renderer)
     {
         storeJniRecords(env, renderer);
+        guardedInput("pause",
+                     []
+                     {
+                         if (s_app)
+                         {
+                             s_app->activate(false);
+                             s_app->activateAudio(false);
+                         }
+                     });
     }
 
     JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativeResume(JNIEnv* env, jobject renderer)
     {
         storeJniRecords(env, renderer);
+        guardedInput("resume",
+                     []
+                     {
+                         if (s_app)
+                         {
+                             s_app->activate(true);
+                             s_app->activateAudio(true);
+                         }
+                     });
     }
 
     JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativeDeinit(JNIEnv* env, jobject renderer)
     {
         storeJniRecords(env, renderer);
-        s_context = nullptr;
+        guardedInput("shut-down", shutDown);
     }
 
     JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativeLoadFromUrl(JNIEnv* env, jobject renderer,
-                                                                            jstring)
+                                                                            jstring url)
     {
         storeJniRecords(env, renderer);
+        guardedInput("level link",
+                     [env, url]
+                     {
+                         const lang::String link = stringOf(env, url);
+                         if (s_app)
+                         {
+                             s_pendingUrl.clear();
+                             s_app->loadFromUrl(link);
+                         }
+                         else
+                         {
+                             s_pendingUrl = link;
+                         }
+                     });
     }
 
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeGetPossibleOrientations(JNIEnv* env,
                                                                                         jobject renderer)
     {
         storeJniRecords(env, renderer);
-        // Orientation 0 only, as the default start-up configuration allows.
-        return 1;
+        int orientations = orientationBit(s_configuration.orientation);
+        for (const gr::Context::OrientationType orientation : s_configuration.allowedOrientations)
+        {
+            orientations |= orientationBit(orientation);
+        }
+        return orientations;
     }
 }
