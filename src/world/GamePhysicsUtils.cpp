@@ -1,6 +1,6 @@
 #include "world/GamePhysicsUtils.h"
 
-#include "play/DebugBox2dRender.h"
+#include "play/render/DebugBox2dRender.h"
 #include "world/GameState.h"
 #include "world/WorldContactListener.h"
 #include "world/WorldContactListenerSetUp.h"

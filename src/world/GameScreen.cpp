@@ -1,7 +1,7 @@
 #include "world/GameScreen.h"
 
-#include "play/SoundSystemUtils.h"
-#include "play/VisualWorldStateUtils.h"
+#include "play/effects/VisualWorldStateUtils.h"
+#include "play/resources/SoundSystemUtils.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GoalStateUtils.h"
 #include "world/base/ActionQueueUtils.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "play/ActionProcessor.h"
-#include "play/AudioSystem.h"
-#include "play/GameResources.h"
-#include "play/VisualWorldState.h"
+#include "play/effects/VisualWorldState.h"
+#include "play/resources/AudioSystem.h"
+#include "play/resources/GameResources.h"
 #include "world/GameState.h"
 #include "world/base/Action.h"
 #include "world/base/ActionQueue.h"

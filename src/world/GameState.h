@@ -1,8 +1,8 @@
 #pragma once
 
-#include "play/TouchState.h"
-#include "play/TutorialState.h"
-#include "play/VisualWorldState.h"
+#include "play/effects/VisualWorldState.h"
+#include "play/input/TouchState.h"
+#include "play/tutorial/TutorialState.h"
 #include "world/base/Random.h"
 #include "world/items/WorldState.h"
 #include "world/levels/GoalState.h"

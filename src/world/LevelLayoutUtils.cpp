@@ -2,7 +2,7 @@
 
 #include "Containers/DataDictionary.h"
 #include "lang/Format.h"
-#include "play/Toolbox.h"
+#include "play/toolbox/Toolbox.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/base/ActionQueue.h"

@@ -4,7 +4,7 @@ namespace zq
 {
 
 // What a queued action asks for. Values 0, 14 to 16 and 20 to 27 pass only between the touch
-// handlers, the camera and the level-play controller, which names them.
+// handlers, the camera and the level-play controller.
 struct ActionType
 {
     enum Enum
@@ -22,9 +22,23 @@ struct ActionType
         GoalComplete = 11,
         BreakItem = 12,
         PlaySound = 13,
+        // The player holds, then lets go of, an item that the level fixes in place.
+        FixedItemHoldStarted = 14,
+        FixedItemHoldEnded = 15,
         AttachSharpObject = 17,
         PushItem = 18,
-        PushInRadius = 19
+        PushInRadius = 19,
+        // Start or stop the simulation at the start of the next frame.
+        ToggleSimulation = 21,
+        // A game button was released on the button; the handle holds its index.
+        GameButtonReleased = 22,
+        SkipLevelCompleted = 24,
+        // The level's controls make room for an item dragged into their corner, and come back when it
+        // leaves or when the player taps the scene.
+        HideLevelControls = 25,
+        ShowLevelControls = 26,
+        // The toolbox's scroll distance in pixels, in the position.
+        ToolboxFling = 27
     };
 };
 

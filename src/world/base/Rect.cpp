@@ -47,4 +47,9 @@ bool AreOverlapping(const Rect& a, const Rect& b, Rect& out)
     return out.top > out.bottom && out.left < out.right;
 }
 
+bool IsStrictlyInside(const Rect& r, const Vec2& point)
+{
+    return r.left < point.x && point.x < r.right && r.bottom < point.y && point.y < r.top;
+}
+
 } // namespace zq

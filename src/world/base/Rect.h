@@ -22,5 +22,7 @@ void Translate(Rect& r, const Vec2& v);
 void RectAtCenter(Rect& r, const Vec2& center, float width, float height);
 // The intersection goes to out; true when it has an area.
 bool AreOverlapping(const Rect& a, const Rect& b, Rect& out);
+// A point on an edge is outside.
+bool IsStrictlyInside(const Rect& r, const Vec2& point);
 
 } // namespace zq

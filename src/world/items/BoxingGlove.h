@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/CubicInterpolator.h"
+#include "play/transitions/CubicInterpolator.h"
 #include "world/items/GameItem.h"
 
 #include <cstdint>

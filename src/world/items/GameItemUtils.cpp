@@ -1,6 +1,6 @@
 #include "world/items/GameItemUtils.h"
 
-#include "play/ToolboxUtils.h"
+#include "play/toolbox/ToolboxUtils.h"
 #include "world/base/Action.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/GameMath.h"

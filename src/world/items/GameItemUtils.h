@@ -1,7 +1,7 @@
 #pragma once
 
-#include "play/Toolbox.h"
-#include "play/TouchState.h"
+#include "play/input/TouchState.h"
+#include "play/toolbox/Toolbox.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/HandleManager.h"
 #include "world/base/Vec2.h"

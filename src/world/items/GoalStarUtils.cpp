@@ -1,6 +1,6 @@
 #include "world/items/GoalStarUtils.h"
 
-#include "play/SparkleEffectUtils.h"
+#include "play/effects/SparkleEffectUtils.h"
 #include "world/base/CurveUtils.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/ItemBodyUtils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/VisualWorldState.h"
+#include "play/effects/VisualWorldState.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/HandleManager.h"
 #include "world/items/GoalStar.h"

@@ -35,12 +35,14 @@ namespace
 // Records are copied byte for byte: into the item buffer, into snapshots and between world copies.
 template <class... Records> constexpr bool AllPlainData()
 {
-    return ((std::is_trivially_copyable<Records>::value && sizeof(Records) % alignof(GameItem) == 0) && ...);
+    return ((std::is_trivially_copyable<Records>::value && sizeof(Records) % alignof(GameItem) == 0 &&
+             sizeof(Records) <= MaxItemRecordSize) &&
+            ...);
 }
 static_assert(AllPlainData<GameItem, Balloon, Scissors, Rope, PiggyBank, BoxingGlove, Book, Skateboard,
                            Seesaw, GoalStar, Billboard, Magnet, Spring, Dart, WorldBound, Bumper, Slingshot,
                            Truck, RadioController, Trapdoor, TrapdoorLever, Helicopter, ZipLine>(),
-              "item records must be plain data that packs without gaps");
+              "item records must be plain data that packs without gaps and fits MaxItemRecordSize");
 
 // A new item has no handle and no physics object yet.
 const GameItem newItemHead = {0, -1};

@@ -23,6 +23,9 @@ struct ItemInfo
     int32_t flag;
 };
 
+// Bytes that hold the record of any item type.
+constexpr int32_t MaxItemRecordSize = 128;
+
 // Indexed by item type; written once at load.
 extern const ItemInfo ItemInfos[ItemType::Count];
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "play/CountedArray.h"
-#include "play/Frame.h"
+#include "play/render/CountedArray.h"
+#include "play/render/Frame.h"
 #include "world/base/HandleManager.h"
 #include "world/items/ItemType.h"
 #include "world/physics/PhysicsObjectCollection.h"

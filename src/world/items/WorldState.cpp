@@ -1,8 +1,13 @@
 #include "world/items/WorldState.h"
 
+#include "GameParams.h"
+
 namespace zq
 {
 
-WorldState::WorldState() : physicsWorld(nullptr), contactListener(nullptr) {}
+WorldState::WorldState()
+    : camera(GameParams::NativeScreenWidth), physicsWorld(nullptr), contactListener(nullptr)
+{
+}
 
 } // namespace zq

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "play/Camera.h"
-#include "play/Toolbox.h"
+#include "play/toolbox/Toolbox.h"
+#include "world/base/Camera.h"
 #include "world/base/HandleManager.h"
 #include "world/items/GameItemCollection.h"
 #include "world/physics/PhysicsObjectCollection.h"

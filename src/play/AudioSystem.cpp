@@ -1,8 +1,0 @@
-#include "play/AudioSystem.h"
-
-namespace zq
-{
-
-AudioSystem::AudioSystem() : output(nullptr), masterVolume(1.0f) {}
-
-} // namespace zq

@@ -1,8 +1,0 @@
-#include "play/TutorialState.h"
-
-namespace zq
-{
-
-TutorialState::TutorialState() : active(false), handStateCount(0), controlledItemCount(0) {}
-
-} // namespace zq

@@ -1,0 +1,134 @@
+#include "play/input/TouchUtils.h"
+
+#include "GameParams.h"
+#include "world/base/TimeUtils.h"
+
+namespace zq
+{
+
+namespace
+{
+
+// A free slot's id of -1 is no touch, so an event without a touch finds none.
+int FindSlot(const UI::Event& event, const Touches& touches)
+{
+    if (event.touchId == -1)
+    {
+        return -1;
+    }
+    for (int i = 0; i < Touches::SlotCount; ++i)
+    {
+        if (touches.slots[i].id == event.touchId)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Screen pixels with y upwards.
+Vec2 PositionOf(const UI::Event& event)
+{
+    return {event.position.x, static_cast<float>(GameParams::NativeScreenHeight) - event.position.y};
+}
+
+void Update(Touch& touch, const UI::Event& event)
+{
+    touch.previousPosition = touch.currentPosition;
+    touch.previousTime = touch.currentTime;
+    touch.currentPosition = PositionOf(event);
+    touch.currentTime = TimeUtils::GetAbsoluteTime();
+}
+
+// A full ring drops the event until a handler empties it.
+void Queue(Touches& touches, int32_t type, int slot)
+{
+    if (touches.count >= touches.capacity)
+    {
+        return;
+    }
+    touches.entries[touches.tail] = TouchEvent{type, slot};
+    ++touches.count;
+    touches.tail = (touches.tail + 1) % touches.capacity;
+}
+
+} // namespace
+
+void TouchUtils::QueueTouchesBegan(const UI::Event& event, Touches& touches)
+{
+    int slot = Touches::SlotCount - 1;
+    for (int i = 0; i < Touches::SlotCount; ++i)
+    {
+        if (touches.slots[i].id == -1)
+        {
+            slot = i;
+            break;
+        }
+    }
+    Touch& touch = touches.slots[slot];
+    touch.id = event.touchId;
+    touch.tapCount = event.tapCount;
+    touch.startTime = event.timeStamp;
+    touch.startPosition = PositionOf(event);
+    touch.currentPosition = touch.startPosition;
+    Update(touch, event);
+    Queue(touches, TouchEvent::Began, slot);
+}
+
+void TouchUtils::QueueTouchesMoved(const UI::Event& event, Touches& touches)
+{
+    const int slot = FindSlot(event, touches);
+    if (slot < 0)
+    {
+        return;
+    }
+    Update(touches.slots[slot], event);
+    Queue(touches, TouchEvent::Moved, slot);
+}
+
+void TouchUtils::QueueTouchesEnded(const UI::Event& event, Touches& touches)
+{
+    const int slot = FindSlot(event, touches);
+    if (slot < 0)
+    {
+        return;
+    }
+    Update(touches.slots[slot], event);
+    Queue(touches, TouchEvent::Ended, slot);
+    touches.slots[slot].id = -1;
+}
+
+void TouchUtils::QueueTouchesCancel(const UI::Event& event, Touches& touches)
+{
+    const int slot = FindSlot(event, touches);
+    if (slot < 0)
+    {
+        return;
+    }
+    Queue(touches, TouchEvent::Cancelled, slot);
+    touches.slots[slot].id = -1;
+}
+
+int TouchUtils::GetActiveTouchCount(const Touches& touches)
+{
+    int count = 0;
+    for (const Touch& touch : touches.slots)
+    {
+        count += touch.id != -1 ? 1 : 0;
+    }
+    return count;
+}
+
+const TouchEvent& TouchUtils::GetEvent(const Touches& touches, int i)
+{
+    return touches.entries[(touches.head + i) % touches.capacity];
+}
+
+void TouchUtils::ClearEvents(Touches& touches)
+{
+    touches.count = 0;
+    touches.head = 0;
+    touches.tail = 0;
+}
+
+} // namespace zq

@@ -1,0 +1,8 @@
+#include "play/resources/AudioSystem.h"
+
+namespace zq
+{
+
+AudioSystem::AudioSystem() : output(nullptr), masterVolume(1.0f) {}
+
+} // namespace zq

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "world/base/Vec2.h"
+
+namespace zq
+{
+
+// A shake of the camera; nothing starts one.
+struct CameraShakeState
+{
+    // Seconds.
+    float timeLeft;
+    float amplitude;
+    Vec2 offset;
+};
+
+} // namespace zq

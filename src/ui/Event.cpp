@@ -1,0 +1,8 @@
+#include "ui/Event.h"
+
+namespace UI
+{
+
+Event::Event() : touchId(-1), kind(0), keyCode(0), timeStamp(0.0), position{0.0f, 0.0f}, tapCount(-1) {}
+
+} // namespace UI
