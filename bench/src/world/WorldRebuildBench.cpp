@@ -1,5 +1,5 @@
-#include "play/CountedArray.h"
-#include "play/Frame.h"
+#include "play/render/CountedArray.h"
+#include "play/render/Frame.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/items/PhysicsObjectsUtils.h"
 #include "world/items/WorldBound.h"

@@ -1,6 +1,6 @@
 #include "world/LevelLayoutUtils.h"
 
-#include "play/Toolbox.h"
+#include "play/toolbox/Toolbox.h"
 #include "src/world/items/ItemTestHelpers.h"
 #include "src/world/items/PhysicsTestWorld.h"
 #include "world/GameState.h"

@@ -45,5 +45,121 @@ TEST(CameraUtils, OrbitCameraLooksAtItsTargetFromItsDistance)
     ExpectNear(Transform(target, m), Vec4{0.0f, 0.0f, 4.0f, 1.0f});
 }
 
+// The level camera
+
+struct ClampCase
+{
+    float zoom;
+    Vec2 requested;
+    Vec2 clamped;
+};
+
+class CameraClamp : public testing::TestWithParam<ClampCase>
+{
+};
+
+TEST_P(CameraClamp, ViewNeverShowsBeyondTheLevel)
+{
+    const ClampCase& c = GetParam();
+    Camera camera(1024);
+    camera.zoom = c.zoom;
+    const Vec2 centre = CameraUtils::GetClampedCenter(camera, c.requested);
+    EXPECT_FLOAT_EQ(centre.x, c.clamped.x);
+    EXPECT_FLOAT_EQ(centre.y, c.clamped.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CameraClamp,
+                         testing::Values(ClampCase{1.0f, {0.0f, 0.0f}, {512.0f, 319.0f}},
+                                         ClampCase{1.0f, {900.0f, 600.0f}, {512.0f, 319.0f}},
+                                         ClampCase{1.0f, {-50.0f, 1000.0f}, {512.0f, 319.0f}},
+                                         ClampCase{2.0f, {600.0f, 300.0f}, {600.0f, 300.0f}},
+                                         ClampCase{2.0f, {0.0f, 900.0f}, {256.0f, 478.5f}},
+                                         ClampCase{2.0f, {1000.0f, 0.0f}, {768.0f, 159.5f}},
+                                         // Zoomed out beyond the level, the lower bound wins.
+                                         ClampCase{0.5f, {512.0f, 319.0f}, {1024.0f, 638.0f}}));
+
+TEST(CameraUtils, PixelsAndCameraSpaceMapBothWays)
+{
+    Camera camera(2048);
+    camera.zoom = 2.0f;
+    camera.center = {600.0f, 400.0f};
+    const Vec2 point = CameraUtils::PixelToScreenPos({1024.0f, 638.0f}, camera);
+    EXPECT_FLOAT_EQ(point.x, 600.0f);
+    EXPECT_FLOAT_EQ(point.y, 400.0f);
+    const Vec2 corner = CameraUtils::PixelToScreenPos({0.0f, 0.0f}, camera);
+    EXPECT_FLOAT_EQ(corner.x, 600.0f - 256.0f);
+    const Vec2 back = CameraUtils::ScreenToPixelPos({700.0f, 350.0f}, camera);
+    const Vec2 there = CameraUtils::PixelToScreenPos(back, camera);
+    EXPECT_FLOAT_EQ(there.x, 700.0f);
+    EXPECT_FLOAT_EQ(there.y, 350.0f);
+}
+
+// A dragged item held 90 pixels from the screen's right edge, level with the view's centre; the
+// controller keeps it under the finger, so in pixels it stays where it is.
+class CameraEdgePan : public testing::Test
+{
+protected:
+    void Frame(float dt)
+    {
+        const Vec2 target = CameraUtils::PixelToScreenPos({934.0f, 319.0f}, camera);
+        CameraUtils::Update(dt, camera, true, target, false, queue);
+    }
+
+    Camera camera{1024};
+    ActionQueue queue;
+};
+
+TEST_F(CameraEdgePan, WaitsThenPansTowardsTheItemUntilTheLevelEnds)
+{
+    camera.zoom = 2.0f;
+    for (int i = 0; i < 39; ++i)
+    {
+        Frame(0.01f);
+    }
+    EXPECT_FLOAT_EQ(camera.center.x, 512.0f);
+    Frame(0.02f);
+    EXPECT_NEAR(camera.center.x, 518.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(camera.center.y, 319.0f);
+    Frame(0.5f);
+    EXPECT_NEAR(camera.center.x, 668.0f, 1e-3f);
+    Frame(1.0f);
+    EXPECT_FLOAT_EQ(camera.center.x, 768.0f);
+    EXPECT_EQ(queue.count, 0);
+
+    CameraUtils::Update(0.1f, camera, false, {0.0f, 0.0f}, false, queue);
+    EXPECT_FLOAT_EQ(camera.edgeTimer, 0.0f);
+}
+
+TEST_F(CameraEdgePan, ViewOfTheWholeLevelNeverMoves)
+{
+    for (int i = 0; i < 100; ++i)
+    {
+        Frame(0.1f);
+    }
+    EXPECT_FLOAT_EQ(camera.center.x, 512.0f);
+    EXPECT_FLOAT_EQ(camera.center.y, 319.0f);
+}
+
+TEST_F(CameraEdgePan, ItemInTheControlCornerHidesTheControlsUntilItRises)
+{
+    camera.zoom = 2.0f;
+    CameraUtils::Update(0.01f, camera, true, CameraUtils::PixelToScreenPos({50.0f, 40.0f}, camera), true,
+                        queue);
+    EXPECT_EQ(camera.corner, 0);
+    CameraUtils::Update(0.01f, camera, true, CameraUtils::PixelToScreenPos({50.0f, 40.0f}, camera), false,
+                        queue);
+    EXPECT_EQ(camera.corner, 1);
+    ASSERT_EQ(queue.count, 1);
+    EXPECT_EQ(queue.actions[0].type, ActionType::HideLevelControls);
+    CameraUtils::Update(0.01f, camera, true, CameraUtils::PixelToScreenPos({50.0f, 80.0f}, camera), false,
+                        queue);
+    EXPECT_EQ(queue.count, 1);
+    CameraUtils::Update(0.01f, camera, true, CameraUtils::PixelToScreenPos({50.0f, 95.0f}, camera), false,
+                        queue);
+    EXPECT_EQ(camera.corner, 0);
+    ASSERT_EQ(queue.count, 2);
+    EXPECT_EQ(queue.actions[1].type, ActionType::ShowLevelControls);
+}
+
 } // namespace
 } // namespace zq

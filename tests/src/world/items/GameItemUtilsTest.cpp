@@ -1,7 +1,7 @@
 #include "ItemTestHelpers.h"
 #include "PhysicsTestWorld.h"
 
-#include "play/ToolboxUtils.h"
+#include "play/toolbox/ToolboxUtils.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/ActionType.h"

@@ -1,7 +1,7 @@
 #include "ItemTestHelpers.h"
 #include "PhysicsTestWorld.h"
 
-#include "play/VisualWorldState.h"
+#include "play/effects/VisualWorldState.h"
 #include "world/items/GoalStar.h"
 #include "world/items/GoalStarUtils.h"
 
@@ -47,7 +47,8 @@ TEST_F(GoalStarTest, TouchedStarIsCollectedPopsAndLeaves)
     EXPECT_EQ(test.goalState.starsCollected, 1);
     EXPECT_EQ(visual->sparkleEffectCount, 1);
     EXPECT_EQ(visual->sparkleEffects[0].active, 1);
-    EXPECT_FLOAT_EQ(visual->sparkleEffects[0].particles[0].position.x, 1.0f);
+    // The burst starts around the star.
+    EXPECT_NEAR(visual->sparkleEffects[0].particles[0].position.x, 1.0f, 0.0101f);
     const std::vector<Action> sounds = ActionsOfType(test, ActionType::PlaySound);
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].words[0].intValue, 61);

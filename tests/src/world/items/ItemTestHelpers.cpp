@@ -1,7 +1,7 @@
 #include "ItemTestHelpers.h"
 
-#include "play/CountedArray.h"
-#include "play/Frame.h"
+#include "play/render/CountedArray.h"
+#include "play/render/Frame.h"
 #include "world/items/ApplyForcesUtils.h"
 #include "world/items/PhysicsObjectsUtils.h"
 #include "world/items/WorldStateUtils.h"

@@ -1,7 +1,7 @@
 #include "PhysicsTestWorld.h"
 
-#include "play/CountedArray.h"
-#include "play/Frame.h"
+#include "play/render/CountedArray.h"
+#include "play/render/Frame.h"
 #include "world/items/AttachmentUtils.h"
 #include "world/items/PhysicsObjectTemplates.h"
 #include "world/items/PhysicsObjectUtils.h"

@@ -1,7 +1,7 @@
 #include "ItemTestHelpers.h"
 #include "PhysicsTestWorld.h"
 
-#include "play/TouchState.h"
+#include "play/input/TouchState.h"
 #include "world/items/AttachmentUtils.h"
 #include "world/items/GameItemUtils.h"
 

@@ -1,7 +1,7 @@
 #include "PhysicsTestWorld.h"
 
 #include "GameParams.h"
-#include "play/ToolboxUtils.h"
+#include "play/toolbox/ToolboxUtils.h"
 #include "world/base/GameMath.h"
 #include "world/items/AttachmentUtils.h"
 #include "world/items/WorldStateUtils.h"

@@ -1,4 +1,4 @@
-#include "play/CubicInterpolator.h"
+#include "play/transitions/CubicInterpolator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "play/ToolboxUtils.h"
+#include "play/toolbox/ToolboxUtils.h"
 
 #include "GameParams.h"
 

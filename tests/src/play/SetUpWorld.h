@@ -1,0 +1,54 @@
+#pragma once
+
+#include "play/input/Button.h"
+#include "play/input/Touches.h"
+#include "play/toolbox/Toolbox.h"
+#include "ui/Event.h"
+#include "world/GameState.h"
+#include "world/base/ActionQueue.h"
+#include "world/items/ItemType.h"
+
+#include <memory>
+#include <vector>
+
+namespace zq
+{
+
+// A level being set up, as the level screen edits it: a game state whose world is built in set-up
+// physics on a 1024 x 768 phone screen, where a pixel of the level is a pixel of the screen and world
+// y = 0 lies 130 pixels above the screen's bottom. Its toolbox has the sizes of a real one.
+class SetUpWorld
+{
+public:
+    SetUpWorld();
+    ~SetUpWorld();
+
+    // An item with its set-up bodies; fixed items may be tapped but not moved.
+    PhysicsObject& Add(ItemType::Enum type, const Vec2& position, bool fixed = false);
+    GameItem& ItemOf(const PhysicsObject& object);
+    PhysicsObject& Object(int index);
+    // A zero-length step, as the controller's frame takes one, so that contacts are current.
+    void Settle();
+
+    // Native screen pixels with y upwards, and back.
+    static Vec2 PixelOf(const Vec2& world);
+    // A touch of the user interface at a world point (y downwards, as the toolkit gives it).
+    static UI::Event EventAt(int id, const Vec2& world, double time = 0.0, int tapCount = 1);
+    static UI::Event EventAtPixel(int id, const Vec2& pixel, double time = 0.0, int tapCount = 1);
+
+    // The set-up handler over the queued touches, with the pick of a chapter level.
+    void Process();
+    // The queued action types in order, and how many of one type there are.
+    std::vector<int> Types() const;
+    int Count(int type) const;
+    const Action* Last(int type) const;
+    void ClearActions() { queue.count = 0; }
+
+    std::unique_ptr<GameState> state;
+    ActionQueue queue;
+    Touches touches;
+    Button buttons[Button::ControllerButtonCount];
+    Toolbox& toolbox;
+};
+
+} // namespace zq
