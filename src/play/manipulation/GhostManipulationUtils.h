@@ -18,7 +18,8 @@ class GhostManipulationUtils
 public:
     static void SaveGoodState(GhostManipulationState& state, const GameItem& item,
                               const PhysicsObject& object);
-    // forceGhost enters the ghost state without a copy; without allowCommit no place is good.
+    // forceGhost enters the ghost state without a copy; without allowCommit no place is good. Adding
+    // a copy moves item records, so callers look their item up by handle again afterwards.
     static void Update(GhostManipulationState& state, GameItem& item, PhysicsObject& object, bool forceGhost,
                        WorldState& world, ActionQueue& queue, bool allowCommit);
     // Removes the copy and the ropes the item no longer holds; a rope copy whose real rope is gone
