@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, once: Debian packages that are missing and our own Box2D build.
-# A second run finds everything in place and only checks.
+# A second run finds everything in place and only checks. --fuzz adds clang and its fuzzer runtime,
+# which only the fuzz configuration needs (tools/fuzz.sh asks for them).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +18,7 @@ packages=(
   libssl-dev openssl
   lame
 )
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the fuzz configuration and runs fuzz targets for a bounded time:
+#
+#   tools/fuzz.sh [TARGET] [SECONDS]
+#
+# TARGET is a folder name of fuzz/corpus (plist-text, level, ...); without one, or with "all", every
+# target runs in turn. Each runs SECONDS seconds (default 60). Inputs that reach new code are merged into
+# fuzz/corpus/TARGET, and an input that crashes, hangs, leaks or runs out of memory is kept there as
+# crash-*, timeout-*, leak-* or oom-*, so that the tests replay it until the fault is mended. The fuzzer's
+# own output goes to build-fuzz/logs/TARGET.log.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+usage() {
+  echo "usage: tools/fuzz.sh [TARGET|all] [SECONDS]" >&2
+  echo "targets: $(ls fuzz/corpus | tr '\n' ' ')" >&2
+  exit 2
+}
+
+target=${1:-all}
+seconds=${2:-60}
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || usage
+if [ "$target" = all ]; then
+  targets=($(ls fuzz/corpus))
+elif [ -d "fuzz/corpus/$target" ]; then
+  targets=("$target")
+else
+  usage
+fi
+
+"$top/tools/setup.sh" --fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+mkdir -p build-fuzz/logs
+status=0
+for t in "${targets[@]}"; do
+  corpus="fuzz/corpus/$t"
+  work="build-fuzz/corpus/$t"
+  log="build-fuzz/logs/$t.log"
+  mkdir -p "$work"
+  before=$(ls "$corpus" | wc -l)
+  # New inputs go to the work folder first; the merge keeps only those that add coverage.
+  if build-fuzz/bin/fuzz-"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$corpus/" -print_final_stats=1 "$work" "$corpus" >"$log" 2>&1; then
+    result="no findings"
+  else
+    result="FOUND: $(grep -o "Test unit written to .*" "$log" | sed -e 's/Test unit written to //' | head -n 1)"
+    status=1
+  fi
+  build-fuzz/bin/fuzz-"$t" -merge=1 -timeout=10 -rss_limit_mb=2048 "$corpus" "$work" >>"$log" 2>&1 || true
+  runs=$(sed -n -e 's/^stat::number_of_executed_units: *//p' "$log" | head -n 1)
+  echo "fuzz: $t: ${seconds} s, ${runs:-?} runs, corpus $before -> $(ls "$corpus" | wc -l), $result"
+done
+exit $status
