@@ -21,7 +21,7 @@ const char* const Roots[] = {
     ".", "..", "a/b/..", "a\\b\\data", "C:/lu4m",        "C:\\lu4m\\",      "/tmp//lu4m", "~/data"};
 
 // The path as the system resolves a path text without looking at the disk: '/' separates, "." stays,
-// ".." goes up one folder or, at "/", stays there.
+// ".." goes up one folder or, at "/", stays there. A backslash is a character of a name.
 struct Resolved
 {
     bool absolute = false;
@@ -77,16 +77,6 @@ bool IsInside(const Resolved& path, const Resolved& root)
     return true;
 }
 
-// The root as the resolver writes it: with forward slashes.
-std::string Slashed(std::string text)
-{
-    for (char& c : text)
-    {
-        c = c == '\\' ? '/' : c;
-    }
-    return text;
-}
-
 void Check(const std::string& root, const std::string& name)
 {
     lang::String resolved;
@@ -99,7 +89,7 @@ void Check(const std::string& root, const std::string& name)
         return;
     }
     fuzz::require(!root.empty(), "no name is accepted without a root");
-    fuzz::require(IsInside(Resolve(resolved.c_str()), Resolve(Slashed(root))),
+    fuzz::require(IsInside(Resolve(resolved.c_str()), Resolve(root)),
                   "an accepted name resolves inside its root");
 }
 

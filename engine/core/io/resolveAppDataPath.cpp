@@ -50,22 +50,24 @@ lang::String resolveAppDataPath(const lang::String& root, const lang::String& na
     {
         throw outsideFailure(name);
     }
-    // After the joiner has resolved the dot segments, the path has to begin with the root as the joiner
-    // writes it and keep no ".." below it.
-    const char probe[] = "x";
-    const PathName rootOnly(root, lang::String(probe));
-    const size_t rootLength = std::strlen(rootOnly.fullPath()) - (sizeof probe - 1);
-    const PathName joined(root, name);
-    const char* const full = joined.fullPath();
-    // The joiner quietly drops the leading separator of an absolute name, and dot segments can hide one
-    // (".//etc"), so the name is tested once its own dot segments are resolved.
-    const PathName alone(name.c_str());
-    if (isSeparator(alone.fullPath()[0]) || std::strncmp(full, rootOnly.fullPath(), rootLength) != 0 ||
-        hasParentSegment(full + rootLength))
+    // Only the name is normalised. The root is the folder the host named, as the system reads it, and the
+    // joiner's dot resolution and separators could make another folder of it (".//data" becomes "/data"),
+    // so it is joined as it is. The name,
+    // once its own dot segments are resolved, may neither begin with a separator (dot segments can hide
+    // one: ".//etc") nor keep a ".." segment.
+    const PathName alone(name);
+    const char* const relative = alone.fullPath();
+    if (isSeparator(relative[0]) || hasParentSegment(relative))
     {
         throw outsideFailure(name);
     }
-    return lang::String(full);
+    lang::String full(root);
+    if (root.charAt(root.length() - 1) != '/')
+    {
+        full.append("/", 1);
+    }
+    full.append(relative, static_cast<int>(std::strlen(relative)));
+    return full;
 }
 
 } // namespace io
