@@ -23,6 +23,19 @@ bool write(double value, std::chars_format format, char* buffer, int size, int& 
     return true;
 }
 
+// Seventeen decimals hold seventeen significant digits, which name every double, from a magnitude of 0.1
+// on; below it the fixed text of a value may read back as another value, down to 0.
+bool readsBack(double value, const char* text, int count)
+{
+    if (std::fabs(value) >= 0.1)
+    {
+        return true;
+    }
+    double read = 0.0;
+    const std::from_chars_result result = std::from_chars(text, text + count, read);
+    return result.ec == std::errc() && read == value;
+}
+
 } // namespace
 
 int TypeConverter::DoubleToString(double value, char* buffer, int size)
@@ -34,7 +47,7 @@ int TypeConverter::DoubleToString(double value, char* buffer, int size)
     {
         return std::snprintf(buffer, static_cast<size_t>(size > 0 ? size : 0), "%18.17f", value);
     }
-    if (write(value, std::chars_format::fixed, buffer, size, count) ||
+    if ((write(value, std::chars_format::fixed, buffer, size, count) && readsBack(value, buffer, count)) ||
         write(value, std::chars_format::general, buffer, size, count))
     {
         return count;

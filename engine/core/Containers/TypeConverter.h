@@ -12,7 +12,8 @@ public:
     static constexpr int BUFFER_SIZE = 32;
 
     // "%18.17f": at least one digit, a point and exactly 17 decimals. A magnitude whose text would not fit
-    // the buffer is written as "%.17g", which still reads back as the same double.
+    // the buffer, and a small one whose 17 decimals would read back as another value (1e-30 as 0), is
+    // written as "%.17g", which reads back as the same double.
     static int DoubleToString(double value, char* buffer, int size);
     // The float widened to double, as DoubleToString.
     static int FloatToString(float value, char* buffer, int size);

@@ -49,7 +49,8 @@ TEST(TypeConverter, IntegerAsDecimalText)
 
 TEST(TypeConverter, RealsOfAnyMagnitudeFitTheBufferAndReadBackExactly)
 {
-    for (const double value : {1e13, -1e12, -9.87654321e15, 1e300, -DBL_MAX, DBL_MAX, 0.1, 1.0 / 3.0})
+    for (const double value : {1e13, -1e12, -9.87654321e15, 1e300, -DBL_MAX, DBL_MAX, 0.1, 1.0 / 3.0, 1e-30,
+                               -DBL_MIN, 5e-324, 0.0123456789012345678, -0.0})
     {
         const std::string text = doubleText(value);
         EXPECT_LT(text.size(), static_cast<size_t>(TypeConverter::BUFFER_SIZE));
@@ -57,7 +58,7 @@ TEST(TypeConverter, RealsOfAnyMagnitudeFitTheBufferAndReadBackExactly)
     }
 }
 
-// The writer's text is printf's, whatever produces it.
+// The writer's text is printf's, whatever produces it: the fixed form where it fits and reads back.
 TEST(TypeConverter, RealTextIsPrintfsFixedFormOrItsShortestExactForm)
 {
     std::mt19937_64 random(7);
@@ -71,7 +72,8 @@ TEST(TypeConverter, RealTextIsPrintfsFixedFormOrItsShortestExactForm)
              {value, ordinary(random), static_cast<double>(static_cast<float>(ordinary(random)))})
         {
             char expected[400];
-            if (std::snprintf(expected, sizeof expected, "%18.17f", v) >= TypeConverter::BUFFER_SIZE)
+            if (std::snprintf(expected, sizeof expected, "%18.17f", v) >= TypeConverter::BUFFER_SIZE ||
+                (std::isfinite(v) && std::strtod(expected, nullptr) != v))
             {
                 std::snprintf(expected, sizeof expected, "%.17g", v);
             }
