@@ -6,8 +6,9 @@
 # TARGET is a folder name of fuzz/corpus (plist-text, level, ...); without one, or with "all", every
 # target runs in turn. Each runs SECONDS seconds (default 60). Inputs that reach new code are merged into
 # fuzz/corpus/TARGET, and an input that crashes, hangs, leaks or runs out of memory is kept there as
-# crash-*, timeout-*, leak-* or oom-*, so that the tests replay it until the fault is mended. The fuzzer's
-# own output goes to build-fuzz/logs/TARGET.log.
+# crash-*, timeout-*, leak-* or oom-*, so that the tests replay it until the fault is mended. Targets that
+# read property lists or JSON mutate with the tokens of fuzz/dict/. The fuzzer's own output goes to
+# build-fuzz/logs/TARGET.log.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -40,10 +41,15 @@ for t in "${targets[@]}"; do
   work="build-fuzz/corpus/$t"
   log="build-fuzz/logs/$t.log"
   mkdir -p "$work"
+  case "$t" in
+    json) dict=(-dict=fuzz/dict/json.dict) ;;
+    plist-*|dictionary-round-trip|level|solution|location|location-state|settings) dict=(-dict=fuzz/dict/plist.dict) ;;
+    *) dict=() ;;
+  esac
   before=$(ls "$corpus" | wc -l)
   # New inputs go to the work folder first; the merge keeps only those that add coverage.
   if build-fuzz/bin/fuzz-"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$corpus/" -print_final_stats=1 "$work" "$corpus" >"$log" 2>&1; then
+      -artifact_prefix="$corpus/" -print_final_stats=1 "${dict[@]}" "$work" "$corpus" >"$log" 2>&1; then
     result="no findings"
   else
     result="FOUND: $(grep -o "Test unit written to .*" "$log" | sed -e 's/Test unit written to //' | head -n 1)"
