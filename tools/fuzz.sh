@@ -55,7 +55,7 @@ for t in "${targets[@]}"; do
     result="FOUND: $(grep -o "Test unit written to .*" "$log" | sed -e 's/Test unit written to //' | head -n 1)"
     status=1
   fi
-  build-fuzz/bin/fuzz-"$t" -merge=1 -timeout=10 -rss_limit_mb=2048 "$corpus" "$work" >>"$log" 2>&1 || true
+  build-fuzz/bin/fuzz-"$t" -merge=1 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$corpus/" "$corpus" "$work" >>"$log" 2>&1 || true
   runs=$(sed -n -e 's/^stat::number_of_executed_units: *//p' "$log" | head -n 1)
   echo "fuzz: $t: ${seconds} s, ${runs:-?} runs, corpus $before -> $(ls "$corpus" | wc -l), $result"
 done
