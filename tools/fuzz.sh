@@ -4,11 +4,12 @@
 #   tools/fuzz.sh [TARGET] [SECONDS]
 #
 # TARGET is a folder name of fuzz/corpus (plist-text, level, ...); without one, or with "all", every
-# target runs in turn. Each runs SECONDS seconds (default 60). Inputs that reach new code are merged into
-# fuzz/corpus/TARGET, and an input that crashes, hangs, leaks or runs out of memory is kept there as
-# crash-*, timeout-*, leak-* or oom-*, so that the tests replay it until the fault is mended. Targets that
-# read property lists or JSON mutate with the tokens of fuzz/dict/. The fuzzer's own output goes to
-# build-fuzz/logs/TARGET.log.
+# target runs in turn. Each runs SECONDS seconds (default 60), starting from the seeds in
+# fuzz/corpus/TARGET and the inputs that earlier runs kept in build-fuzz/corpus/TARGET, where the inputs
+# that reach new code are kept for the next run. An input that crashes, hangs, leaks or runs out of memory
+# is kept in fuzz/corpus/TARGET as crash-*, timeout-*, leak-* or oom-*: committed there, it makes the
+# tests replay it until the fault is mended, and ever after. Targets that read property lists or JSON
+# mutate with the tokens of fuzz/dict/. The fuzzer's own output goes to build-fuzz/logs/TARGET.log.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -37,7 +38,7 @@ cmake --build --preset fuzz
 mkdir -p build-fuzz/logs
 status=0
 for t in "${targets[@]}"; do
-  corpus="fuzz/corpus/$t"
+  seeds="fuzz/corpus/$t"
   work="build-fuzz/corpus/$t"
   log="build-fuzz/logs/$t.log"
   mkdir -p "$work"
@@ -46,17 +47,14 @@ for t in "${targets[@]}"; do
     plist-*|dictionary-round-trip|level|solution|location|location-state|settings) dict=(-dict=fuzz/dict/plist.dict) ;;
     *) dict=() ;;
   esac
-  before=$(ls "$corpus" | wc -l)
-  # New inputs go to the work folder first; the merge keeps only those that add coverage.
   if build-fuzz/bin/fuzz-"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$corpus/" -print_final_stats=1 "${dict[@]}" "$work" "$corpus" >"$log" 2>&1; then
+      -artifact_prefix="$seeds/" -print_final_stats=1 "${dict[@]}" "$work" "$seeds" >"$log" 2>&1; then
     result="no findings"
   else
     result="FOUND: $(grep -o "Test unit written to .*" "$log" | sed -e 's/Test unit written to //' | head -n 1)"
     status=1
   fi
-  build-fuzz/bin/fuzz-"$t" -merge=1 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$corpus/" "$corpus" "$work" >>"$log" 2>&1 || true
   runs=$(sed -n -e 's/^stat::number_of_executed_units: *//p' "$log" | head -n 1)
-  echo "fuzz: $t: ${seconds} s, ${runs:-?} runs, corpus $before -> $(ls "$corpus" | wc -l), $result"
+  echo "fuzz: $t: ${seconds} s, ${runs:-?} runs, $(ls "$work" | wc -l) inputs kept, $result"
 done
 exit $status
