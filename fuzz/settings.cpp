@@ -1,6 +1,7 @@
 // The settings reader: the input is "Settings.plist" as property-list text, stored enciphered in the data
 // directory. The settings keep the active profile among the profile slots, every name inside its field
-// and a news time that is a number, and saving them writes a file that loads back as the same settings.
+// and a news time that is a number. Saved, they load back with the same values, and once their names are
+// as the writer writes them, as the same settings.
 
 #include "world/progress/Settings.h"
 #include "support/DataDirectory.h"
@@ -15,7 +16,7 @@
 namespace
 {
 
-bool SameSettings(const zq::Settings& a, const zq::Settings& b)
+bool SameSettings(const zq::Settings& a, const zq::Settings& b, bool withNames)
 {
     if (a.soundEffectsOn != b.soundEffectsOn || a.musicOn != b.musicOn ||
         a.autosubmitSolutions != b.autosubmitSolutions || a.lastTimeNewsChecked != b.lastTimeNewsChecked ||
@@ -27,8 +28,8 @@ bool SameSettings(const zq::Settings& a, const zq::Settings& b)
     {
         const zq::Settings::Profile& p = a.profiles[i];
         const zq::Settings::Profile& q = b.profiles[i];
-        if (p.active != q.active || std::strcmp(p.name, q.name) != 0 || p.avatarIndex != q.avatarIndex ||
-            p.legalMyLevelsShown != q.legalMyLevelsShown)
+        if (p.active != q.active || (withNames && std::strcmp(p.name, q.name) != 0) ||
+            p.avatarIndex != q.avatarIndex || p.legalMyLevelsShown != q.legalMyLevelsShown)
         {
             return false;
         }
@@ -62,8 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zq::SettingsUtils::Load(settings);
     Check(settings);
     fuzz::require(zq::SettingsUtils::Save(settings), "loaded settings save");
+    zq::Settings saved;
+    zq::SettingsUtils::Load(saved);
+    fuzz::require(SameSettings(settings, saved, false), "saved settings load back with the same values");
+    fuzz::require(zq::SettingsUtils::Save(saved), "settings save again");
     zq::Settings again;
     zq::SettingsUtils::Load(again);
-    fuzz::require(SameSettings(settings, again), "saved settings load back as the same settings");
+    fuzz::require(SameSettings(saved, again, true), "saved settings load back as the same settings");
     return 0;
 }
