@@ -3,7 +3,7 @@
 #
 #   tools/fuzz.sh [TARGET] [SECONDS]
 #
-# TARGET is a folder name of fuzz/corpus (plist-text, level, ...); without one, or with "all", every
+# TARGET is a folder name of fuzz/corpus (plist_text, level, ...); without one, or with "all", every
 # target runs in turn. Each runs SECONDS seconds (default 60), starting from the seeds in
 # fuzz/corpus/TARGET and the inputs that earlier runs kept in build-fuzz/corpus/TARGET, where the inputs
 # that reach new code are kept for the next run. An input that crashes, hangs, leaks or runs out of memory
@@ -44,10 +44,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   case "$t" in
     json) dict=(-dict=fuzz/dict/json.dict) ;;
-    plist-*|dictionary-round-trip|level|solution|location|location-state|settings) dict=(-dict=fuzz/dict/plist.dict) ;;
+    plist_*|dictionary_round_trip|level|solution|location|location_state|settings) dict=(-dict=fuzz/dict/plist.dict) ;;
     *) dict=() ;;
   esac
-  if build-fuzz/bin/fuzz-"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if build-fuzz/bin/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$seeds/" -print_final_stats=1 "${dict[@]}" "$work" "$seeds" >"$log" 2>&1; then
     result="no findings"
   else
