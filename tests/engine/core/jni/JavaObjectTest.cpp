@@ -75,6 +75,103 @@ TEST_F(JavaObject, CallsTheActivityObjectWithoutOwningIt)
     env->DeleteLocalRef(bitsClass);
 }
 
+TEST_F(JavaObject, PassesTextsAndObjectsAndReadsStringsBack)
+{
+    const jni::JavaObject map("java/util/HashMap", "()V", {});
+    const lang::String key("caf\xc3\xa9");
+    EXPECT_TRUE(map.callObjectMethod("put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;",
+                                     {key, "first"})
+                    .isNull())
+        << "nothing was there before";
+    const jni::JavaObject previous = map.callObjectMethod(
+        "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;", {key, "second"});
+    EXPECT_STREQ(previous.text().c_str(), "first");
+    const lang::Array<unsigned short> units = map.callObjectMethod("keySet", "()Ljava/util/Set;")
+                                                  .callObjectMethod("iterator", "()Ljava/util/Iterator;")
+                                                  .callObjectMethod("next", "()Ljava/lang/Object;")
+                                                  .units();
+    ASSERT_EQ(units.size(), 4);
+    EXPECT_EQ(units[3], 0xE9);
+    const jni::JavaObject copy("java/util/HashMap", "(Ljava/util/Map;)V", {map});
+    EXPECT_STREQ(copy.callObjectMethod("get", "(Ljava/lang/Object;)Ljava/lang/Object;", {key}).text().c_str(),
+                 "second");
+    const char* const none = nullptr;
+    EXPECT_FALSE(copy.callBooleanMethod("containsValue", "(Ljava/lang/Object;)Z", {none}));
+    copy.callObjectMethod("put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;", {"other", none});
+    EXPECT_TRUE(copy.callBooleanMethod("containsValue", "(Ljava/lang/Object;)Z", {none}))
+        << "a null text is a null string";
+    EXPECT_STREQ(map.callObjectMethod("toString", "()Ljava/lang/String;", {}).text().c_str(),
+                 "{caf\xc3\xa9=second}");
+}
+
+TEST_F(JavaObject, EndsTheTextAtItsFirstZeroByte)
+{
+    lang::String text;
+    text.assign("ab\0cd", 5);
+    const jni::JavaObject builder("java/lang/StringBuilder", "(Ljava/lang/String;)V", {text});
+    EXPECT_STREQ(builder.callObjectMethod("toString", "()Ljava/lang/String;").text().c_str(), "ab");
+}
+
+TEST_F(JavaObject, CallsStaticMethodsAndReadsStaticFieldsOfAClass)
+{
+    const jni::JavaObject strings = jni::JavaObject::findClass("java/lang/String");
+    ASSERT_FALSE(strings.isNull());
+    EXPECT_STREQ(strings.callStaticObjectMethod("valueOf", "(I)Ljava/lang/String;", {42}).text().c_str(),
+                 "42");
+    EXPECT_STREQ(strings.callStaticObjectMethod("valueOf", "(Z)Ljava/lang/String;", {true}).text().c_str(),
+                 "true");
+    EXPECT_TRUE(jni::JavaObject::findClass("java/lang/Thread").callStaticVoidMethod("yield", "()V"));
+    const jni::JavaObject yes =
+        jni::JavaObject::findClass("java/lang/Boolean").getStaticObjectField("TRUE", "Ljava/lang/Boolean;");
+    EXPECT_TRUE(yes.callBooleanMethod("booleanValue", "()Z"));
+    EXPECT_TRUE(strings.callStaticObjectMethod("valueOf", "(J)Ljava/lang/Integer;", {jlong(1)}).isNull())
+        << "missing method";
+    EXPECT_TRUE(strings.getStaticObjectField("NO_SUCH_FIELD", "Ljava/lang/String;").isNull());
+    EXPECT_TRUE(jni::JavaObject::findClass("java/lang/Integer")
+                    .callStaticObjectMethod("valueOf", "(Ljava/lang/String;)Ljava/lang/Integer;", {"x"})
+                    .isNull())
+        << "the call threw";
+}
+
+TEST_F(JavaObject, OnlyAClassHasStaticMembers)
+{
+    EXPECT_TRUE(jni::JavaObject::findClass("com/kelto/lu4m/NoSuchClass").isNull());
+    const jni::JavaObject builder("java/lang/StringBuilder", "()V", {});
+    EXPECT_FALSE(builder.callStaticVoidMethod("yield", "()V"));
+    EXPECT_TRUE(builder.callStaticObjectMethod("valueOf", "(I)Ljava/lang/String;", {1}).isNull());
+    EXPECT_TRUE(builder.getStaticObjectField("TRUE", "Ljava/lang/Boolean;").isNull());
+}
+
+// The host's calls come back on threads of their own, each with its own environment.
+TEST_F(JavaObject, ReadsAStringThroughTheGivenEnvironment)
+{
+    JNIEnv* env = test::Jvm::env();
+    jstring text = env->NewStringUTF("caf\xc3\xa9");
+    EXPECT_STREQ(jni::JavaObject::stringOf(env, text).c_str(), "caf\xc3\xa9");
+    EXPECT_STREQ(jni::JavaObject::stringOf(env, nullptr).c_str(), "");
+    env->DeleteLocalRef(text);
+}
+
+// -Xcheck:jni reports more than 32 live local references of this thread, which fails the test.
+TEST_F(JavaObject, LeavesNoLocalReferenceBehind)
+{
+    for (int i = 0; i < 40; ++i)
+    {
+        const jni::JavaObject map("java/util/HashMap", "()V", {});
+        map.callObjectMethod("put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;", {"k", "v"});
+        map.callObjectMethod("put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;", {"k", "w"})
+            .text();
+        map.callObjectMethod("get", "(Ljava/lang/Object;)Ljava/lang/Object;", {"k"}).units();
+        jni::JavaObject::findClass("java/lang/String")
+            .callStaticObjectMethod("valueOf", "(I)Ljava/lang/String;", {i});
+        jni::JavaObject::findClass("java/lang/Boolean").getStaticObjectField("TRUE", "Ljava/lang/Boolean;");
+        jni::JavaObject::findClass("java/lang/Integer")
+            .callStaticObjectMethod("valueOf", "(Ljava/lang/String;)Ljava/lang/Integer;", {"x"});
+        jni::JavaObject moved(jni::JavaObject::findClass("java/lang/Thread"));
+        moved.callStaticVoidMethod("yield", "()V");
+    }
+}
+
 TEST_F(JavaObject, DoesNothingWithoutAnEnvironment)
 {
     s_env = nullptr;
@@ -83,6 +180,9 @@ TEST_F(JavaObject, DoesNothingWithoutAnEnvironment)
     EXPECT_FALSE(builder.hasMethod("trimToSize", "()V"));
     EXPECT_FALSE(builder.callVoidMethod("trimToSize", "()V"));
     EXPECT_FALSE(builder.callBooleanMethod("isEmpty", "()Z"));
+    EXPECT_TRUE(jni::JavaObject::findClass("java/lang/String").isNull());
+    EXPECT_TRUE(builder.callObjectMethod("toString", "()Ljava/lang/String;").isNull());
+    EXPECT_STREQ(jni::JavaObject::stringOf(nullptr, nullptr).c_str(), "");
 }
 
 } // namespace
