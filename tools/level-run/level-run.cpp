@@ -51,7 +51,7 @@ const char* const USAGE =
     "[SOLUTION]\n"
     "  LEVEL     an enciphered level file\n"
     "  SOLUTION  an enciphered solution file of the level, started with its pieces\n"
-    "  --keys    keys file with file_key and upload_key (default: the project's)\n"
+    "  --keys    keys file with file_key, upload_key and analytics_key (default: the project's)\n"
     "  --key     the 32-byte file key as 64 hexadecimal digits\n"
     "  --frames  frame list of the world sprite page (default: the project's)\n"
     "  --seconds simulated seconds to run at most, above 0 and up to 3600 (default 30)\n"
@@ -94,7 +94,8 @@ void setFileKey(const std::string& keysFile, const std::string& hexKey)
     }
     if (!crypto::KeyStore::load(readAll(keysFile).c_str()))
     {
-        throw ToolError("keys file " + keysFile + " does not hold a valid file_key and upload_key");
+        throw ToolError("keys file " + keysFile +
+                        " does not hold a valid file_key, upload_key and analytics_key");
     }
 }
 

@@ -34,12 +34,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-const char* const USAGE = "usage: plist [--keys FILE | --key HEX] encode|decode IN OUT\n"
-                          "  encode  enciphers a plain XML property list into the file form\n"
-                          "  decode  deciphers a property-list file back to its text\n"
-                          "  IN, OUT file names, or - for standard input and output\n"
-                          "  --keys  keys file with file_key and upload_key (default: the project's)\n"
-                          "  --key   the 32-byte file key as 64 hexadecimal digits\n";
+const char* const USAGE =
+    "usage: plist [--keys FILE | --key HEX] encode|decode IN OUT\n"
+    "  encode  enciphers a plain XML property list into the file form\n"
+    "  decode  deciphers a property-list file back to its text\n"
+    "  IN, OUT file names, or - for standard input and output\n"
+    "  --keys  keys file with file_key, upload_key and analytics_key (default: the project's)\n"
+    "  --key   the 32-byte file key as 64 hexadecimal digits\n";
 
 // Input and output
 
@@ -106,7 +107,8 @@ lang::Array<unsigned char> fileKey(const std::string& keysFile, const std::strin
     }
     if (!crypto::KeyStore::load(readAll(keysFile).c_str()))
     {
-        throw ToolError("keys file " + keysFile + " does not hold a valid file_key and upload_key");
+        throw ToolError("keys file " + keysFile +
+                        " does not hold a valid file_key, upload_key and analytics_key");
     }
     return crypto::KeyStore::getFileKey();
 }

@@ -1,5 +1,7 @@
 #include "crypto/KeyStore.h"
 
+#include "io/SettingsText.h"
+
 #include <cstring>
 
 namespace crypto
@@ -10,9 +12,12 @@ namespace
 
 lang::Array<unsigned char> fileKey;
 lang::Array<unsigned char> uploadKey;
+lang::String analyticsKey;
 
 const char* const FILE_KEY_NAME = "file_key";
 const char* const UPLOAD_KEY_NAME = "upload_key";
+const char* const ANALYTICS_KEY_NAME = "analytics_key";
+const int KEY_COUNT = 3;
 
 int hexDigit(char c)
 {
@@ -41,32 +46,21 @@ bool setKey(lang::Array<unsigned char>& target, const lang::Array<unsigned char>
     return true;
 }
 
-// Reads one "name = HEX" line into the key of that name; false for any other line.
-bool parseLine(const lang::String& line, lang::Array<unsigned char>& file, lang::Array<unsigned char>& upload,
-               bool& haveFile, bool& haveUpload)
+bool isAnalyticsKey(const lang::String& key)
 {
-    const int equals = line.indexOf("=");
-    if (equals < 0)
+    if (key.length() != KeyStore::ANALYTICS_KEY_LENGTH)
     {
         return false;
     }
-    lang::String name;
-    name.assign(line, 0, static_cast<unsigned>(equals));
-    lang::String value;
-    value.assign(line, equals + 1);
-    name = name.trim();
-    value = value.trim();
-    if (name == FILE_KEY_NAME && !haveFile)
+    for (int i = 0; i < key.length(); ++i)
     {
-        haveFile = KeyStore::decodeHex(value.c_str(), KeyStore::FILE_KEY_BYTES, file);
-        return haveFile;
+        const char c = key.charAt(i);
+        if (!(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
+        {
+            return false;
+        }
     }
-    if (name == UPLOAD_KEY_NAME && !haveUpload)
-    {
-        haveUpload = KeyStore::decodeHex(value.c_str(), KeyStore::UPLOAD_KEY_BYTES, upload);
-        return haveUpload;
-    }
-    return false;
+    return true;
 }
 
 } // namespace
@@ -81,6 +75,11 @@ const lang::Array<unsigned char>& KeyStore::getUploadKey()
     return uploadKey;
 }
 
+const lang::String& KeyStore::getAnalyticsKey()
+{
+    return analyticsKey;
+}
+
 bool KeyStore::setFileKey(const lang::Array<unsigned char>& key)
 {
     return setKey(fileKey, key, FILE_KEY_BYTES);
@@ -91,31 +90,31 @@ bool KeyStore::setUploadKey(const lang::Array<unsigned char>& key)
     return setKey(uploadKey, key, UPLOAD_KEY_BYTES);
 }
 
+bool KeyStore::setAnalyticsKey(const lang::String& key)
+{
+    if (!isAnalyticsKey(key))
+    {
+        return false;
+    }
+    analyticsKey = key;
+    return true;
+}
+
 bool KeyStore::load(const lang::String& text)
 {
+    io::SettingsText::Settings settings;
     lang::Array<unsigned char> file;
     lang::Array<unsigned char> upload;
-    bool haveFile = false;
-    bool haveUpload = false;
-    const lang::Array<lang::String> lines = text.replace('\r', '\n').split("\n");
-    for (const lang::String& raw : lines)
-    {
-        const lang::String line = raw.trim();
-        if (line.length() == 0 || line.charAt(0) == '#')
-        {
-            continue;
-        }
-        if (!parseLine(line, file, upload, haveFile, haveUpload))
-        {
-            return false;
-        }
-    }
-    if (!haveFile || !haveUpload)
+    if (!io::SettingsText::read(text, settings) || settings.size() != KEY_COUNT ||
+        !decodeHex(settings.get(FILE_KEY_NAME).c_str(), FILE_KEY_BYTES, file) ||
+        !decodeHex(settings.get(UPLOAD_KEY_NAME).c_str(), UPLOAD_KEY_BYTES, upload) ||
+        !isAnalyticsKey(settings.get(ANALYTICS_KEY_NAME)))
     {
         return false;
     }
     fileKey = file;
     uploadKey = upload;
+    analyticsKey = settings.get(ANALYTICS_KEY_NAME);
     return true;
 }
 
