@@ -273,7 +273,7 @@ TEST_F(PlayedSound, SurvivesPlaysStopsAndReleasesWhileMixing)
     output->stopOutput();
     EXPECT_GT(operations, 1000);
     EXPECT_GT(pulse->reads, 50) << "the peers mixed all the while";
-    EXPECT_FALSE(hostLog("AudioOutput.startOutput").empty());
+    EXPECT_FALSE(test::hostLog("AudioOutput.startOutput").empty());
 }
 
 } // namespace

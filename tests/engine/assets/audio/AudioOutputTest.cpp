@@ -53,7 +53,7 @@ class AudioOutputBuffer : public audiotest::PeerFixture, public testing::WithPar
 TEST_P(AudioOutputBuffer, GivesThePeerItsFormatAndBufferSize)
 {
     const lang::Ptr<audio::AudioOutput> output = new audio::AudioOutput(GetParam().configuration);
-    EXPECT_EQ(std::vector<std::string>{GetParam().constructed}, hostLog("AudioOutput.<init>"));
+    EXPECT_EQ(std::vector<std::string>{GetParam().constructed}, test::hostLog("AudioOutput.<init>"));
     EXPECT_FALSE(output->isStarted());
 }
 
@@ -81,7 +81,7 @@ TEST_F(AudioOutput, RefusesUnsupportedFormatsBeforeCallingJava)
                   [] {
                       audio::AudioOutput output(audio::AudioConfiguration{2, 16, 44000});
                   }));
-    EXPECT_TRUE(hostLog().empty());
+    EXPECT_TRUE(test::hostLog().empty());
 }
 
 TEST_F(AudioOutput, StartsAndStopsThePeerOnce)
@@ -98,12 +98,12 @@ TEST_F(AudioOutput, StartsAndStopsThePeerOnce)
     output->stopOutput();
     EXPECT_FALSE(output->isStarted());
     EXPECT_EQ(-1, output->playClip(clip.ptr(), 1.0f, false, 0));
-    EXPECT_EQ(1u, hostLog("AudioOutput.startOutput").size());
-    EXPECT_EQ(1u, hostLog("AudioOutput.stopOutput").size());
+    EXPECT_EQ(1u, test::hostLog("AudioOutput.startOutput").size());
+    EXPECT_EQ(1u, test::hostLog("AudioOutput.stopOutput").size());
 
     output->startOutput();
     EXPECT_TRUE(output->isClipPlaying(0)) << "an instance survives a stop and a restart";
-    EXPECT_EQ(2u, hostLog("AudioOutput.startOutput").size());
+    EXPECT_EQ(2u, test::hostLog("AudioOutput.startOutput").size());
     output->stopOutput();
 }
 
@@ -112,13 +112,13 @@ TEST_F(AudioOutput, StopsAStartedPeerWhenDestroyed)
     lang::Ptr<audio::AudioOutput> output = new audio::AudioOutput(STEREO16);
     output->startOutput();
     output = nullptr;
-    const std::vector<std::string> log = hostLog();
+    const std::vector<std::string> log = test::hostLog();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("AudioOutput.stopOutput", log.back());
 
     lang::Ptr<audio::AudioOutput> idle = new audio::AudioOutput(STEREO16);
     idle = nullptr;
-    EXPECT_EQ(1u, hostLog("AudioOutput.stopOutput").size()) << "an output never started stops nothing";
+    EXPECT_EQ(1u, test::hostLog("AudioOutput.stopOutput").size()) << "an output never started stops nothing";
 }
 
 TEST_F(AudioOutput, ForwardsClipAndTrackOperationsToItsMixer)

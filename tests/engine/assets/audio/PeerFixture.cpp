@@ -2,20 +2,11 @@
 
 #include "JniRecords.h"
 #include "audio/AudioOutputImpl.h"
+#include "support/HostLog.h"
 #include "support/Jvm.h"
 
 namespace audiotest
 {
-
-namespace
-{
-
-jclass hostLogClass(JNIEnv* env)
-{
-    return env->FindClass("com/kelto/lu4m/desktop/HostLog");
-}
-
-} // namespace
 
 void PeerFixture::SetUp()
 {
@@ -26,10 +17,7 @@ void PeerFixture::SetUp()
     test::Jvm::registerNatives("com/kelto/lu4m/AudioOutput", mix, 1);
     test::Jvm::setSystemProperty("lu4m.audio.device", "none");
     recordTo(recordingPath());
-    jclass log = hostLogClass(env);
-    env->CallStaticVoidMethod(log, env->GetStaticMethodID(log, "clear", "()V"));
-    env->DeleteLocalRef(log);
-    test::Jvm::checkNoException();
+    test::clearHostLog();
 }
 
 void PeerFixture::TearDown()
@@ -41,44 +29,6 @@ void PeerFixture::TearDown()
 void PeerFixture::recordTo(const std::string& path)
 {
     test::Jvm::setSystemProperty("lu4m.audio.wav", path);
-}
-
-std::vector<std::string> PeerFixture::hostLog()
-{
-    JNIEnv* const jni = test::Jvm::env();
-    jclass log = hostLogClass(jni);
-    jobject lines =
-        jni->CallStaticObjectMethod(log, jni->GetStaticMethodID(log, "lines", "()Ljava/util/List;"));
-    test::Jvm::checkNoException();
-    jclass list = jni->FindClass("java/util/List");
-    const jint size = jni->CallIntMethod(lines, jni->GetMethodID(list, "size", "()I"));
-    test::Jvm::checkNoException();
-    const jmethodID get = jni->GetMethodID(list, "get", "(I)Ljava/lang/Object;");
-    std::vector<std::string> result;
-    for (jint i = 0; i < size; ++i)
-    {
-        jobject line = jni->CallObjectMethod(lines, get, i);
-        test::Jvm::checkNoException();
-        result.push_back(test::Jvm::string(static_cast<jstring>(line)));
-        jni->DeleteLocalRef(line);
-    }
-    jni->DeleteLocalRef(list);
-    jni->DeleteLocalRef(lines);
-    jni->DeleteLocalRef(log);
-    return result;
-}
-
-std::vector<std::string> PeerFixture::hostLog(const std::string& prefix)
-{
-    std::vector<std::string> matching;
-    for (const std::string& line : hostLog())
-    {
-        if (line.compare(0, prefix.size(), prefix) == 0)
-        {
-            matching.push_back(line);
-        }
-    }
-    return matching;
 }
 
 } // namespace audiotest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/HostLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,13 @@ namespace audiotest
 
 // The real JVM with the host's playback peer bound to the library's mix entry point, this thread as
 // the render thread, and no sound device: the peer records what it pulls to "sound.wav" in a fresh
-// folder. The host log starts empty.
+// folder. The host log (test::hostLog) starts empty.
 class PeerFixture : public testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The lines the host logged since the test began.
-    static std::vector<std::string> hostLog();
-    // Those of the lines that start with the prefix.
-    static std::vector<std::string> hostLog(const std::string& prefix);
     std::string recordingPath() const { return folder.file("sound.wav"); }
     // Where peers started from now on record; nowhere for an empty path.
     void recordTo(const std::string& path);

@@ -25,8 +25,9 @@ import java.util.concurrent.ConcurrentHashMap;
 public final class MyRenderer {
     /** The answers {@link #setAnswer} accepts. */
     public static final Set<String> ANSWER_NAMES =
-            Set.of("isSilentProfile", "canOpenEmail", "canOpenProgram", "uniqueId", "uniqueIdHash");
-    private static final Set<String> BOOLEAN_ANSWERS = Set.of("isSilentProfile", "canOpenEmail", "canOpenProgram");
+            Set.of("isSilentProfile", "canOpenEmail", "canOpenProgram", "openEmailThrows", "uniqueId", "uniqueIdHash");
+    private static final Set<String> BOOLEAN_ANSWERS =
+            Set.of("isSilentProfile", "canOpenEmail", "canOpenProgram", "openEmailThrows");
     private static final String DEVICE_ID_FILE = ".host-device-id";
 
     private final Path assetDir;
@@ -123,8 +124,12 @@ public final class MyRenderer {
         return answer;
     }
 
+    /** Throws IllegalStateException when the "openEmailThrows" answer is true, as a phone without a composer may. */
     public void openEmail(String recipient, String subject, String body) {
         HostLog.record("openEmail " + recipient + "|" + subject + "|" + body);
+        if (booleanAnswer("openEmailThrows", false)) {
+            throw new IllegalStateException("no e-mail composer (scripted answer openEmailThrows)");
+        }
     }
 
     public String getUniqueId() {

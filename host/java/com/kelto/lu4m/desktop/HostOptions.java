@@ -22,7 +22,7 @@ final class HostOptions {
             "  --help                  show this text",
             "",
             "script lines ('#' starts a comment line; frame 0 is the first frame):",
-            "  set <answer> <value>    isSilentProfile|canOpenEmail|canOpenProgram true|false, uniqueId|uniqueIdHash <text>",
+            "  set <answer> <value>    isSilentProfile|canOpenEmail|canOpenProgram|openEmailThrows true|false, uniqueId|uniqueIdHash <text>",
             "  <frame> touch down|up|move|cancel <x> <y> [pointer]",
             "  <frame> key <androidCode> down|up [unicode]",
             "  <frame> text <string>",
