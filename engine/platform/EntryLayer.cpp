@@ -1,5 +1,5 @@
-// Every native method the host's renderer calls, and the process-wide objects of the shell. This is the
-// system's outermost exception boundary: nothing thrown reaches the JVM.
+// Every native method the host calls, and the process-wide objects of the shell. This is the system's
+// outermost exception boundary: nothing thrown reaches the JVM.
 #include "EntryLayer.h"
 
 #include "JniRecords.h"
@@ -11,6 +11,7 @@
 #include "hgr/Globals.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
+#include "jni/JavaObject.h"
 #include "lang/Debug.h"
 #include "lang/Exception.h"
 #include "lang/GlobalStorage.h"
@@ -18,7 +19,8 @@
 #include "lang/String.h"
 #include "lang/System.h"
 #include "lang/lang_Globals.h"
-#include "pf/textInputImpl.h"
+#include "pf/TextInputImpl.h"
+#include "pf/WebViewImpl.h"
 
 #include <cmath>
 #include <cstdint>
@@ -55,19 +57,6 @@ void storeJniRecords(JNIEnv* env, jobject renderer)
 {
     s_env = env;
     s_activityObject = renderer;
-}
-
-lang::String stringOf(JNIEnv* env, jstring text)
-{
-    lang::String result;
-    if (text == nullptr)
-        return result;
-    if (const char* chars = env->GetStringUTFChars(text, nullptr))
-    {
-        result = chars;
-        env->ReleaseStringUTFChars(text, chars);
-    }
-    return result;
 }
 
 // Runs the work of an export; an exception is reported and makes the result false.
@@ -264,7 +253,7 @@ extern "C"
     {
         storeJniRecords(env, renderer);
         const auto work = [env, width, height, dataPath]
-        { initialize(width, height, stringOf(env, dataPath)); };
+        { initialize(width, height, jni::JavaObject::stringOf(env, dataPath)); };
         return guarded("initialization", work) ? 1 : 0;
     }
 
@@ -373,7 +362,7 @@ extern "C"
         guardedInput("level link",
                      [env, url]
                      {
-                         const lang::String link = stringOf(env, url);
+                         const lang::String link = jni::JavaObject::stringOf(env, url);
                          if (s_app)
                          {
                              s_pendingUrl.clear();
@@ -396,5 +385,53 @@ extern "C"
             orientations |= orientationBit(orientation);
         }
         return orientations;
+    }
+
+    JNIEXPORT void JNICALL Java_com_kelto_lu4m_WebViewWrapper_urlLoadedCallback(JNIEnv* env, jobject,
+                                                                                jlong nativeWebView,
+                                                                                jboolean ok, jstring url)
+    {
+        if (nativeWebView != 0)
+        {
+            guarded("page load",
+                    [env, nativeWebView, ok, url] {
+                        pf::WebViewImpl::urlLoaded(nativeWebView, ok != JNI_FALSE,
+                                                   jni::JavaObject::stringOf(env, url));
+                    });
+        }
+    }
+
+    JNIEXPORT jint JNICALL Java_com_kelto_lu4m_WebViewWrapper_linkClickedCallback(JNIEnv* env, jobject,
+                                                                                  jlong nativeWebView,
+                                                                                  jstring url)
+    {
+        int answer = -1;
+        if (nativeWebView != 0)
+        {
+            guarded("link click",
+                    [env, nativeWebView, url, &answer] {
+                        answer =
+                            pf::WebViewImpl::linkClicked(nativeWebView, jni::JavaObject::stringOf(env, url));
+                    });
+        }
+        return answer;
+    }
+
+    JNIEXPORT void JNICALL Java_com_kelto_lu4m_WebViewWrapper_callLuaFunction(JNIEnv* env, jobject,
+                                                                              jlong nativeWebView,
+                                                                              jstring call)
+    {
+        if (nativeWebView != 0)
+        {
+            guarded("page script call",
+                    [env, nativeWebView, call] {
+                        pf::WebViewImpl::callLuaFunction(nativeWebView, jni::JavaObject::stringOf(env, call));
+                    });
+        }
+    }
+
+    JNIEXPORT void JNICALL Java_com_kelto_burstly_InterstitialAdWrapper_onInterstitialAdRequestCompleted(
+        JNIEnv*, jobject, jlong, jboolean)
+    {
     }
 }

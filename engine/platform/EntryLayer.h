@@ -2,8 +2,8 @@
 
 #include <jni.h>
 
-// The native methods of the host's renderer class com.kelto.lu4m.MyRenderer, all called on the
-// host's render thread.
+// The native methods the host calls. Those of its renderer class com.kelto.lu4m.MyRenderer all come on
+// the host's render thread.
 extern "C"
 {
 
@@ -28,4 +28,21 @@ extern "C"
                                                                             jstring url);
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeGetPossibleOrientations(JNIEnv* env,
                                                                                         jobject renderer);
+
+    // The native methods of the host's web view class com.kelto.lu4m.WebViewWrapper, called on whatever
+    // thread the host reports a page event from, each with the address the view was made with.
+    JNIEXPORT void JNICALL Java_com_kelto_lu4m_WebViewWrapper_urlLoadedCallback(JNIEnv* env, jobject wrapper,
+                                                                                jlong nativeWebView,
+                                                                                jboolean ok, jstring url);
+    JNIEXPORT jint JNICALL Java_com_kelto_lu4m_WebViewWrapper_linkClickedCallback(JNIEnv* env,
+                                                                                  jobject wrapper,
+                                                                                  jlong nativeWebView,
+                                                                                  jstring url);
+    JNIEXPORT void JNICALL Java_com_kelto_lu4m_WebViewWrapper_callLuaFunction(JNIEnv* env, jobject wrapper,
+                                                                              jlong nativeWebView,
+                                                                              jstring call);
+
+    // The completion report of the host's interstitial-ad wrapper; no ad network serves this platform.
+    JNIEXPORT void JNICALL Java_com_kelto_burstly_InterstitialAdWrapper_onInterstitialAdRequestCompleted(
+        JNIEnv* env, jobject wrapper, jlong nativeAds, jboolean success);
 }

@@ -106,7 +106,7 @@ TEST_F(WebViewWrapperTest, ReportsLoadedPageAndAnswersItsTitle)
         std::lock_guard<std::mutex> lock(s_loads.mutex);
         EXPECT_TRUE(s_loads.ok);
         EXPECT_EQ(s_loads.view, 77);
-        EXPECT_EQ(s_loads.url, url);
+        EXPECT_EQ(s_loads.url, "News of the week") << "the loaded page is reported by its title";
     }
     EXPECT_NE(server.lastRequest().find("GET /content/embed/pauseMenu/?d=android"), std::string::npos);
     auto title = static_cast<jstring>(
@@ -122,6 +122,7 @@ TEST_F(WebViewWrapperTest, ReportsFailedLoadForErrorStatus)
     ASSERT_TRUE(waitForLoad(5000));
     std::lock_guard<std::mutex> lock(s_loads.mutex);
     EXPECT_FALSE(s_loads.ok);
+    EXPECT_EQ(s_loads.url, server.url("/missing")) << "a failed load is reported by its address";
 }
 
 TEST_F(WebViewWrapperTest, NeverReportsToADestroyedView)

@@ -1,11 +1,14 @@
 #include "EntryLayer.h"
 
+#include "JniRecords.h"
 #include "framework/App.h"
 #include "framework/OSInterface.h"
 #include "gr/EGL_State.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
 #include "lang/System.h"
+#include "pf/TextInput.h"
+#include "pf/TextInputObserver.h"
 #include "support/GlesContext.h"
 #include "support/Jvm.h"
 #include "support/RecordingGL.h"
@@ -220,7 +223,20 @@ struct KeyCase
     const char* name;
     std::vector<KeyPress> presses;
     Calls calls;
-    std::vector<int> characters;
+    std::vector<short> characters;
+};
+
+// A text input's client that takes every character and records each one it is offered.
+struct OfferedCharacters : pf::TextInputObserver
+{
+    bool acceptInput(const lang::String&, short character) override
+    {
+        characters.push_back(character);
+        return true;
+    }
+    void inputChanged(const lang::String&) override {}
+
+    std::vector<short> characters;
 };
 
 TEST_F(EntryLayerTest, KeysReachTheApplicationOnceAndEveryPressedCharacterTheTextInput)
@@ -238,19 +254,28 @@ TEST_F(EntryLayerTest, KeysReachTheApplicationOnceAndEveryPressedCharacterTheTex
     for (const KeyCase& c : cases)
     {
         start();
+        OfferedCharacters offered;
+        pf::TextInput input;
+        input.activate("", &offered);
         for (const KeyPress& press : c.presses)
             key(press.code, press.down, press.character);
         EXPECT_EQ(appRecord().calls, c.calls) << c.name;
-        EXPECT_EQ(appRecord().characters, c.characters) << c.name;
-        appRecord().characters.clear();
+        EXPECT_EQ(offered.characters, c.characters) << c.name;
     }
 }
 
 TEST_F(EntryLayerTest, CharactersReachTheTextInputWithoutAnApplication)
 {
+    // As inside an earlier call of the host, which the keyboard is opened from.
+    s_env = renderer.env();
+    s_activityObject = renderer.object();
+    OfferedCharacters offered;
+    pf::TextInput input;
+    input.activate("", &offered);
     key(4, 1, 'z');
     key(4, 0, 'z');
-    EXPECT_EQ(appRecord().characters, std::vector<int>{'z'});
+    EXPECT_EQ(offered.characters, std::vector<short>{'z'});
+    EXPECT_STREQ(input.input().c_str(), "z");
     EXPECT_EQ(appRecord().calls, Calls{});
 }
 

@@ -3,7 +3,6 @@
 #include "framework/init.h"
 #include "gr/Context.h"
 #include "lang/Exception.h"
-#include "pf/textInputImpl.h"
 
 #include <cstdio>
 
@@ -144,9 +143,4 @@ framework::App* framework::init(OSInterface* os, gr::Context*)
 {
     test::appRecord().calls.push_back("init()");
     return test::appRecord().initFails ? nullptr : new test::RecordingApp(os);
-}
-
-void pf::textInputImpl(int character)
-{
-    test::appRecord().characters.push_back(character);
 }

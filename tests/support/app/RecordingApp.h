@@ -17,8 +17,6 @@ struct AppRecord
     // Every hook call in order, as "keyDown(86)", "touchBegan(0, 10, -2)", "update(0.016)",
     // "~RecordingApp()"; framework::init adds "init()".
     std::vector<std::string> calls;
-    // The characters handed to the text input.
-    std::vector<int> characters;
     // dt of every frame, and the context's clock during it.
     std::vector<float> frameSeconds;
     std::vector<float> contextTimes;

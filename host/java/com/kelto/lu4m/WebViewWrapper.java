@@ -13,8 +13,8 @@ import java.util.regex.Pattern;
 
 /**
  * The news web view. The desktop renders no page: it fetches it, keeps its text so that a script
- * asking for the page title gets an answer, and reports the load back to the library. With nothing
- * drawn, show and hide have nothing to change, and no link can be clicked.
+ * asking for the page title gets an answer, and reports the load back to the library with the page's
+ * title. With nothing drawn, show and hide have nothing to change, and no link can be clicked.
  */
 public final class WebViewWrapper {
     private static final int TIMEOUT_MILLIS = 5000;
@@ -110,7 +110,9 @@ public final class WebViewWrapper {
             if (load == loadCount) {
                 pageText = text == null ? "" : text;
             }
-            urlLoadedCallback(nativeWebView, text != null, url);
+            // The text reported is the loaded page's title, which the game checks; a failed load reports
+            // its address.
+            urlLoadedCallback(nativeWebView, text != null, text != null ? titleOf(text) : url);
         }
     }
 
