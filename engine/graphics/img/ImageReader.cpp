@@ -76,6 +76,29 @@ private:
     char* m_data = nullptr;
 };
 
+// BMP and TGA pixels by their bits: indices into X8B8G8R8 entries, or direct colour, whose 32-bit form the
+// two kinds lay out apart.
+void setFormatByBits(int bits, SurfaceFormat thirtyTwoBits, SurfaceFormat* format, SurfaceFormat* paletteFormat)
+{
+    switch (bits)
+    {
+    case 4:
+    case 8:
+        *format = bits == 4 ? SurfaceFormat::SURFACE_P4 : SurfaceFormat::SURFACE_P8;
+        *paletteFormat = SurfaceFormat::SURFACE_X8B8G8R8;
+        break;
+    case 16:
+        *format = SurfaceFormat::SURFACE_R5G5B5;
+        break;
+    case 24:
+        *format = SurfaceFormat::SURFACE_R8G8B8;
+        break;
+    default:
+        *format = thirtyTwoBits;
+        break;
+    }
+}
+
 // ---- libjpeg calls. Each function sets the jump target before its calls and holds nothing with a
 // destructor, so that the error manager's longjmp skips no C++ clean-up.
 
@@ -426,26 +449,7 @@ void ImageReader::readBmpHeader()
     m_bitsPerPixel = bits;
     m_rowBytes = (width * bits + 31) / 32 * 4;
     m_bottomUp = true;
-    switch (bits)
-    {
-    case 4:
-        m_format = SurfaceFormat::SURFACE_P4;
-        m_paletteFormat = SurfaceFormat::SURFACE_X8B8G8R8;
-        break;
-    case 8:
-        m_format = SurfaceFormat::SURFACE_P8;
-        m_paletteFormat = SurfaceFormat::SURFACE_X8B8G8R8;
-        break;
-    case 16:
-        m_format = SurfaceFormat::SURFACE_R5G5B5;
-        break;
-    case 24:
-        m_format = SurfaceFormat::SURFACE_R8G8B8;
-        break;
-    default:
-        m_format = SurfaceFormat::SURFACE_X8R8G8B8;
-        break;
-    }
+    setFormatByBits(bits, SurfaceFormat::SURFACE_X8R8G8B8, &m_format, &m_paletteFormat);
     checkBytesLeft(static_cast<long long>(m_rowBytes) * height);
     m_surfaces = 1;
 }
@@ -510,22 +514,7 @@ void ImageReader::readTgaHeader()
     m_bitsPerPixel = bits;
     m_rowBytes = (bits + 7) / 8 * width;
     m_bottomUp = (descriptor & 0x20) == 0;
-    switch (bits)
-    {
-    case 8:
-        m_format = SurfaceFormat::SURFACE_P8;
-        m_paletteFormat = SurfaceFormat::SURFACE_X8B8G8R8;
-        break;
-    case 16:
-        m_format = SurfaceFormat::SURFACE_R5G5B5;
-        break;
-    case 24:
-        m_format = SurfaceFormat::SURFACE_R8G8B8;
-        break;
-    default:
-        m_format = SurfaceFormat::SURFACE_A8R8G8B8;
-        break;
-    }
+    setFormatByBits(bits, SurfaceFormat::SURFACE_A8R8G8B8, &m_format, &m_paletteFormat);
     // A run-length row takes at least one packet of a header byte and a pixel per 128 pixels.
     const long long pixelBytes = bits / 8;
     const long long leastRowBytes = m_runLength ? (width + 127) / 128 * (1 + pixelBytes) : m_rowBytes;
