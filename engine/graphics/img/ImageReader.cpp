@@ -78,7 +78,8 @@ private:
 
 // BMP and TGA pixels by their bits: indices into X8B8G8R8 entries, or direct colour, whose 32-bit form the
 // two kinds lay out apart.
-void setFormatByBits(int bits, SurfaceFormat thirtyTwoBits, SurfaceFormat* format, SurfaceFormat* paletteFormat)
+void setFormatByBits(int bits, SurfaceFormat thirtyTwoBits, SurfaceFormat* format,
+                     SurfaceFormat* paletteFormat)
 {
     switch (bits)
     {

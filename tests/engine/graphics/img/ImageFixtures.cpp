@@ -3,7 +3,6 @@
 #include "img/ImageWriter.h"
 #include "io/IOException.h"
 #include "lang/Array.h"
-#include "lang/Exception.h"
 #include "lang/Format.h"
 #include "lang/Huffman16.h"
 
@@ -287,19 +286,6 @@ Pixels readSurface(img::ImageReader& reader, SurfaceFormat format)
     reader.readSurface(pixels.data(), format.getMemoryUsage(width, 1), width, height, format, nullptr,
                        SurfaceFormat());
     return pixels;
-}
-
-std::string messageOf(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const lang::Exception& error)
-    {
-        return error.getMessage().format().c_str();
-    }
-    return "no exception";
 }
 
 // ---- The fixtures of every kind

@@ -6,7 +6,6 @@
 #include "io/OutputStream.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,8 +160,6 @@ Pixels noise(int width, int height, unsigned seed);
 
 // Decodes the next surface into a packed buffer of the format.
 Pixels readSurface(img::ImageReader& reader, gr::SurfaceFormat format);
-// The message of the lang::Exception the call throws, "no exception" when it returns.
-std::string messageOf(const std::function<void()>& call);
 
 // Every fixture kind the mutation tests start from, with its file format and the length of its header.
 struct Fixture

@@ -1,7 +1,8 @@
 #include "img/ImageReader.h"
 
 #include "ImageFixtures.h"
-#include "io/IOException.h"
+#include "lang/Exception.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ Pixels read(const test::Bytes& file, SurfaceFormat format, int step = 1 << 30)
 
 std::string refusal(const BmpFile& file)
 {
-    return test::messageOf(
+    return test::errorOf<lang::Exception>(
         [&]
         {
             MemoryStream stream(file.bytes(), "thumb.bmp");
@@ -185,14 +186,16 @@ TEST(ImageReaderBmp, RefusesCorruptedHeaders)
         EXPECT_EQ(refusal(c.file), c.message);
     }
     MemoryStream notBitmap(raw("BN") + test::Bytes(60, '\0'), "thumb.bmp");
-    EXPECT_EQ(test::messageOf([&] { img::ImageReader reader(&notBitmap, io::FILEFORMAT_BMP); }),
-              "BMP thumb.bmp header corrupted, id invalid");
+    EXPECT_EQ(
+        test::errorOf<lang::Exception>([&] { img::ImageReader reader(&notBitmap, io::FILEFORMAT_BMP); }),
+        "BMP thumb.bmp header corrupted, id invalid");
     MemoryStream cut(with([](BmpFile&) {}).bytes().substr(0, 20), "thumb.bmp");
-    EXPECT_EQ(test::messageOf([&] { img::ImageReader reader(&cut, io::FILEFORMAT_BMP); }),
+    EXPECT_EQ(test::errorOf<lang::Exception>([&] { img::ImageReader reader(&cut, io::FILEFORMAT_BMP); }),
               "Failed to read 36 bytes from thumb.bmp");
     MemoryStream farOffset(with([](BmpFile& f) { f.dataOffset = 1000; }).bytes().substr(0, 60), "thumb.bmp");
-    EXPECT_EQ(test::messageOf([&] { img::ImageReader reader(&farOffset, io::FILEFORMAT_BMP); }),
-              "Failed to read 946 bytes from thumb.bmp");
+    EXPECT_EQ(
+        test::errorOf<lang::Exception>([&] { img::ImageReader reader(&farOffset, io::FILEFORMAT_BMP); }),
+        "Failed to read 946 bytes from thumb.bmp");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "img/ImageReader.h"
 
 #include "ImageFixtures.h"
+#include "lang/Exception.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@ const char* const FAILED = "JPEG thumb.jpg reading failed";
 
 std::string refusal(const test::Bytes& file)
 {
-    return test::messageOf(
+    return test::errorOf<lang::Exception>(
         [&]
         {
             MemoryStream stream(file, "thumb.jpg");
@@ -54,8 +56,9 @@ TEST(ImageReaderJpeg, ReadsColourImagesAsRedGreenBlueBytes)
     {
         EXPECT_NEAR(pixels[i], flat[i], 3) << i;
     }
-    EXPECT_EQ(test::messageOf([&] { test::readSurface(reader, SurfaceFormat::SURFACE_B8G8R8); }),
-              "No surface left to read in thumb.jpg");
+    EXPECT_EQ(
+        test::errorOf<lang::Exception>([&] { test::readSurface(reader, SurfaceFormat::SURFACE_B8G8R8); }),
+        "No surface left to read in thumb.jpg");
 }
 
 TEST(ImageReaderJpeg, RefusesGreyAndBrokenFiles)
@@ -97,14 +100,18 @@ TEST(ImageReaderJpeg, AStreamErrorBecomesTheReadingFailure)
     const test::Bytes file = test::jpegFile(test::noise(64, 64, 4), 64, 64);
     MemoryStream early(file, "thumb.jpg", 64);
     early.failAt(100);
-    EXPECT_EQ(test::messageOf([&] { img::ImageReader reader(&early, io::FILEFORMAT_JPG); }), FAILED);
+    EXPECT_EQ(test::errorOf<lang::Exception>([&] { img::ImageReader reader(&early, io::FILEFORMAT_JPG); }),
+              FAILED);
 
     MemoryStream late(file, "thumb.jpg", 64);
     img::ImageReader reader(&late, io::FILEFORMAT_JPG);
     late.failAt(static_cast<int>(file.size()) - 500);
-    EXPECT_EQ(test::messageOf([&] { test::readSurface(reader, SurfaceFormat::SURFACE_B8G8R8); }), FAILED);
-    EXPECT_EQ(test::messageOf([&] { test::readSurface(reader, SurfaceFormat::SURFACE_B8G8R8); }),
-              "No surface left to read in thumb.jpg");
+    EXPECT_EQ(
+        test::errorOf<lang::Exception>([&] { test::readSurface(reader, SurfaceFormat::SURFACE_B8G8R8); }),
+        FAILED);
+    EXPECT_EQ(
+        test::errorOf<lang::Exception>([&] { test::readSurface(reader, SurfaceFormat::SURFACE_B8G8R8); }),
+        "No surface left to read in thumb.jpg");
 }
 
 TEST(ImageReaderJpeg, AReaderLeftUnreadOrResetReleasesItsDecompressor)

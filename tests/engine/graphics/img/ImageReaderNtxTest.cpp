@@ -1,6 +1,8 @@
 #include "img/ImageReader.h"
 
 #include "ImageFixtures.h"
+#include "lang/Exception.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ using test::raw;
 
 std::string refusal(const NtxFile& file)
 {
-    return test::messageOf(
+    return test::errorOf<lang::Exception>(
         [&]
         {
             MemoryStream stream(file.bytes(), "tex.ntx");
@@ -194,7 +196,7 @@ TEST(ImageReaderNtx, RefusesWhatTheHeaderCannotDescribe)
     const NtxFile file = direct();
     const test::Bytes header = file.bytes().substr(0, 10) + test::le16(2) + test::le16(0);
     MemoryStream garbage(header + test::le32(8) + test::Bytes(6, '\xFF'), "tex.ntx");
-    EXPECT_EQ(test::messageOf([&] { img::ImageReader reader(&garbage, io::FILEFORMAT_NTX); }),
+    EXPECT_EQ(test::errorOf<lang::Exception>([&] { img::ImageReader reader(&garbage, io::FILEFORMAT_NTX); }),
               "NTX file tex.ntx has a corrupted compressed body");
 }
 

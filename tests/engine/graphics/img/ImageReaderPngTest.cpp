@@ -2,6 +2,8 @@
 
 #include "ImageFixtures.h"
 #include "io/IOException.h"
+#include "lang/Exception.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,7 @@ Pixels read(const test::Bytes& file, SurfaceFormat format)
 
 std::string refusal(const test::Bytes& file)
 {
-    return test::messageOf(
+    return test::errorOf<lang::Exception>(
         [&]
         {
             MemoryStream stream(file, "thumb.png");

@@ -2,6 +2,8 @@
 
 #include "ImageFixtures.h"
 #include "io/IOException.h"
+#include "lang/Exception.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ using test::PvrFile;
 
 std::string refusal(const test::Bytes& file)
 {
-    return test::messageOf(
+    return test::errorOf<lang::Exception>(
         [&]
         {
             MemoryStream stream(file, "tex.pvr");
@@ -53,8 +55,9 @@ TEST(ImageReaderPvr, CubeMapsComeFaceByFaceLargestLevelFirst)
         EXPECT_EQ(test::readSurface(reader, SurfaceFormat::SURFACE_A8B8G8R8),
                   Pixels(4 * (8 >> (surface % 4)), static_cast<std::uint8_t>(surface)));
     }
-    EXPECT_EQ(test::messageOf([&] { test::readSurface(reader, SurfaceFormat::SURFACE_A8B8G8R8); }),
-              "No surface left to read in tex.pvr");
+    EXPECT_EQ(
+        test::errorOf<lang::Exception>([&] { test::readSurface(reader, SurfaceFormat::SURFACE_A8B8G8R8); }),
+        "No surface left to read in tex.pvr");
 }
 
 TEST(ImageReaderPvr, PixelTypes)

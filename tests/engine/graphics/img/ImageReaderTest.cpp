@@ -1,7 +1,8 @@
 #include "img/ImageReader.h"
 
 #include "ImageFixtures.h"
-#include "io/IOException.h"
+#include "lang/Exception.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(ImageReader, RefusesKindsItDoesNotRead)
          {io::FILEFORMAT_NONE, io::FILEFORMAT_GIF, io::FILEFORMAT_DDS, io::FILEFORMAT_WAV})
     {
         MemoryStream stream("GIF89a", "picture.gif");
-        EXPECT_EQ(test::messageOf([&] { img::ImageReader reader(&stream, format); }),
+        EXPECT_EQ(test::errorOf<lang::Exception>([&] { img::ImageReader reader(&stream, format); }),
                   "Unsupported image file format while reading picture.gif");
     }
 }
@@ -32,7 +33,7 @@ TEST(ImageReader, AnEmptyReaderHasNoSurface)
     EXPECT_EQ(reader.surfaceWidth(), 0);
     EXPECT_EQ(reader.format(), SurfaceFormat::SURFACE_UNKNOWN);
     unsigned char pixel[4];
-    EXPECT_EQ(test::messageOf(
+    EXPECT_EQ(test::errorOf<lang::Exception>(
                   [&] {
                       reader.readSurface(pixel, 4, 0, 0, SurfaceFormat::SURFACE_A8R8G8B8, nullptr,
                                          SurfaceFormat());
@@ -46,7 +47,7 @@ TEST(ImageReader, ReadSurfaceTakesOnlyTheSizeItReported)
     MemoryStream stream(fixtures[0].bytes, "thumb.bmp");
     img::ImageReader reader(&stream, fixtures[0].format);
     Pixels pixels(64);
-    EXPECT_EQ(test::messageOf(
+    EXPECT_EQ(test::errorOf<lang::Exception>(
                   [&] {
                       reader.readSurface(pixels.data(), 16, 4, 2, SurfaceFormat::SURFACE_A8R8G8B8, nullptr,
                                          SurfaceFormat());
@@ -94,7 +95,7 @@ TEST(ImageReader, Utilities)
     char out[8];
     img::ImageReader::readFully(&pieces, out, 8);
     EXPECT_EQ(std::string(out, 8), "abcdefgh");
-    EXPECT_EQ(test::messageOf([&] { img::ImageReader::readFully(&pieces, out, 1); }),
+    EXPECT_EQ(test::errorOf<lang::Exception>([&] { img::ImageReader::readFully(&pieces, out, 1); }),
               "Failed to read 1 bytes from pieces");
 }
 

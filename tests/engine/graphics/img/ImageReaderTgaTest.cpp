@@ -1,6 +1,8 @@
 #include "img/ImageReader.h"
 
 #include "ImageFixtures.h"
+#include "lang/Exception.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,7 @@ Pixels read(const TgaFile& file, SurfaceFormat format)
 
 std::string refusal(const TgaFile& file)
 {
-    return test::messageOf(
+    return test::errorOf<lang::Exception>(
         [&]
         {
             MemoryStream stream(file.bytes(), "thumb.tga");
@@ -188,8 +190,9 @@ TEST(ImageReaderTga, ARunLengthRowCutShortFailsWhileReading)
     file.pixels = raw("\x00\x01\x02\x03");
     MemoryStream stream(file.bytes(), "thumb.tga");
     img::ImageReader reader(&stream, io::FILEFORMAT_TGA);
-    EXPECT_EQ(test::messageOf([&] { test::readSurface(reader, SurfaceFormat::SURFACE_R8G8B8); }),
-              "Failed to read 1 bytes from thumb.tga");
+    EXPECT_EQ(
+        test::errorOf<lang::Exception>([&] { test::readSurface(reader, SurfaceFormat::SURFACE_R8G8B8); }),
+        "Failed to read 1 bytes from thumb.tga");
 }
 
 } // namespace

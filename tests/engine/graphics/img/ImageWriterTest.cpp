@@ -4,6 +4,8 @@
 #include "img/ImageReader.h"
 #include "io/FileNotFoundException.h"
 #include "io/IOException.h"
+#include "lang/Exception.h"
+#include "support/ErrorMessage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -91,9 +93,9 @@ TEST(ImageWriter, AStreamThatFailsPassesItsErrorOut)
 
     RecordingOutputStream last(1);
     const Pixels flat(8 * 8 * 4, 0);
-    EXPECT_EQ(
-        test::messageOf([&] { img::ImageWriter::writeJPG(&last, flat.data(), 8, 8, SurfaceFormat(), 100); }),
-        "disk full");
+    EXPECT_EQ(test::errorOf<lang::Exception>(
+                  [&] { img::ImageWriter::writeJPG(&last, flat.data(), 8, 8, SurfaceFormat(), 100); }),
+              "disk full");
 }
 
 TEST(ImageWriter, RefusesSizesTheLibraryCannotTake)
@@ -102,7 +104,7 @@ TEST(ImageWriter, RefusesSizesTheLibraryCannotTake)
     for (const auto& size : {std::pair<int, int>{0, 1}, {1, 0}, {-3, 5}, {65501, 1}})
     {
         RecordingOutputStream out;
-        EXPECT_EQ(test::messageOf(
+        EXPECT_EQ(test::errorOf<lang::Exception>(
                       [&] {
                           img::ImageWriter::writeJPG(&out, pixel.data(), size.first, size.second,
                                                      SurfaceFormat(), 100);
