@@ -21,13 +21,13 @@ using gr::SurfaceFormat;
 // Larger surfaces are left unread: a mutated size gives a big but well-formed image, not a new path.
 const long long MAX_PIXELS = 1 << 20;
 
-bool isPvrtc(const SurfaceFormat& format)
+bool IsPvrtc(const SurfaceFormat& format)
 {
     return format.type() >= SurfaceFormat::SURFACE_RGB_PVRTC_GL_2BPP &&
            format.type() <= SurfaceFormat::SURFACE_RGBA_PVRTC_GL_4BPP;
 }
 
-void readSurfaces(const uint8_t* data, size_t size, io::FileFormat kind, SurfaceFormat* ownFormat,
+void ReadSurfaces(const uint8_t* data, size_t size, io::FileFormat kind, SurfaceFormat* ownFormat,
                   SurfaceFormat* paletteFormat, const SurfaceFormat* destination)
 {
     io::ByteArrayInputStream stream(data, static_cast<int>(size));
@@ -58,7 +58,7 @@ void readSurfaces(const uint8_t* data, size_t size, io::FileFormat kind, Surface
                 return;
             }
             // PVRTC surfaces are handed over as they are, so their own size is what the buffer must hold.
-            const int bytes = isPvrtc(reader.format()) ? reader.format().getMemoryUsage(width, height)
+            const int bytes = IsPvrtc(reader.format()) ? reader.format().getMemoryUsage(width, height)
                                                        : format.getMemoryUsage(width, height);
             const std::unique_ptr<uint8_t[]> pixels(new uint8_t[std::max(bytes, 1)]);
             reader.readSurface(pixels.get(), format.getMemoryUsage(width, 1), width, height, format, nullptr,
@@ -83,16 +83,16 @@ void decodeImage(const uint8_t* data, size_t size, io::FileFormat format)
     }
     SurfaceFormat own;
     SurfaceFormat palette;
-    readSurfaces(data, size, format, &own, &palette, nullptr);
+    ReadSurfaces(data, size, format, &own, &palette, nullptr);
     if (own != SurfaceFormat())
     {
         SurfaceFormat ignored;
-        readSurfaces(data, size, format, &ignored, &ignored, &own);
+        ReadSurfaces(data, size, format, &ignored, &ignored, &own);
     }
     if (palette != SurfaceFormat())
     {
         SurfaceFormat ignored;
-        readSurfaces(data, size, format, &ignored, &ignored, &palette);
+        ReadSurfaces(data, size, format, &ignored, &ignored, &palette);
     }
 }
 
