@@ -51,6 +51,20 @@ PngFile palette(int bitDepth, const test::Bytes& alphas)
     return file;
 }
 
+// A square RGBA picture of the pixels.
+PngFile picture(int side, const Pixels& pixels)
+{
+    PngFile file;
+    file.width = side;
+    file.height = side;
+    const int rowBytes = 4 * side;
+    for (int y = 0; y < side; ++y)
+    {
+        file.rows.push_back(test::Bytes(pixels.begin() + rowBytes * y, pixels.begin() + rowBytes * (y + 1)));
+    }
+    return file;
+}
+
 // The file with its header's size replaced and the header's checksum made right again.
 test::Bytes withSize(test::Bytes file, unsigned width, unsigned height)
 {
@@ -157,14 +171,8 @@ TEST(ImageReaderPng, ColourTypesAndDepths)
 
 TEST(ImageReaderPng, InterlacedImagesReadAsPlainOnes)
 {
-    PngFile file;
-    file.width = 9;
-    file.height = 9;
     const Pixels noise = test::noise(9, 9, 11);
-    for (int y = 0; y < 9; ++y)
-    {
-        file.rows.push_back(test::Bytes(noise.begin() + 36 * y, noise.begin() + 36 * (y + 1)));
-    }
+    PngFile file = picture(9, noise);
     const Pixels plain = read(file.bytes(), SurfaceFormat::SURFACE_A8B8G8R8);
     EXPECT_EQ(plain, noise);
     file.interlaced = true;
@@ -207,14 +215,7 @@ TEST(ImageReaderPng, RefusesWhatIsNotAReadablePng)
 
 TEST(ImageReaderPng, AStreamErrorPassesUnchanged)
 {
-    PngFile file;
-    file.width = 64;
-    file.height = 64;
-    const Pixels noise = test::noise(64, 64, 5);
-    for (int y = 0; y < 64; ++y)
-    {
-        file.rows.push_back(test::Bytes(noise.begin() + 256 * y, noise.begin() + 256 * (y + 1)));
-    }
+    const PngFile file = picture(64, test::noise(64, 64, 5));
     MemoryStream stream(file.bytes(), "thumb.png");
     stream.failAt(1000);
     try
