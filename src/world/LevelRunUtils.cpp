@@ -132,7 +132,7 @@ bool LevelRunUtils::LoadItemTemplates(const lang::String& frameList)
 
 LevelRunResult LevelRunUtils::Run(GameState& state, ActionQueue& queue, float seconds)
 {
-    LevelRunResult result{false, -1.0f, 0.0f};
+    LevelRunResult result{false, -1.0f, 0.0f, 0};
     RunProcessor processor(state);
     GameScreen::UpdatePaused(FrameTime, state);
     processor.processActions(queue);
@@ -166,6 +166,7 @@ LevelRunResult LevelRunUtils::Run(GameState& state, ActionQueue& queue, float se
         }
     }
     result.simulated = static_cast<float>(simulated);
+    result.stars = state.goalState.starsCollected;
     return result;
 }
 
@@ -184,6 +185,7 @@ std::string LevelRunUtils::ToJson(const LevelRunResult& result, const WorldState
     }
     out += ", \"simulated\": ";
     AppendNumber(out, result.simulated);
+    out += ", \"stars\": " + std::to_string(result.stars);
     out += ", \"items\": [";
     bool first = true;
     for (int i = 0; i < world.physicsObjects.count; ++i)

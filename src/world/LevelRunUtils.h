@@ -16,6 +16,8 @@ struct LevelRunResult
     // Simulated seconds until the goal was met; negative when it was not.
     float goalTime;
     float simulated;
+    // Goal stars collected when the run ended.
+    int stars;
 };
 
 // Plays a loaded level without a screen, the way the level screen plays it: one frame in set-up, the

@@ -62,7 +62,18 @@ TEST_F(LevelRunTool, LevelAloneRunsForTheSecondsAsked)
 {
     ASSERT_EQ(run("--seconds 0.5 " + encode("goal_right.xml")), 0) << errors;
 
-    EXPECT_EQ(output.rfind("{\"goalMet\": false, \"goalTime\": null, \"simulated\": 0.5", 0), 0u) << output;
+    EXPECT_EQ(output.rfind("{\"goalMet\": false, \"goalTime\": null, \"simulated\": 0.5, \"stars\": 0, ", 0), 0u)
+        << output;
+}
+
+TEST_F(LevelRunTool, NamesTheGoalStarsCollected)
+{
+    const std::string level = encode("goal_star_collect.xml");
+    const std::string solution = encode("goal_star_collect_solution.xml");
+
+    ASSERT_EQ(run("--seconds 3 " + level + " " + solution), 0) << errors;
+
+    EXPECT_NE(output.find(", \"stars\": 1, \"items\": ["), std::string::npos) << output;
 }
 
 // Shared levels come from strangers: two darts tied to one balloon's point, and a centre that is not a

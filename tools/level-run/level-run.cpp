@@ -4,8 +4,8 @@
 //
 // The level is set up as the game sets it up (with the solution's pieces when a solution file is
 // given), run in simulation physics for S simulated seconds (default 30) or until its goal is met, and
-// summarised as one JSON object on standard output. A run that takes more than T seconds of
-// wall-clock time (default 60) is given up.
+// summarised as one JSON object on standard output, with the goal stars collected. A run that takes
+// more than T seconds of wall-clock time (default 60) is given up.
 
 #include "crypto/KeyStore.h"
 #include "io/AppDataInputStream.h"

@@ -1,4 +1,4 @@
-#include "engine/core/io/AppDataFixture.h"
+#include "src/world/LevelRunFixture.h"
 
 #include "crypto/KeyStore.h"
 #include "lang/AESUtil.h"
@@ -23,58 +23,16 @@ namespace zq
 namespace
 {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using test::ReadFile;
 
-std::string SourcePath(const std::string& name)
-{
-    return std::string(LU4M_SOURCE_DIR) + "/" + name;
-}
-
-// Levels are played from a data directory of their own, with the project's file key and the item
-// sizes of the world sprite page, the way the level runner plays them.
-class LevelRun : public test::AppDataFixture
+class LevelRun : public test::LevelRunFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppDataFixture::SetUp();
-        previousFileKey = crypto::KeyStore::getFileKey();
-        previousUploadKey = crypto::KeyStore::getUploadKey();
-        ASSERT_TRUE(crypto::KeyStore::load(ReadFile(SourcePath("assets/config/keys.txt")).c_str()));
-        ASSERT_TRUE(LevelRunUtils::LoadItemTemplates(
-            ReadFile(SourcePath("assets/Common/Game/GameItems.plist")).c_str()));
-        state = std::make_unique<GameState>();
-    }
-
-    void TearDown() override
-    {
-        GamePhysicsUtils::DestroyWorld(state->world);
-        if (previousFileKey.size() == crypto::KeyStore::FILE_KEY_BYTES)
-        {
-            crypto::KeyStore::setFileKey(previousFileKey);
-        }
-        if (previousUploadKey.size() == crypto::KeyStore::UPLOAD_KEY_BYTES)
-        {
-            crypto::KeyStore::setUploadKey(previousUploadKey);
-        }
-        AppDataFixture::TearDown();
-    }
-
     // The enciphered fixture as the level, and its solution when asked for.
     void PutFixture(const std::string& name, bool withSolution) const
     {
-        const std::string folder = LU4M_WORLD_FIXTURES_DIR;
-        write("level.plist", ReadFile(folder + "/" + name + ".plist"));
-        if (withSolution)
-        {
-            write("level_solution.plist", ReadFile(folder + "/" + name + "_solution.plist"));
-        }
+        const std::string folder = std::string(LU4M_WORLD_FIXTURES_DIR) + "/" + name;
+        PutLevel(folder + ".plist", withSolution ? folder + "_solution.plist" : "");
     }
 
     static std::string Encipher(const std::string& plain)
@@ -87,15 +45,6 @@ protected:
         lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).encrypt(crypto::KeyStore::getFileKey(), bytes, bytes);
         return std::string(bytes.begin(), bytes.end());
     }
-
-    bool Load() { return LevelLayoutUtils::LoadLevel(state.get(), "level", -1, false); }
-
-    std::unique_ptr<GameState> state;
-    ActionQueue queue;
-
-private:
-    lang::Array<unsigned char> previousFileKey;
-    lang::Array<unsigned char> previousUploadKey;
 };
 
 // The fixture suite: one level per item behaviour and goal type, its solution and a limit of
@@ -177,9 +126,10 @@ TEST_F(LevelRun, SummaryNamesEveryItemWithItsPose)
 {
     PutFixture("goal_right", false);
     ASSERT_TRUE(Load());
-    const LevelRunResult result{false, -1.0f, 0.5f};
+    const LevelRunResult result{false, -1.0f, 0.5f, 0};
     const std::string summary = LevelRunUtils::ToJson(result, state->world);
-    EXPECT_EQ(summary.rfind("{\"goalMet\": false, \"goalTime\": null, \"simulated\": 0.5, \"items\": [", 0),
+    EXPECT_EQ(summary.rfind(
+                  "{\"goalMet\": false, \"goalTime\": null, \"simulated\": 0.5, \"stars\": 0, \"items\": [", 0),
               0u)
         << summary;
     EXPECT_NE(summary.find("{\"type\": 31, \"handle\": 2080378880, \"x\": 0, \"y\": 0, \"angle\": 0}"),
@@ -188,8 +138,22 @@ TEST_F(LevelRun, SummaryNamesEveryItemWithItsPose)
     EXPECT_NE(summary.find("{\"type\": 2, \"handle\": 134221825, \"x\": 1, \"y\": 2, \"angle\": 0}]}"),
               std::string::npos)
         << summary;
-    const std::string met = LevelRunUtils::ToJson(LevelRunResult{true, 1.25f, 1.25f}, WorldState());
-    EXPECT_EQ(met, "{\"goalMet\": true, \"goalTime\": 1.25, \"simulated\": 1.25, \"items\": []}");
+    const std::string met = LevelRunUtils::ToJson(LevelRunResult{true, 1.25f, 1.25f, 2}, WorldState());
+    EXPECT_EQ(met, "{\"goalMet\": true, \"goalTime\": 1.25, \"simulated\": 1.25, \"stars\": 2, \"items\": []}");
+}
+
+// The star is collected by the ball that only the solution's shelf sends through it.
+TEST_F(LevelRun, RunCountsTheGoalStarsCollected)
+{
+    PutFixture("goal_star_collect", false);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(LevelRunUtils::Run(*state, queue, 3.0f).stars, 0);
+    GamePhysicsUtils::DestroyWorld(state->world);
+    state = std::make_unique<GameState>();
+
+    PutFixture("goal_star_collect", true);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(LevelRunUtils::Run(*state, queue, 3.0f).stars, 1);
 }
 
 TEST_F(LevelRun, FrameListWithoutEveryItemFrameIsRefused)
@@ -269,7 +233,7 @@ std::string FileOf(const std::string& text, HostileFile::Form form, const std::s
 TEST_P(HostileLevel, IsRefusedOrRunsWithoutHarm)
 {
     const HostileFile& edit = GetParam();
-    const std::string source = ReadFile(SourcePath("tests/src/world/fixtures/goal_floor.xml"));
+    const std::string source = ReadFile(test::SourcePath("tests/src/world/fixtures/goal_floor.xml"));
     ASSERT_FALSE(source.empty());
     const std::string text = Edited(source, edit);
     ASSERT_TRUE(text != source || edit.find[0] == 0) << "the edit must apply";
