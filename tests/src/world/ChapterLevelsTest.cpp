@@ -1,0 +1,412 @@
+#include "src/world/LevelRunFixture.h"
+
+#include "Containers/DataDictionary.h"
+#include "world/items/ItemType.h"
+#include "world/levels/LevelLayout.h"
+#include "world/levels/LocationInfo.h"
+#include "world/progress/GameProgressUtils.h"
+#include "world/progress/LocationInfoUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zq
+{
+namespace
+{
+
+using test::ReadFile;
+using test::SourcePath;
+
+// The text ids of the chapters' names, chapter by chapter.
+const char* const ChapterNameIds[LocationInfoUtils::ChapterCount] = {"LOCATION_CLASSROOM", "LOCATION_BACKYARD",
+                                                                     "LOCATION_ROOM", "LOCATION_TREEHOUSE"};
+
+// Every chapter holds at least this many levels, so that the first three give the stars that open the
+// fourth with room to spare.
+const int MinLevelsPerChapter = 16;
+
+// The chapter's folder, as the game names it.
+std::string ChapterFolder(int chapter)
+{
+    LocationInfo info;
+    LocationInfoUtils::Load(info, chapter);
+    return info.folder;
+}
+
+// The level names of a chapter's plain location list.
+std::vector<std::string> ChapterLevelNames(int chapter)
+{
+    Containers::DataDictionary list;
+    std::vector<std::string> names;
+    const std::string text =
+        ReadFile(SourcePath("assets/Levels/" + ChapterFolder(chapter) + "/0_Location.xml"));
+    if (!list.FromString(text.c_str()))
+    {
+        return names;
+    }
+    const Containers::DataDictionary* const levels = list.GetValueArray("levels");
+    for (int i = 0; levels != nullptr && i < levels->Size(); ++i)
+    {
+        names.push_back(levels->GetValueString(i).c_str());
+    }
+    return names;
+}
+
+struct ChapterLevel
+{
+    int chapter;
+    int index;
+    std::string name;
+};
+
+std::vector<ChapterLevel> AllChapterLevels()
+{
+    std::vector<ChapterLevel> levels;
+    for (int chapter = 0; chapter < LocationInfoUtils::ChapterCount; ++chapter)
+    {
+        const std::vector<std::string> names = ChapterLevelNames(chapter);
+        for (int i = 0; i < static_cast<int>(names.size()); ++i)
+        {
+            levels.push_back({chapter, i, names[static_cast<size_t>(i)]});
+        }
+    }
+    return levels;
+}
+
+std::string EncipheredPath(int chapter, const std::string& file)
+{
+    return std::string(LU4M_CHAPTER_LEVELS_DIR) + "/" + ChapterFolder(chapter) + "/" + file + ".plist";
+}
+
+std::string TitleId(const std::string& name)
+{
+    std::string id = "LEVEL_";
+    for (const char c : name)
+    {
+        id += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return id;
+}
+
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty())
+    {
+        return false;
+    }
+    for (const char c : name)
+    {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+const LevelLayoutItem* FindItem(const LevelLayout& layout, Handle handle)
+{
+    for (int i = 0; i < layout.itemCount; ++i)
+    {
+        if (layout.items[i].handle == handle)
+        {
+            return &layout.items[i];
+        }
+    }
+    return nullptr;
+}
+
+int CountOfType(const LevelLayout& layout, int type)
+{
+    int count = 0;
+    for (int i = 0; i < layout.itemCount; ++i)
+    {
+        count += layout.items[i].type == type ? 1 : 0;
+    }
+    return count;
+}
+
+// The items a solution adds to its level: the pieces the player places.
+std::vector<const LevelLayoutItem*> PlacedPieces(const LevelLayout& level, const LevelLayout& solution)
+{
+    std::vector<const LevelLayoutItem*> pieces;
+    for (int i = 0; i < solution.itemCount; ++i)
+    {
+        if (FindItem(level, solution.items[i].handle) == nullptr)
+        {
+            pieces.push_back(&solution.items[i]);
+        }
+    }
+    return pieces;
+}
+
+// What the player takes out of the toolbox for those pieces: a truck, a helicopter or a trapdoor brings
+// its remote or lever along, so those come with it.
+std::map<int, int> ToolboxNeeded(const LevelLayout& level, const LevelLayout& solution)
+{
+    std::map<int, int> needed;
+    for (const LevelLayoutItem* piece : PlacedPieces(level, solution))
+    {
+        const bool broughtAlong = (piece->type == ItemType::RadioController || piece->type == ItemType::TrapdoorLever) &&
+                                  FindItem(level, static_cast<Handle>(piece->itemData)) == nullptr &&
+                                  FindItem(solution, static_cast<Handle>(piece->itemData)) != nullptr;
+        if (!broughtAlong)
+        {
+            ++needed[piece->type];
+        }
+    }
+    return needed;
+}
+
+std::map<int, int> ToolboxOf(const LevelLayout& layout)
+{
+    std::map<int, int> slots;
+    for (int i = 0; i < layout.toolboxSlotCount; ++i)
+    {
+        slots[layout.toolboxSlots[i].type] += layout.toolboxSlots[i].amount;
+    }
+    return slots;
+}
+
+// The enciphered chapters laid out in a data directory as the game lays out a location's folder.
+class ChapterFiles : public test::LevelRunFixture
+{
+protected:
+    void SetUp() override
+    {
+        LevelRunFixture::SetUp();
+        std::filesystem::copy(LU4M_CHAPTER_LEVELS_DIR, root(), std::filesystem::copy_options::recursive);
+    }
+
+    // Reads a level or solution of a chapter through the game's own reader.
+    bool LoadLayout(int chapter, const std::string& file, LevelLayout& layout) const
+    {
+        return LevelLayoutUtils::LoadPlist((ChapterFolder(chapter) + "/" + file + ".plist").c_str(), layout, -1,
+                                           false);
+    }
+};
+
+TEST_F(ChapterFiles, EveryChapterListsItsLevelsUnderItsNameId)
+{
+    int stars[LocationInfoUtils::ChapterCount] = {};
+    for (int chapter = 0; chapter < LocationInfoUtils::ChapterCount; ++chapter)
+    {
+        LocationInfo info;
+        LocationInfoUtils::LoadFromDocs(info, ChapterFolder(chapter).c_str());
+        EXPECT_STREQ(ChapterNameIds[chapter], info.name);
+        EXPECT_GE(info.levelCount, MinLevelsPerChapter) << info.folder;
+        EXPECT_EQ(ChapterLevelNames(chapter).size(), static_cast<size_t>(info.levelCount)) << info.folder;
+        stars[chapter] = LocationInfoUtils::GetMaxStarCount(info);
+    }
+    // The stars of the chapters before each one open it.
+    int collectable = 0;
+    for (int chapter = 0; chapter < LocationInfoUtils::ChapterCount; ++chapter)
+    {
+        EXPECT_GE(collectable, StarsToUnlockLocation[chapter]) << "chapter " << chapter;
+        collectable += stars[chapter];
+    }
+}
+
+TEST_F(ChapterFiles, EveryLevelLoadsWithItsGoalStarsToolboxAndBackground)
+{
+    std::set<std::string> names;
+    std::set<int> typesUsed;
+    for (const ChapterLevel& entry : AllChapterLevels())
+    {
+        SCOPED_TRACE(entry.name);
+        EXPECT_TRUE(IsPlainName(entry.name));
+        EXPECT_TRUE(names.insert(entry.name).second) << "two levels share a name";
+
+        const std::unique_ptr<LevelLayout> level = std::make_unique<LevelLayout>();
+        const std::unique_ptr<LevelLayout> solution = std::make_unique<LevelLayout>();
+        ASSERT_TRUE(LoadLayout(entry.chapter, entry.name, *level));
+        ASSERT_TRUE(LoadLayout(entry.chapter, entry.name + "_solution", *solution));
+
+        EXPECT_EQ(LevelLayout::CurrentVersion, level->version);
+        EXPECT_EQ(TitleId(entry.name), level->title);
+        EXPECT_EQ(entry.chapter, level->backgroundIndex);
+        EXPECT_EQ(3, CountOfType(*level, ItemType::GoalStar));
+        EXPECT_NE(0, level->goal.type);
+        ASSERT_GT(level->goal.itemCount, 0);
+        for (int i = 0; i < level->goal.itemCount; ++i)
+        {
+            EXPECT_NE(FindItem(*level, level->goal.items[i]), nullptr) << "goal item " << i;
+        }
+
+        // The solution is the level with the pieces added, and its toolbox holds exactly those.
+        for (int i = 0; i < level->itemCount; ++i)
+        {
+            const LevelLayoutItem* same = FindItem(*solution, level->items[i].handle);
+            ASSERT_NE(same, nullptr) << "level item " << i;
+            EXPECT_EQ(level->items[i].center.x, same->center.x);
+            EXPECT_EQ(level->items[i].center.y, same->center.y);
+            EXPECT_EQ(level->items[i].angle, same->angle);
+        }
+        EXPECT_EQ(ToolboxNeeded(*level, *solution), ToolboxOf(*level));
+        EXPECT_EQ(ToolboxOf(*level), ToolboxOf(*solution));
+        EXPECT_EQ(entry.chapter == 0 && entry.index == 0, PlacedPieces(*level, *solution).empty());
+
+        for (int i = 0; i < solution->itemCount; ++i)
+        {
+            typesUsed.insert(solution->items[i].type);
+        }
+    }
+    typesUsed.erase(ItemType::WorldBound);
+    EXPECT_GE(typesUsed.size(), 25u);
+}
+
+// The first levels are taught by the tutorial hand: it carries the toolbox's shelves and books to where
+// the solutions put them, and in level 6 turns the one piece into place.
+struct TutorialTarget
+{
+    int level;
+    int type;
+    Vec2 position;
+};
+
+TEST_F(ChapterFiles, FirstLevelsPutTheirPiecesWhereTheTutorialCarriesThem)
+{
+    const TutorialTarget targets[] = {
+        {1, ItemType::Shelf, {0.943f, 0.754f}}, {2, ItemType::Shelf, {1.575f, 0.303f}},
+        {3, ItemType::Shelf, {1.329f, 0.335f}}, {3, ItemType::Shelf, {1.149f, 1.077f}},
+        {4, ItemType::Shelf, {0.966f, 0.871f}}, {4, ItemType::Book, {2.408f, 1.304f}},
+        {5, ItemType::Shelf, {2.647f, 1.48f}},  {5, ItemType::Book, {1.608f, 1.693f}},
+        {6, ItemType::Shelf, {0.413f, 1.369f}},
+    };
+    const std::vector<std::string> names = ChapterLevelNames(0);
+    ASSERT_GE(names.size(), 7u);
+    for (int index = 1; index <= 6; ++index)
+    {
+        const std::string& name = names[static_cast<size_t>(index)];
+        SCOPED_TRACE(name);
+        const std::unique_ptr<LevelLayout> level = std::make_unique<LevelLayout>();
+        const std::unique_ptr<LevelLayout> solution = std::make_unique<LevelLayout>();
+        ASSERT_TRUE(LoadLayout(0, name, *level));
+        ASSERT_TRUE(LoadLayout(0, name + "_solution", *solution));
+
+        std::map<int, int> carried;
+        std::vector<const LevelLayoutItem*> pieces = PlacedPieces(*level, *solution);
+        for (const TutorialTarget& target : targets)
+        {
+            if (target.level != index)
+            {
+                continue;
+            }
+            ++carried[target.type];
+            bool found = false;
+            for (const LevelLayoutItem*& piece : pieces)
+            {
+                if (piece != nullptr && piece->type == target.type &&
+                    std::fabs(piece->center.x - target.position.x) <= 0.01f &&
+                    std::fabs(piece->center.y - target.position.y) <= 0.01f)
+                {
+                    found = true;
+                    piece = nullptr;
+                    break;
+                }
+            }
+            EXPECT_TRUE(found) << "no piece of type " << target.type << " at " << target.position.x << ", "
+                               << target.position.y;
+        }
+        EXPECT_EQ(carried, ToolboxOf(*level));
+        if (index == 6)
+        {
+            ASSERT_EQ(1, level->toolboxSlotCount);
+            EXPECT_EQ(1, level->toolboxSlots[0].amount);
+            const std::vector<const LevelLayoutItem*> placed = PlacedPieces(*level, *solution);
+            ASSERT_EQ(1u, placed.size());
+            EXPECT_NEAR(-0.5425f, placed[0]->angle, 0.01f);
+        }
+    }
+}
+
+// The texts the chapter screens show: one row per text id with a text in every locale column.
+TEST(ChapterTexts, EveryTitleAndChapterNameHasATextInEveryLocale)
+{
+    std::istringstream table(ReadFile(SourcePath("assets/texts.tsv")));
+    std::string line;
+    ASSERT_TRUE(std::getline(table, line));
+    EXPECT_EQ("id\ten_EN\tde_DE", line);
+    std::map<std::string, std::vector<std::string>> texts;
+    std::string first;
+    while (std::getline(table, line))
+    {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');)
+        {
+            cells.push_back(cell);
+        }
+        ASSERT_FALSE(cells.empty()) << "empty row";
+        first = first.empty() ? cells[0] : first;
+        EXPECT_TRUE(texts.emplace(cells[0], std::vector<std::string>(cells.begin() + 1, cells.end())).second)
+            << cells[0] << " twice";
+    }
+    EXPECT_EQ("LEVEL_SHARE_CONTRAPTION_DEFAULT", first);
+
+    std::vector<std::string> ids(std::begin(ChapterNameIds), std::end(ChapterNameIds));
+    for (const ChapterLevel& entry : AllChapterLevels())
+    {
+        ids.push_back(TitleId(entry.name));
+    }
+    for (const std::string& id : ids)
+    {
+        const auto text = texts.find(id);
+        ASSERT_NE(text, texts.end()) << id;
+        ASSERT_EQ(2u, text->second.size()) << id;
+        for (const std::string& cell : text->second)
+        {
+            EXPECT_FALSE(cell.empty()) << id;
+        }
+    }
+}
+
+// Each level played as the level runner plays it: as shipped, and with its solution.
+class ChapterLevelRun : public test::LevelRunFixture, public testing::WithParamInterface<ChapterLevel>
+{
+};
+
+TEST_P(ChapterLevelRun, SolutionMeetsTheGoalWithThreeStarsWithinTwentySeconds)
+{
+    const ChapterLevel& entry = GetParam();
+    PutLevel(EncipheredPath(entry.chapter, entry.name), EncipheredPath(entry.chapter, entry.name + "_solution"));
+    ASSERT_TRUE(Load());
+    const LevelRunResult result = LevelRunUtils::Run(*state, queue, 20.0f);
+    EXPECT_TRUE(result.goalMet);
+    EXPECT_EQ(3, result.stars);
+}
+
+// Nothing placed, a level must not solve itself; only the first level, which teaches the play button,
+// does, with all its stars, at once.
+TEST_P(ChapterLevelRun, LevelAsShippedMeetsItsGoalOnlyWhenItTeachesPlay)
+{
+    const ChapterLevel& entry = GetParam();
+    PutLevel(EncipheredPath(entry.chapter, entry.name), "");
+    ASSERT_TRUE(Load());
+    if (entry.chapter == 0 && entry.index == 0)
+    {
+        const LevelRunResult result = LevelRunUtils::Run(*state, queue, 5.0f);
+        EXPECT_TRUE(result.goalMet);
+        EXPECT_EQ(3, result.stars);
+    }
+    else
+    {
+        EXPECT_FALSE(LevelRunUtils::Run(*state, queue, 30.0f).goalMet);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, ChapterLevelRun, testing::ValuesIn(AllChapterLevels()),
+                         [](const testing::TestParamInfo<ChapterLevel>& info) { return info.param.name; });
+
+} // namespace
+} // namespace zq
