@@ -2,7 +2,7 @@
 
 #include "gr/EGL_Context.h"
 #include "gr/EGL_State.h"
-#include "gr/EGL_TextureName.h"
+#include "gr/EGL_Texture.h"
 
 #include <cstring>
 
@@ -45,6 +45,12 @@ bool isNamed(const char* name, const char* expected)
 bool isIn(Shader::ParamType param, Shader::ParamType first, Shader::ParamType last)
 {
     return param >= first && param <= last;
+}
+
+// Every texture of the context is an EGL_Texture.
+GLuint glTextureName(const BaseTexture* texture)
+{
+    return static_cast<const EGL_Texture*>(texture)->textureName();
 }
 
 } // namespace
@@ -162,8 +168,11 @@ void EGL_Shader_Default::setFloat(const char* name, float value)
 
 // ---- Passes
 
+// Pending 2D drawing goes first, under the state it was queued with; inside the batcher's own flush
+// this does nothing.
 int EGL_Shader_Default::begin()
 {
+    m_shared->context->getBatcher().flush();
     return 1;
 }
 

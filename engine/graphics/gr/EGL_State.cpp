@@ -337,6 +337,17 @@ void EGL_State::forgetBuffer(GLuint name)
     }
 }
 
+void EGL_State::forgetTexture(GLuint name)
+{
+    for (GLuint& bound : sm_current.boundTexture)
+    {
+        if (bound == name)
+        {
+            bound = 0;
+        }
+    }
+}
+
 void EGL_State::forgetContext()
 {
     sm_defaults = EGL_State();

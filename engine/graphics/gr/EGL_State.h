@@ -82,6 +82,8 @@ public:
     static void bindBuffer(GLenum target, GLuint name);
     // A deleted buffer name is bound nowhere any more: a later one of the same number gets bound anew.
     static void forgetBuffer(GLuint name);
+    // The same for a deleted texture name on every unit.
+    static void forgetTexture(GLuint name);
     // For the end of a context: both instances go back to a fresh GL context's state, which the next
     // context's GL context has, and lose every recorded capability, so that each is sent again.
     static void forgetContext();

@@ -286,25 +286,9 @@ TEST_F(EGL_ContextTest, ShadersAreClonesOfTheTemplateOfTheBaseName)
               "Shader template sprite not found");
 }
 
-TEST_F(EGL_ContextTest, FactoriesOfTheTextureClassesThrow)
+TEST_F(EGL_ContextTest, CubeTexturesAreRefused)
 {
     EXPECT_EQ(graphicsErrorOf([&] { context->createCubeTexture("sky.dds"); }), "Cube textures not supported");
-    io::ByteArrayInputStream stream(nullptr, 0);
-    const std::vector<std::function<void()>> unavailable = {
-        [&] { context->createPalette(16); },
-        [&] { context->createTexture("a.png"); },
-        [&] { context->createTexture(8, 8, 0, gr::SurfaceFormat::SURFACE_A8R8G8B8, nullptr, 0); },
-        [&] { context->createImage(stream, "a.png"); },
-        [&] { context->createImage(8, 8, 0, gr::SurfaceFormat::SURFACE_A8R8G8B8, nullptr); },
-        [&] { context->capture(static_cast<gr::Image*>(nullptr)); },
-        [&] { context->setRenderTarget(nullptr); },
-        [&] { context->hibernateContext(); },
-        [&] { context->resumeContext(); },
-    };
-    for (const auto& action : unavailable)
-    {
-        EXPECT_NE(graphicsErrorOf(action).find(" is not supported yet"), std::string::npos);
-    }
 }
 
 TEST_F(EGL_ContextTest, ExtensionsMatchOnlyWholeNames)

@@ -2,7 +2,7 @@
 
 #include "EglContextFixture.h"
 #include "MathPrinters.h"
-#include "gr/BaseTexture.h"
+#include "gr/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +24,17 @@ const char* const TEMPLATE_NAMES[] = {"unlit-plain",  "unlit-tex",         "unli
                                       "sprite-plain", "sprite-alphaplain", "sprite-alpha-reversed",
                                       "lines-debug"};
 
-// A texture as far as a shader needs one.
-class MapTexture : public gr::BaseTexture
-{
-public:
-    MapTexture() : BaseTexture(CLASSID_TEXTURE) {}
-    int width() const override { return 1; }
-    int height() const override { return 1; }
-    gr::SurfaceFormat format() const override { return gr::SurfaceFormat::SURFACE_A8R8G8B8; }
-};
-
 class EGL_Shader_DefaultTest : public test::EglContextFixture
 {
 protected:
+    void SetUp() override
+    {
+        EglContextFixture::SetUp();
+        baseMap = context->createTexture(1, 1, 0, gr::SurfaceFormat::SURFACE_A8R8G8B8, nullptr, 0);
+        secondMap = context->createTexture(1, 1, 0, gr::SurfaceFormat::SURFACE_A8R8G8B8, nullptr, 0);
+        gl.clear();
+    }
+
     lang::Ptr<EGL_Shader_Default> shader(const char* name)
     {
         return static_cast<EGL_Shader_Default*>(context->createShader(name, 0));
@@ -54,8 +52,8 @@ protected:
         shader.end();
     }
 
-    MapTexture baseMap;
-    MapTexture secondMap;
+    lang::Ptr<gr::Texture> baseMap;
+    lang::Ptr<gr::Texture> secondMap;
 };
 
 TEST_F(EGL_Shader_DefaultTest, TemplatesAreRegisteredInOrderWithTheirSwitches)
@@ -86,10 +84,10 @@ TEST_P(RepeatedPass, SendsOnlyTheUncachedCallsAgain)
 {
     const RepeatCase& c = GetParam();
     const lang::Ptr<EGL_Shader_Default> s = shader(c.shader);
-    s->setTexture("BASEMAP", &baseMap);
+    s->setTexture("BASEMAP", baseMap.ptr());
     if (c.secondMap)
     {
-        s->setTexture("BASEMAP1", &secondMap);
+        s->setTexture("BASEMAP1", secondMap.ptr());
     }
     s->beginPass(0);
     gl.clear();
@@ -251,8 +249,8 @@ TEST_F(EGL_Shader_DefaultTest, EveryTemplatePassLeavesUnitOneActiveWithoutGlErro
             const lang::Ptr<EGL_Shader_Default> s = shader(name);
             if (maps)
             {
-                s->setTexture("BASEMAP", &baseMap);
-                s->setTexture("BASEMAP1", &secondMap);
+                s->setTexture("BASEMAP", baseMap.ptr());
+                s->setTexture("BASEMAP1", secondMap.ptr());
             }
             pass(*s);
             EXPECT_EQ(EGL_State::sm_current.activeTexture, static_cast<GLenum>(GL_TEXTURE1)) << name;
@@ -267,16 +265,16 @@ TEST_F(EGL_Shader_DefaultTest, EveryTemplatePassLeavesUnitOneActiveWithoutGlErro
 TEST_F(EGL_Shader_DefaultTest, TexturingNeedsBothTheMapAndTheSwitch)
 {
     const lang::Ptr<EGL_Shader_Default> plain = shader("sprite-plain");
-    plain->setTexture("BASEMAP", &baseMap);
+    plain->setTexture("BASEMAP", baseMap.ptr());
     plain->beginPass(0);
     EXPECT_FALSE(EGL_State::sm_current.capabilities.get(GL_TEXTURE_2D));
     const lang::Ptr<EGL_Shader_Default> textured = shader("sprite");
     textured->setTexture(Shader::PARAM_NONE, nullptr);
-    textured->setTexture("BASEMAP", &baseMap);
+    textured->setTexture("BASEMAP", baseMap.ptr());
     textured->beginPass(0);
     EXPECT_TRUE(EGL_State::sm_current.capabilities.get(GL_TEXTURE_2D));
     EXPECT_FALSE(EGL_State::sm_current.capabilities.get(GL_TEXTURE_2D + 1));
-    textured->setTexture("BASEMAP1", &secondMap);
+    textured->setTexture("BASEMAP1", secondMap.ptr());
     textured->beginPass(0);
     EXPECT_TRUE(EGL_State::sm_current.capabilities.get(GL_TEXTURE_2D + 1));
     GLint mode = 0;
