@@ -1,13 +1,21 @@
-// image-tool: reports what an image file holds and converts its first surface.
+// image-tool: reports what an image file holds, converts its first surface, and draws it as the game does.
 //
 //   image-tool info FILE
 //   image-tool convert IN OUT [--quality Q]
+//   image-tool render IN OUT.png [--size WxH] [--at X,Y] [--alpha A] [--background AARRGGBB]
 //
 // The kind of file (BMP, TGA, PNG, JPEG, PVR, NTX) comes from its name, as the game's readers take it. info
 // prints one JSON object; convert writes OUT as an RGBA PNG, or through the engine's JPEG writer when OUT
-// ends in ".jpg" (quality Q from 1 to 100, default 100). A file the readers refuse ends the tool with
-// exit status 1 and the reader's message.
+// ends in ".jpg" (quality Q from 1 to 100, default 100). render draws the picture whole at its own size at
+// (X, Y) (default 0,0) with the alpha factor A (default 1) on a headless OpenGL ES 1.1 surface of W x H
+// pixels (default the picture's size) cleared to the colour (default opaque black), and writes what the
+// surface shows as an RGBA PNG, top row first. A file the readers refuse ends the tool with exit status 1
+// and the reader's message.
 
+#include "EglSurface.h"
+#include "gr/EGL_Context.h"
+#include "gr/EGL_Texture.h"
+#include "gr/Image.h"
 #include "gr/SurfaceFormat.h"
 #include "img/ImageReader.h"
 #include "img/ImageWriter.h"
@@ -18,10 +26,12 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,35 +52,52 @@ public:
 const char* const USAGE =
     "usage: image-tool info FILE\n"
     "       image-tool convert IN OUT [--quality Q]\n"
+    "       image-tool render IN OUT.png [--size WxH] [--at X,Y] [--alpha A] [--background AARRGGBB]\n"
     "  info     prints the file's format, palette format, size, mip levels, surfaces and\n"
     "           whether it is a cube map, as JSON\n"
     "  convert  writes the first surface of IN to OUT: JPEG when OUT ends in .jpg\n"
-    "           (quality Q from 1 to 100, default 100), an RGBA PNG otherwise\n";
+    "           (quality Q from 1 to 100, default 100), an RGBA PNG otherwise\n"
+    "  render   draws IN whole at (X, Y) (default 0,0) with the alpha factor A (default 1)\n"
+    "           through the engine's OpenGL ES 1.1 context on a headless W x H surface (default\n"
+    "           the picture's size) cleared to the colour (default FF000000), and writes the\n"
+    "           surface to OUT.png\n";
 
 // The file is read as the game reads a file of its data directory: through the app-data stream, with the
 // file's folder as the root.
-class ImageFile
+class DataFile
 {
 public:
-    explicit ImageFile(const std::string& path)
+    explicit DataFile(const std::string& path)
     {
         const std::filesystem::path full = std::filesystem::absolute(path);
         io::AppDataInputStream::setRootPath(full.parent_path().string().c_str());
         m_stream = std::make_unique<io::AppDataInputStream>(full.filename().string().c_str());
-        m_reader = std::make_unique<img::ImageReader>(m_stream.get(), io::guessFileFormat(path.c_str()));
     }
-    ~ImageFile()
+    ~DataFile()
     {
-        m_reader.reset();
         m_stream.reset();
         io::AppDataInputStream::setRootPath("");
     }
 
-    img::ImageReader& reader() { return *m_reader; }
+    io::InputStream& stream() { return *m_stream; }
 
 private:
     std::unique_ptr<io::AppDataInputStream> m_stream;
-    std::unique_ptr<img::ImageReader> m_reader;
+};
+
+class ImageFile
+{
+public:
+    explicit ImageFile(const std::string& path)
+        : m_file(path), m_reader(&m_file.stream(), io::guessFileFormat(path.c_str()))
+    {
+    }
+
+    img::ImageReader& reader() { return m_reader; }
+
+private:
+    DataFile m_file;
+    img::ImageReader m_reader;
 };
 
 std::string info(const std::string& path)
@@ -109,6 +136,19 @@ std::vector<unsigned char> firstSurface(const std::string& path, SurfaceFormat f
     return pixels;
 }
 
+void writePng(const std::string& out, const unsigned char* rgba, int width, int height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, out.c_str(), 0, rgba, 0, nullptr))
+    {
+        throw ToolError(out + ": " + image.message);
+    }
+}
+
 void convert(const std::string& in, const std::string& out, int quality)
 {
     int width = 0;
@@ -123,15 +163,120 @@ void convert(const std::string& in, const std::string& out, int quality)
     }
     const std::vector<unsigned char> pixels =
         firstSurface(in, SurfaceFormat::SURFACE_A8B8G8R8, &width, &height);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, out.c_str(), 0, pixels.data(), 0, nullptr))
+    writePng(out, pixels.data(), width, height);
+}
+
+struct RenderOptions
+{
+    // 0 x 0: the picture's size.
+    int width = 0;
+    int height = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float alpha = 1.0f;
+    unsigned int background = 0xFF000000;
+};
+
+void render(const std::string& in, const std::string& out, RenderOptions options)
+{
+    if (options.width == 0)
     {
-        throw ToolError(out + ": " + image.message);
+        ImageFile file(in);
+        options.width = file.reader().surfaceWidth();
+        options.height = file.reader().surfaceHeight();
     }
+    host::EglSurface surface;
+    if (!surface.create(options.width, options.height))
+    {
+        throw ToolError("cannot make a " + std::to_string(options.width) + " x " + std::to_string(options.height) +
+                        " OpenGL ES surface: " + surface.error());
+    }
+    const lang::Ptr<gr::Context> context(
+        gr::EGL_createContext(options.width, options.height, gr::Context::ORIENTATION_0));
+    context->clear(options.background, true, false, false);
+    lang::Ptr<gr::Image> image;
+    {
+        DataFile file(in);
+        image = context->createImage(file.stream(), lang::String(in.c_str()));
+    }
+    context->getRenderState2D().alphaFactor = options.alpha;
+    image->draw(context.ptr(), options.x, options.y, 0, 0, image->width(), image->height(),
+                static_cast<float>(image->width()), static_cast<float>(image->height()));
+    context->present();
+    // GL cannot read a texture back: the shadow copy of the capture's one write holds its pixels.
+    context->enableTextureShadowing(true);
+    const lang::Ptr<gr::Image> shot = context->capture(static_cast<gr::Image*>(nullptr));
+    const gr::EGL_Texture& texture = static_cast<const gr::EGL_Texture&>(*shot->getTexture());
+    writePng(out, texture.shadowCopies()[0]->bytes.data(), shot->width(), shot->height());
+}
+
+// ---- Arguments
+
+bool parseInt(const std::string& text, long minimum, long maximum, int* value)
+{
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || number < minimum || number > maximum)
+    {
+        return false;
+    }
+    *value = static_cast<int>(number);
+    return true;
+}
+
+bool parseFloat(const std::string& text, float* value)
+{
+    char* end = nullptr;
+    const float number = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(number))
+    {
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+// "A<separator>B" of two parts that each parse.
+template <class Parse> bool parsePair(const std::string& text, char separator, Parse parse)
+{
+    const size_t at = text.find(separator);
+    return at != std::string::npos && parse(text.substr(0, at), text.substr(at + 1));
+}
+
+bool parseRenderOptions(const std::map<std::string, std::string>& values, RenderOptions* options)
+{
+    for (const auto& [name, value] : values)
+    {
+        bool ok = false;
+        if (name == "--size")
+        {
+            ok = parsePair(value, 'x', [&](const std::string& w, const std::string& h) {
+                return parseInt(w, 1, 16384, &options->width) && parseInt(h, 1, 16384, &options->height);
+            });
+        }
+        else if (name == "--at")
+        {
+            ok = parsePair(value, ',', [&](const std::string& x, const std::string& y) {
+                return parseFloat(x, &options->x) && parseFloat(y, &options->y);
+            });
+        }
+        else if (name == "--alpha")
+        {
+            ok = parseFloat(value, &options->alpha);
+        }
+        else if (name == "--background")
+        {
+            char* end = nullptr;
+            options->background = static_cast<unsigned int>(std::strtoul(value.c_str(), &end, 16));
+            ok = value.size() == 8 && *end == '\0' &&
+                 value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        }
+        if (!ok)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -140,23 +285,36 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::vector<std::string> operands;
-    std::string qualityText = "100";
+    std::map<std::string, std::string> options;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        if (args[i] == "--quality" && i + 1 < args.size())
+        if (args[i].rfind("--", 0) == 0 && i + 1 < args.size())
         {
-            qualityText = args[++i];
+            options[args[i]] = args[i + 1];
+            ++i;
         }
         else
         {
             operands.push_back(args[i]);
         }
     }
-    char* end = nullptr;
-    const long quality = std::strtol(qualityText.c_str(), &end, 10);
-    const bool infoCommand = operands.size() == 2 && operands[0] == "info";
+    const bool infoCommand = operands.size() == 2 && operands[0] == "info" && options.empty();
     const bool convertCommand = operands.size() == 3 && operands[0] == "convert";
-    if (!(infoCommand || convertCommand) || *end != '\0' || quality < 1 || quality > 100)
+    const bool renderCommand = operands.size() == 3 && operands[0] == "render";
+    int quality = 100;
+    RenderOptions renderOptions;
+    bool valid = infoCommand;
+    if (convertCommand)
+    {
+        const auto given = options.find("--quality");
+        valid = options.size() == (given == options.end() ? 0u : 1u) &&
+                (given == options.end() || parseInt(given->second, 1, 100, &quality));
+    }
+    else if (renderCommand)
+    {
+        valid = options.count("--quality") == 0 && parseRenderOptions(options, &renderOptions);
+    }
+    if (!valid)
     {
         std::fputs(USAGE, stderr);
         return 2;
@@ -167,9 +325,13 @@ int main(int argc, char** argv)
         {
             std::fputs(info(operands[1]).c_str(), stdout);
         }
+        else if (convertCommand)
+        {
+            convert(operands[1], operands[2], quality);
+        }
         else
         {
-            convert(operands[1], operands[2], static_cast<int>(quality));
+            render(operands[1], operands[2], renderOptions);
         }
     }
     catch (const lang::Exception& error)

@@ -103,6 +103,10 @@ void setFormatByBits(int bits, SurfaceFormat thirtyTwoBits, SurfaceFormat* forma
 // ---- libjpeg calls. Each function sets the jump target before its calls and holds nothing with a
 // destructor, so that the error manager's longjmp skips no C++ clean-up.
 
+// What libjpeg may take for one picture: a baseline picture of the largest size needs a few rows of it,
+// a progressive one keeps every coefficient (a 4096 x 4096 colour picture about 100 MB).
+const long JPEG_MEMORY_LIMIT = 256L * 1024 * 1024;
+
 enum JpegStart
 {
     JPEG_STARTED,
@@ -118,6 +122,9 @@ JpegStart startJpeg(jpeg_decompress_struct& decompressor, JpegErrorManager& erro
         return JPEG_FAILED;
     }
     jpeg_CreateDecompress(&decompressor, JPEG_LIB_VERSION, sizeof(decompressor));
+    // A small progressive file may name a huge picture, whose coefficients libjpeg would hold whole: past
+    // the cap it fails instead, and the file is refused.
+    decompressor.mem->max_memory_to_use = JPEG_MEMORY_LIMIT;
     jpeg_pix_src(&decompressor, stream);
     jpeg_read_header(&decompressor, TRUE);
     // Refused before the library sizes its buffers for the image.

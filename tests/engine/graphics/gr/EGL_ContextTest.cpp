@@ -1,15 +1,22 @@
 #include "gr/EGL_Context.h"
 
 #include "EglContextFixture.h"
+#include "JniRecords.h"
+#include "engine/graphics/img/ImageFixtures.h"
 #include "gr/EGL_State.h"
 #include "gr/GraphicsException.h"
+#include "gr/Image.h"
 #include "gr/Shader.h"
-#include "io/ByteArrayInputStream.h"
+#include "gr/Texture.h"
+#include "io/AppDataInputStream.h"
+#include "io/IOException.h"
 #include "support/ErrorMessage.h"
+#include "support/Jvm.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -303,6 +310,175 @@ TEST_F(EGL_ContextTest, ExtensionsMatchOnlyWholeNames)
     EXPECT_FALSE(context->isExtensionSupported(first.substr(1).c_str()));
     EXPECT_FALSE(context->isExtensionSupported((first + " ").c_str()));
     EXPECT_FALSE(context->isExtensionSupported(nullptr));
+}
+
+// ---- A frame of 2D drawing, read back
+
+using Rgba = test::GlesContext::Rgba;
+
+class EGL_ContextFrameTest : public test::EglContextFixture
+{
+protected:
+    EGL_ContextFrameTest() : EglContextFixture(480, 320) {}
+
+    // The pixel at (x, y) of the screen, row 0 at the top.
+    Rgba screen(int x, int y) const { return surface.pixel(x, surface.height() - 1 - y); }
+
+    // A w x h picture of one colour, given as red, green and blue bytes.
+    lang::Ptr<gr::Image> picture(int w, int h, Rgba colour)
+    {
+        const lang::Ptr<gr::Image> image =
+            context->createImage(w, h, 0, gr::SurfaceFormat::SURFACE_B8G8R8, nullptr);
+        std::vector<unsigned char> pixels;
+        for (int i = 0; i < w * h; ++i)
+        {
+            pixels.insert(pixels.end(), colour.begin(), colour.begin() + 3);
+        }
+        image->blt(0, 0, pixels.data(), w * 3, 0, w, h, image->format(), nullptr, gr::SurfaceFormat());
+        return image;
+    }
+};
+
+TEST_F(EGL_ContextFrameTest, FillsDiscsLinesAndImagesShowTheirColours)
+{
+    context->clear(0xFF000000, true, false, false);
+    context->fillRect2D(0xFFFF0000, 10, 10, 100, 50);
+    context->fillRect2D(0x800000FF, 60, 10, 50, 50);
+    context->fillCircle2D(0xFF00FF00, 300, 100, 40);
+    context->drawLine2D(0xFFFFFFFF, 10, 200, 200, 200, 1);
+    const lang::Ptr<gr::Image> yellow = picture(8, 8, Rgba{255, 255, 0, 255});
+    yellow->draw(context.ptr(), 400.0f, 10.0f, 0, 0, 8, 8, 8.0f, 8.0f);
+    context->fillRect2D(0xFFFFFFFF, 400, 200, 40, 40);
+    const lang::Ptr<gr::Image> cyan = picture(8, 8, Rgba{0, 255, 255, 255});
+    context->getRenderState2D().alphaFactor = 0.5f;
+    cyan->draw(context.ptr(), 405.0f, 205.0f, 0, 0, 8, 8, 16.0f, 16.0f);
+    context->getRenderState2D().alphaFactor = 1.0f;
+    context->present();
+
+    EXPECT_EQ(screen(30, 30), (Rgba{255, 0, 0, 255}));
+    // Half blue over red, blended by the source's alpha.
+    const Rgba mixed = screen(80, 30);
+    EXPECT_NEAR(mixed[0], 127, 1);
+    EXPECT_EQ(mixed[1], 0);
+    EXPECT_NEAR(mixed[2], 128, 1);
+    EXPECT_EQ(screen(300, 100), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(screen(300, 137), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(screen(336, 136), (Rgba{0, 0, 0, 255}));
+    const bool lineShows = screen(100, 199) == Rgba{255, 255, 255, 255} || screen(100, 200) == Rgba{255, 255, 255, 255};
+    EXPECT_TRUE(lineShows);
+    EXPECT_EQ(screen(100, 190), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(screen(404, 14), (Rgba{255, 255, 0, 255}));
+    // At half its alpha factor the picture weighs half over the white fill.
+    const Rgba faded = screen(412, 212);
+    EXPECT_NEAR(faded[0], 128, 1);
+    EXPECT_EQ(faded[1], 255);
+    EXPECT_EQ(faded[2], 255);
+    EXPECT_EQ(screen(402, 202), (Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(EGL_ContextFrameTest, CaptureReadsTheSurfaceTopRowFirstAndOpaque)
+{
+    context->enableTextureShadowing(true);
+    context->clear(0x00000000, true, false, false);
+    context->fillRect2D(0xFFFF0000, 0, 0, 480, 1);
+    context->fillRect2D(0xFF0000FF, 0, 319, 480, 1);
+    const lang::Ptr<gr::Image> shot = context->capture(static_cast<gr::Image*>(nullptr));
+    EXPECT_EQ(shot->width(), 480);
+    EXPECT_EQ(shot->height(), 320);
+    EXPECT_EQ(shot->format().type(), gr::SurfaceFormat::SURFACE_A8B8G8R8);
+    const gr::EGL_Texture& texture = static_cast<const gr::EGL_Texture&>(*shot->getTexture());
+    ASSERT_EQ(texture.shadowCopies().size(), 1);
+    const lang::Array<unsigned char>& bytes = texture.shadowCopies()[0]->bytes;
+    ASSERT_EQ(bytes.size(), 480 * 320 * 4);
+    EXPECT_EQ(bytes[0], 255);
+    EXPECT_EQ(bytes[2], 0);
+    EXPECT_EQ(bytes[319 * 480 * 4 + 2], 255);
+    for (int i = 3; i < bytes.size(); i += 4)
+    {
+        ASSERT_EQ(bytes[i], 255) << i;
+    }
+    EXPECT_EQ(texel(texture, 7, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(texel(texture, 7, 319), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(texel(texture, 7, 100), (Rgba{0, 0, 0, 255}));
+
+    // Into a given image, and at the surface's size whatever the orientation.
+    context->setOrientation(gr::Context::ORIENTATION_90);
+    EXPECT_EQ(context->capture(shot.ptr()), shot.ptr());
+    EXPECT_EQ(texture.shadowCopies().size(), 2);
+    const lang::Ptr<gr::Image> turned = context->capture(static_cast<gr::Image*>(nullptr));
+    EXPECT_EQ(turned->width(), 480);
+    EXPECT_EQ(turned->height(), 320);
+}
+
+// Images and textures read from the game's files: the read-only assets come through the real host.
+class EGL_ContextFilesTest : public test::EglContextFixture
+{
+protected:
+    void SetUp() override
+    {
+        EglContextFixture::SetUp();
+        renderer = std::make_unique<test::Renderer>(assets.path(), data.path());
+        s_env = renderer->env();
+        s_activityObject = renderer->object();
+        io::AppDataInputStream::setRootPath(data.path().c_str());
+    }
+
+    void TearDown() override
+    {
+        io::AppDataInputStream::setRootPath("");
+        s_env = nullptr;
+        s_activityObject = nullptr;
+        EXPECT_TRUE(test::Jvm::checkNoException());
+        renderer.reset();
+    }
+
+    // A 3 x 2 picture: red, green, blue over white, black, grey.
+    static std::string bitmap()
+    {
+        test::BmpFile file;
+        file.width = 3;
+        file.height = 2;
+        file.pixels = test::raw("\xFF\xFF\xFF\x00\x00\x00\x80\x80\x80\0\0\0"
+                                "\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00\0\0\0");
+        return file.bytes();
+    }
+
+    test::TempDir assets;
+    test::TempDir data;
+    std::unique_ptr<test::Renderer> renderer;
+};
+
+TEST_F(EGL_ContextFilesTest, ImagesComeFromAssetsAndTheDataDirectory)
+{
+    assets.write("Data/Common/picture.bmp", bitmap());
+    const lang::Ptr<gr::Image> asset = context->createImage(lang::String("Data/Common/picture.bmp"));
+    EXPECT_EQ(asset->width(), 3);
+    EXPECT_EQ(asset->height(), 2);
+    EXPECT_EQ(asset->format().type(), gr::SurfaceFormat::SURFACE_B8G8R8);
+    EXPECT_STREQ(asset->getTexture()->getName().c_str(), "Data/Common/picture.bmp");
+    EXPECT_EQ(texel(*asset->getTexture(), 0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(texel(*asset->getTexture(), 2, 1), (Rgba{128, 128, 128, 255}));
+
+    data.write("thumb.bmp", bitmap());
+    const lang::Ptr<gr::Image> saved = context->createImageFromAppData("thumb.bmp");
+    EXPECT_EQ(texel(*saved->getTexture(), 1, 0), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(context->statistics().imagesCreated, 2u);
+
+    EXPECT_EQ(test::errorOf<io::IOException>([&] { context->createImage(lang::String("Data/none.png")); }),
+              "Failed to open Data/none.png");
+    EXPECT_NE(test::errorOf<io::IOException>([&] { context->createImageFromAppData("none.png"); }), "no error");
+}
+
+TEST_F(EGL_ContextFilesTest, TexturesComeFromAssets)
+{
+    assets.write("Data/Common/picture.bmp", bitmap());
+    const lang::Ptr<gr::Texture> texture = context->createTexture(lang::String("Data/Common/picture.bmp"));
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->format().type(), gr::SurfaceFormat::SURFACE_B8G8R8);
+    EXPECT_STREQ(texture->getName().c_str(), "Data/Common/picture.bmp");
+    EXPECT_EQ(context->statistics().texturesCreated, 1u);
+    EXPECT_EQ(context->statistics().textureBytes, 18u);
+    EXPECT_EQ(texel(*texture, 2, 0), (Rgba{0, 0, 255, 255}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "gr/EGL_Context.h"
 #include "gr/EGL_State.h"
+#include "gr/EGL_Texture.h"
 #include "lang/Ptr.h"
 #include "support/GlesContext.h"
 #include "support/RecordingGL.h"
@@ -31,6 +32,22 @@ protected:
     static gr::EGL_Context* create(int width, int height, gr::Context::OrientationType orientation)
     {
         return static_cast<gr::EGL_Context*>(gr::EGL_createContext(width, height, orientation));
+    }
+
+    // The pixel at (x, y) of the texture's level 0, row 0 first, read through a framebuffer of its own
+    // (the calls are recorded); drawing goes back to the context's target.
+    GlesContext::Rgba texel(const gr::Texture& texture, int x, int y)
+    {
+        const gr::GLFunctions& f = gr::gl();
+        GLuint framebuffer = 0;
+        f.glGenFramebuffersOES(1, &framebuffer);
+        f.glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+        f.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
+                                    static_cast<const gr::EGL_Texture&>(texture).textureName(), 0);
+        const GlesContext::Rgba rgba = surface.pixel(x, y);
+        f.glBindFramebufferOES(GL_FRAMEBUFFER_OES, context ? context->renderTargetFramebuffer() : 0);
+        f.glDeleteFramebuffersOES(1, &framebuffer);
+        return rgba;
     }
 
     // Declared in this order so that the context goes first, then the recording, then the GL context.

@@ -87,6 +87,18 @@ TEST(ImageReaderJpeg, ProgressiveFilesReadAsBaselineOnes)
     }
 }
 
+TEST(ImageReaderJpeg, AProgressiveFileNamingAHugePictureIsRefusedBeforeItsMemoryIsTaken)
+{
+    // 16384 x 16384 in a few hundred bytes: libjpeg would hold 1.6 GB of coefficients for it.
+    test::Bytes huge = test::libjpegFile(16, 16, 3, true);
+    const size_t frame = segment(huge, '\xC2');
+    huge[frame + 3] = 0x40;
+    huge[frame + 4] = 0x00;
+    huge[frame + 5] = 0x40;
+    huge[frame + 6] = 0x00;
+    EXPECT_EQ(refusal(huge), FAILED);
+}
+
 TEST(ImageReaderJpeg, AFileCutInsideItsScanDecodesWithTheRestFilledIn)
 {
     const test::Bytes good = test::jpegFile(test::noise(64, 64, 2), 64, 64);
