@@ -15,6 +15,10 @@ namespace
 
 using test::raw;
 
+// The bitmap below as RGBA bytes, top row first.
+const std::vector<unsigned char> BITMAP_RGBA = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                                                255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 255};
+
 class ImageTool : public ::testing::Test
 {
 protected:
@@ -28,7 +32,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // A 3 x 2 picture stored bottom row first: red, green, blue over white, black, grey.
+    // A 3 x 2 picture stored bottom row first: red, green, blue over white, black, grey (BITMAP_RGBA).
     std::string bitmap()
     {
         test::BmpFile file;
@@ -83,9 +87,7 @@ TEST_F(ImageTool, ConvertsToPngAndJpeg)
     ASSERT_EQ(run("convert " + bitmap() + " " + temp.file("picture.png")), 0) << errors;
     int width = 0;
     int height = 0;
-    EXPECT_EQ(readPng(temp.file("picture.png"), &width, &height),
-              std::vector<unsigned char>({255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
-                                          255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 255}));
+    EXPECT_EQ(readPng(temp.file("picture.png"), &width, &height), BITMAP_RGBA);
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
 
@@ -136,9 +138,7 @@ TEST_F(ImageTool, RendersOpaquePicturesWithTheirColours)
     ASSERT_EQ(run("render " + bitmap() + " " + temp.file("drawn.png")), 0) << errors;
     int width = 0;
     int height = 0;
-    EXPECT_EQ(readPng(temp.file("drawn.png"), &width, &height),
-              std::vector<unsigned char>({255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
-                                          255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 255}));
+    EXPECT_EQ(readPng(temp.file("drawn.png"), &width, &height), BITMAP_RGBA);
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
 
@@ -154,7 +154,8 @@ TEST_F(ImageTool, RendersOpaquePicturesWithTheirColours)
         << errors;
     const std::vector<unsigned char> pixels = readPng(temp.file("wide.png"), &width, &height);
     ASSERT_EQ(pixels.size(), 4u * 3 * 4);
-    auto at = [&](int x, int y) { return std::vector<unsigned char>(&pixels[(y * 4 + x) * 4], &pixels[(y * 4 + x) * 4 + 4]); };
+    auto at = [&](int x, int y)
+    { return std::vector<unsigned char>(&pixels[(y * 4 + x) * 4], &pixels[(y * 4 + x) * 4 + 4]); };
     EXPECT_EQ(at(0, 0), (std::vector<unsigned char>{0, 0, 255, 255}));
     EXPECT_EQ(at(1, 1), (std::vector<unsigned char>{0x30, 0x20, 0x10, 255}));
     EXPECT_EQ(at(2, 1), (std::vector<unsigned char>{0xD0, 0xE0, 0xF0, 255}));
@@ -164,7 +165,8 @@ TEST_F(ImageTool, RendersOpaquePicturesWithTheirColours)
 
 TEST_F(ImageTool, RendersAlphaAsTheSpriteShaderBlendsIt)
 {
-    // Half-transparent red, fully transparent black, opaque brown; blended as colour + (1 - alpha) x background.
+    // Half-transparent red, fully transparent black, opaque brown; blended as colour + (1 - alpha) x
+    // background.
     test::TgaFile file;
     file.width = 3;
     file.height = 1;
@@ -208,20 +210,37 @@ TEST_F(ImageTool, RenderRefusesWhatTheEngineRefuses)
     pvrtc.flags = 0x19;
     pvrtc.data = test::Bytes(32, '\0');
     EXPECT_EQ(run("render " + temp.write("tex.pvr", pvrtc.bytes()) + " " + temp.file("out.png")), 1);
-    EXPECT_EQ(errors,
-              "image-tool: Textures cannot hold RGB_PVRTC_GL_4BPP pixels: GL_IMG_texture_compression_pvrtc is not "
-              "supported\n");
+    EXPECT_EQ(
+        errors,
+        "image-tool: Textures cannot hold RGB_PVRTC_GL_4BPP pixels: GL_IMG_texture_compression_pvrtc is not "
+        "supported\n");
 }
 
 TEST_F(ImageTool, UsageErrors)
 {
-    for (const std::string arguments :
-         {"", "info", "info a b", "show a.png", "convert a.png", "convert a b --quality 0",
-          "convert a b --quality 101", "convert a b --quality x", "convert a b --quality", "info a --size 2x2",
-          "convert a b --alpha 1", "render a", "render a b --quality 5", "render a b --size 0x4", "render a b --size 4",
-          "render a b --size 4x70000", "render a b --at 1", "render a b --at 1,y", "render a b --alpha inf",
-          "render a b --alpha", "render a b --background FFF", "render a b --background 0x123456",
-          "render a b --shade 1"})
+    for (const std::string arguments : {"",
+                                        "info",
+                                        "info a b",
+                                        "show a.png",
+                                        "convert a.png",
+                                        "convert a b --quality 0",
+                                        "convert a b --quality 101",
+                                        "convert a b --quality x",
+                                        "convert a b --quality",
+                                        "info a --size 2x2",
+                                        "convert a b --alpha 1",
+                                        "render a",
+                                        "render a b --quality 5",
+                                        "render a b --size 0x4",
+                                        "render a b --size 4",
+                                        "render a b --size 4x70000",
+                                        "render a b --at 1",
+                                        "render a b --at 1,y",
+                                        "render a b --alpha inf",
+                                        "render a b --alpha",
+                                        "render a b --background FFF",
+                                        "render a b --background 0x123456",
+                                        "render a b --shade 1"})
     {
         EXPECT_EQ(run(arguments), 2) << arguments;
         EXPECT_EQ(errors.rfind("usage: image-tool", 0), 0u) << arguments;

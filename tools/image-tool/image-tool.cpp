@@ -188,8 +188,8 @@ void render(const std::string& in, const std::string& out, RenderOptions options
     host::EglSurface surface;
     if (!surface.create(options.width, options.height))
     {
-        throw ToolError("cannot make a " + std::to_string(options.width) + " x " + std::to_string(options.height) +
-                        " OpenGL ES surface: " + surface.error());
+        throw ToolError("cannot make a " + std::to_string(options.width) + " x " +
+                        std::to_string(options.height) + " OpenGL ES surface: " + surface.error());
     }
     const lang::Ptr<gr::Context> context(
         gr::EGL_createContext(options.width, options.height, gr::Context::ORIENTATION_0));
@@ -250,15 +250,17 @@ bool parseRenderOptions(const std::map<std::string, std::string>& values, Render
         bool ok = false;
         if (name == "--size")
         {
-            ok = parsePair(value, 'x', [&](const std::string& w, const std::string& h) {
-                return parseInt(w, 1, 16384, &options->width) && parseInt(h, 1, 16384, &options->height);
-            });
+            ok = parsePair(value, 'x',
+                           [&](const std::string& w, const std::string& h) {
+                               return parseInt(w, 1, 16384, &options->width) &&
+                                      parseInt(h, 1, 16384, &options->height);
+                           });
         }
         else if (name == "--at")
         {
-            ok = parsePair(value, ',', [&](const std::string& x, const std::string& y) {
-                return parseFloat(x, &options->x) && parseFloat(y, &options->y);
-            });
+            ok = parsePair(value, ',',
+                           [&](const std::string& x, const std::string& y)
+                           { return parseFloat(x, &options->x) && parseFloat(y, &options->y); });
         }
         else if (name == "--alpha")
         {

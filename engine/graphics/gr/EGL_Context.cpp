@@ -61,19 +61,43 @@ float wedgeStep()
     return step;
 }
 
+// A circle in clip space: the mapped centre and the radii in clip units, which the rotation of the
+// render state does not turn.
+struct ClipCircle
+{
+    ClipCircle(const math::float3& centre, const RenderState2D& state, int radius, int width, int height)
+        : centre(centre), rx(static_cast<float>(radius) * 2.0f * state.scale.x / static_cast<float>(width)),
+          ry(static_cast<float>(radius) * (-2.0f * state.scale.y / static_cast<float>(height)))
+    {
+    }
+
+    // Angles run clockwise on the screen from the point right of the centre.
+    math::float3 at(float angle) const
+    {
+        return math::float3(centre.x + std::cos(angle) * rx, centre.y + std::sin(angle) * ry,
+                            EGL_RenderBatcher::DEPTH);
+    }
+
+    math::float3 centre;
+    float rx;
+    float ry;
+};
+
 bool isPvrtc(SurfaceFormat::SurfaceFormatType type)
 {
-    return type >= SurfaceFormat::SURFACE_RGB_PVRTC_GL_2BPP && type <= SurfaceFormat::SURFACE_RGBA_PVRTC_GL_4BPP;
+    return type >= SurfaceFormat::SURFACE_RGB_PVRTC_GL_2BPP &&
+           type <= SurfaceFormat::SURFACE_RGBA_PVRTC_GL_4BPP;
 }
 
 } // namespace
 
 EGL_Context::EGL_Context(int width, int height, OrientationType orientation, void (*)())
-    : m_cameraPosition(0.0f, 0.0f, 0.0f, 1.0f), m_batcher(this), m_worldMatrix(1.0f), m_viewMatrix(1.0f), m_projection(1.0f),
-      m_modelView(1.0f), m_customModelTransform(1.0f), m_viewport(-32000, -32000, 32000, 32000),
-      m_surfaceWidth(0), m_surfaceHeight(0), m_nativeWidth(width), m_nativeHeight(height), m_frontFace(GL_CW),
-      m_customModelTransformEnabled(false), m_modelViewDirty(false), m_orientation(ORIENTATION_0),
-      m_renderTarget(nullptr), m_time(0.0f), m_fovScaleBias(1.0f, 0.0f)
+    : m_cameraPosition(0.0f, 0.0f, 0.0f, 1.0f), m_batcher(this), m_worldMatrix(1.0f), m_viewMatrix(1.0f),
+      m_projection(1.0f), m_modelView(1.0f), m_customModelTransform(1.0f),
+      m_viewport(-32000, -32000, 32000, 32000), m_surfaceWidth(0), m_surfaceHeight(0), m_nativeWidth(width),
+      m_nativeHeight(height), m_frontFace(GL_CW), m_customModelTransformEnabled(false),
+      m_modelViewDirty(false), m_orientation(ORIENTATION_0), m_renderTarget(nullptr), m_time(0.0f),
+      m_fovScaleBias(1.0f, 0.0f)
 {
     GLFunctions::load();
     EGL_State::setFrontFace(GL_CW);
@@ -127,19 +151,9 @@ Texture* EGL_Context::createTexture(const lang::String& path)
 {
     io::FileInputStream stream(path);
     img::ImageReader reader(&stream, io::guessFileFormat(path));
-    Texture* const texture = createTexture(reader.surfaceWidth(), reader.surfaceHeight(), reader.mipLevels() - 1,
-                                           reader.format(), nullptr, USAGE_STATIC);
-    try
-    {
-        texture->setName(path);
-        statistics().textureBytes += static_cast<unsigned int>(readLevels(reader, *texture));
-    }
-    catch (...)
-    {
-        delete texture;
-        throw;
-    }
-    return texture;
+    Texture* const texture = createTexture(reader.surfaceWidth(), reader.surfaceHeight(),
+                                           reader.mipLevels() - 1, reader.format(), nullptr, USAGE_STATIC);
+    return readLevels(reader, texture, *texture, path, statistics().textureBytes);
 }
 
 Texture* EGL_Context::createTexture(int width, int height, int lastMipLevel, const SurfaceFormat& format,
@@ -166,7 +180,7 @@ SurfaceFormat EGL_Context::substituteFormat(const SurfaceFormat& format) const
         return SurfaceFormat::SURFACE_A8B8G8R8;
     case SurfaceFormat::SURFACE_ETC1_RGB_4BPP:
         return isExtensionSupported("GL_OES_compressed_ETC1_RGB8_texture") ? format
-                                                                            : SurfaceFormat::SURFACE_R5G6B5;
+                                                                           : SurfaceFormat::SURFACE_R5G6B5;
     case SurfaceFormat::SURFACE_B8G8R8:
     case SurfaceFormat::SURFACE_A8B8G8R8:
     case SurfaceFormat::SURFACE_R5G6B5:
@@ -180,8 +194,8 @@ SurfaceFormat EGL_Context::substituteFormat(const SurfaceFormat& format) const
     case SurfaceFormat::SURFACE_D24:
     case SurfaceFormat::SURFACE_D16:
     case SurfaceFormat::SURFACE_D24S8:
-        lang::throwError(
-            GraphicsException(lang::Format("Textures cannot hold {0} pixels: not a colour format", format.toString())));
+        lang::throwError(GraphicsException(
+            lang::Format("Textures cannot hold {0} pixels: not a colour format", format.toString())));
     default:
         break;
     }
@@ -200,28 +214,38 @@ SurfaceFormat EGL_Context::substituteFormat(const SurfaceFormat& format) const
     return format.hasAlpha() ? SurfaceFormat::SURFACE_A8B8G8R8 : SurfaceFormat::SURFACE_B8G8R8;
 }
 
-template <class Target> int EGL_Context::readLevels(img::ImageReader& reader, Target& target)
+template <class Target>
+Target* EGL_Context::readLevels(img::ImageReader& reader, Target* target, Texture& texture,
+                                const lang::String& name, unsigned int& levelBytes)
 {
-    const SurfaceFormat format = target.format();
-    const SurfaceFormat none;
-    int levelBytes = 0;
-    lang::Array<unsigned char> pixels;
-    for (int level = 0; level < reader.mipLevels(); ++level)
+    try
     {
-        const int width = reader.surfaceWidth();
-        const int height = reader.surfaceHeight();
-        const int bytes = format.getMemoryUsage(width, height);
-        const int pitch = format.getMemoryUsage(width, 1);
-        pixels.clear();
-        pixels.resize(bytes);
-        reader.readSurface(pixels.data(), pitch, width, height, format, nullptr, none);
-        target.blt(0, 0, pixels.data(), pitch, level, width, height, format, nullptr, none);
-        if (level > 0)
+        texture.setName(name);
+        const SurfaceFormat format = target->format();
+        const SurfaceFormat none;
+        lang::Array<unsigned char> pixels;
+        for (int level = 0; level < reader.mipLevels(); ++level)
         {
-            levelBytes += bytes;
+            const int width = reader.surfaceWidth();
+            const int height = reader.surfaceHeight();
+            const int bytes = format.getMemoryUsage(width, height);
+            const int pitch = format.getMemoryUsage(width, 1);
+            pixels.clear();
+            pixels.resize(bytes);
+            reader.readSurface(pixels.data(), pitch, width, height, format, nullptr, none);
+            target->blt(0, 0, pixels.data(), pitch, level, width, height, format, nullptr, none);
+            if (level > 0)
+            {
+                levelBytes += static_cast<unsigned int>(bytes);
+            }
         }
     }
-    return levelBytes;
+    catch (...)
+    {
+        delete target;
+        throw;
+    }
+    return target;
 }
 
 CubeTexture* EGL_Context::createCubeTexture(const lang::String&)
@@ -234,23 +258,14 @@ Image* EGL_Context::createImage(io::InputStream& stream, const lang::String& nam
     img::ImageReader reader(&stream, io::guessFileFormat(name));
     Image* const image = createImage(reader.surfaceWidth(), reader.surfaceHeight(), reader.mipLevels() - 1,
                                      reader.format(), nullptr);
-    try
-    {
-        image->getTexture()->setName(name);
-        statistics().imageBytes += static_cast<unsigned int>(readLevels(reader, *image));
-    }
-    catch (...)
-    {
-        delete image;
-        throw;
-    }
-    return image;
+    return readLevels(reader, image, *image->getTexture(), name, statistics().imageBytes);
 }
 
 Image* EGL_Context::createImage(int width, int height, int lastMipLevel, const SurfaceFormat& format,
                                 Palette* palette)
 {
-    EGL_Image* const image = new EGL_Image(this, width, height, lastMipLevel, substituteFormat(format), palette);
+    EGL_Image* const image =
+        new EGL_Image(this, width, height, lastMipLevel, substituteFormat(format), palette);
     Statistics& counts = statistics();
     counts.imagesCreated += 1;
     counts.imageBytes += static_cast<unsigned int>(image->format().getMemoryUsage(width, height));
@@ -357,18 +372,15 @@ void EGL_Context::drawLine2D(unsigned int, int*, int, int) {}
 
 void EGL_Context::drawCircle2D(unsigned int color, int x, int y, int radius, int width)
 {
-    const math::float3 centre = toClip(static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f);
-    const float rx = static_cast<float>(radius) * 2.0f * m_renderState.scale.x / static_cast<float>(this->width());
-    const float ry = static_cast<float>(radius) * (-2.0f * m_renderState.scale.y / static_cast<float>(height()));
+    const ClipCircle circle(toClip(static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f), m_renderState,
+                            radius, this->width(), height());
     math::float3 points[2 * CHORDS];
     float start = 0.0f;
     float end = chordStep();
     for (int chord = 0; chord < CHORDS; ++chord)
     {
-        points[2 * chord] = math::float3(centre.x + std::cos(start) * rx, centre.y + std::sin(start) * ry,
-                                         EGL_RenderBatcher::DEPTH);
-        points[2 * chord + 1] =
-            math::float3(centre.x + std::cos(end) * rx, centre.y + std::sin(end) * ry, EGL_RenderBatcher::DEPTH);
+        points[2 * chord] = circle.at(start);
+        points[2 * chord + 1] = circle.at(end);
         start += chordStep();
         end += chordStep();
     }
@@ -402,13 +414,8 @@ void EGL_Context::fillRect2D(unsigned int color, int x, int y, int width, int he
 
 void EGL_Context::fillCircle2D(unsigned int color, int x, int y, int radius)
 {
-    const math::float3 centre = toClip(static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f);
-    const float rx = static_cast<float>(radius) * 2.0f * m_renderState.scale.x / static_cast<float>(width());
-    const float ry = static_cast<float>(radius) * (-2.0f * m_renderState.scale.y / static_cast<float>(height()));
-    const auto at = [&](float angle) {
-        return math::float3(centre.x + std::cos(angle) * rx, centre.y + std::sin(angle) * ry,
-                            EGL_RenderBatcher::DEPTH);
-    };
+    const ClipCircle circle(toClip(static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f), m_renderState,
+                            radius, width(), height());
     // Each wedge's corners make the triangles (start, centre, middle) and (middle, centre, end).
     math::float3 vertices[4 * WEDGES];
     float start = 0.0f;
@@ -416,10 +423,10 @@ void EGL_Context::fillCircle2D(unsigned int color, int x, int y, int radius)
     float end = wedgeStep();
     for (int wedge = 0; wedge < WEDGES; ++wedge)
     {
-        vertices[4 * wedge] = at(start);
-        vertices[4 * wedge + 1] = centre;
-        vertices[4 * wedge + 2] = at(middle);
-        vertices[4 * wedge + 3] = at(end);
+        vertices[4 * wedge] = circle.at(start);
+        vertices[4 * wedge + 1] = circle.centre;
+        vertices[4 * wedge + 2] = circle.at(middle);
+        vertices[4 * wedge + 3] = circle.at(end);
         start += wedgeStep();
         middle += wedgeStep();
         end += wedgeStep();
@@ -432,8 +439,8 @@ void EGL_Context::fillCircle2D(unsigned int color, int x, int y, int radius)
     Shader* const shader = vertexColours(color, colours, 4) ? getPlainShader() : getAlphaPlainShader();
     for (int wedge = 0; wedge < WEDGES; ++wedge)
     {
-        m_batcher.render(EGL_RenderBatcher::TYPE_QUADS, shader, vertices + 4 * wedge, nullptr, colours, nullptr,
-                         1);
+        m_batcher.render(EGL_RenderBatcher::TYPE_QUADS, shader, vertices + 4 * wedge, nullptr, colours,
+                         nullptr, 1);
     }
 }
 
@@ -450,7 +457,8 @@ void EGL_Context::texturizeRect2D(Image* image, const math::float4& pattern, int
     }
     // The pattern is fixed to the screen and repeats through the texture's wrapping.
     const Texture& texture = *image->getTexture();
-    const float su = 1.0f / ((static_cast<float>(image->width()) / static_cast<float>(texture.width())) * pattern.x);
+    const float su =
+        1.0f / ((static_cast<float>(image->width()) / static_cast<float>(texture.width())) * pattern.x);
     const float sv =
         1.0f / ((static_cast<float>(image->height()) / static_cast<float>(texture.height())) * pattern.y);
     math::float2 texCoords[4];
@@ -846,7 +854,8 @@ Shader* EGL_Context::getAlphaPlainShader()
 
 Shader* EGL_Context::getTexturedShader(const SurfaceFormat& format)
 {
-    return !format.hasAlpha() && m_renderState.alphaFactor >= 1.0f ? getSpriteShader() : getSpriteAlphaShader();
+    return !format.hasAlpha() && m_renderState.alphaFactor >= 1.0f ? getSpriteShader()
+                                                                   : getSpriteAlphaShader();
 }
 
 void EGL_Context::addShaderTemplate(Shader* shader)

@@ -178,9 +178,11 @@ private:
     // and B8G8R8 or A8B8G8R8 for every colour format GL cannot hold. Throws gr::GraphicsException for
     // depth formats, UNKNOWN and PVRTC without the extension.
     SurfaceFormat substituteFormat(const SurfaceFormat& format) const;
-    // Decodes every level the reader holds into the texture or image; returns the bytes of the levels
-    // above 0.
-    template <class Target> int readLevels(img::ImageReader& reader, Target& target);
+    // Names the new texture or image (by its texture) and decodes every level the reader holds into it,
+    // adding the bytes of the levels above 0 to the count; deletes it when that fails.
+    template <class Target>
+    Target* readLevels(img::ImageReader& reader, Target* target, Texture& texture, const lang::String& name,
+                       unsigned int& levelBytes);
     Shader* cachedShader(lang::Ptr<Shader>& cache, const char* name);
     // 0xAARRGGBB as four floats of 0 to 255 for every vertex; true when it is opaque and so is the
     // render state.

@@ -69,7 +69,8 @@ bool EGL_Image::corners(float x, float y, float w, float h, math::float3* out) c
     const float right = (X + w) * (2.0f * sx / screenWidth) - 1.0f;
     const float top = Y * (-2.0f * sy / screenHeight) + 1.0f;
     const float bottom = (Y + h) * (-2.0f * sy / screenHeight) + 1.0f;
-    const bool offHorizontally = sx >= 0.0f ? (right < -1.0f || left >= 1.0f) : (left < -1.0f || right >= 1.0f);
+    const bool offHorizontally =
+        sx >= 0.0f ? (right < -1.0f || left >= 1.0f) : (left < -1.0f || right >= 1.0f);
     const bool offVertically = sy >= 0.0f ? (bottom > 1.0f || top <= -1.0f) : (top > 1.0f || bottom <= -1.0f);
     if (offHorizontally || offVertically)
     {
@@ -86,8 +87,8 @@ void EGL_Image::render(const math::float3* corners, const math::float2* texCoord
 {
     EGL_Context& context = *m_texture->context();
     context.getBatcher().render(EGL_RenderBatcher::TYPE_TEXTURED_QUADS,
-                                context.getTexturedShader(m_texture->format()), corners, texCoords, nullptr, this,
-                                1);
+                                context.getTexturedShader(m_texture->format()), corners, texCoords, nullptr,
+                                this, 1);
 }
 
 void EGL_Image::draw(Context*, float x, float y, int srcX, int srcY, int srcW, int srcH, float w, float h)

@@ -20,13 +20,15 @@ EGL_Palette::~EGL_Palette() = default;
 void EGL_Palette::setEntries(int first, const void* src, const SurfaceFormat& srcFormat, int count)
 {
     const SurfaceFormat none;
-    format().copyPixels(m_data.data() + first * ENTRY_BYTES, none, nullptr, srcFormat, src, none, nullptr, count);
+    format().copyPixels(m_data.data() + first * ENTRY_BYTES, none, nullptr, srcFormat, src, none, nullptr,
+                        count);
 }
 
 void EGL_Palette::getEntries(int first, void* dst, const SurfaceFormat& dstFormat, int count)
 {
     const SurfaceFormat none;
-    dstFormat.copyPixels(dst, none, nullptr, format(), m_data.data() + first * ENTRY_BYTES, none, nullptr, count);
+    dstFormat.copyPixels(dst, none, nullptr, format(), m_data.data() + first * ENTRY_BYTES, none, nullptr,
+                         count);
 }
 
 int EGL_Palette::entries() const

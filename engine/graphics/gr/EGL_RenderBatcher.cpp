@@ -113,7 +113,8 @@ void EGL_RenderBatcher::flush()
         m_type == TYPE_LINES ? Primitive::PRIM_LINE : Primitive::PRIM_TRI, format, count, 0);
     {
         const ContextObject::Lock lock(primitive, ContextObject::LOCK_WRITE);
-        primitive->setVertexData(VertexFormat::DT_POSITION, 0, m_positions.data(), VertexFormat::DF_V3_32, count);
+        primitive->setVertexData(VertexFormat::DT_POSITION, 0, m_positions.data(), VertexFormat::DF_V3_32,
+                                 count);
         if (m_texCoords.size() > 0)
         {
             primitive->setVertexData(VertexFormat::DT_TEX0, 0, m_texCoords.data(), VertexFormat::DF_V2_32,
@@ -176,7 +177,8 @@ math::float2 EGL_RenderBatcher::toPixels(const RenderState2D& state, float x, fl
     const float du = u - state.pivot.x;
     const float dv = v - state.pivot.y;
     return math::float2(x + state.pivot.x + state.translation.x + state.rotationA * du + state.rotationC * dv,
-                        y + state.pivot.y + state.translation.y + state.rotationB * du + state.rotationD * dv);
+                        y + state.pivot.y + state.translation.y + state.rotationB * du +
+                            state.rotationD * dv);
 }
 
 math::float3 EGL_RenderBatcher::toClip(const RenderState2D& state, const math::float2& pixels, int width,

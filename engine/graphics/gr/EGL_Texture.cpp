@@ -59,7 +59,8 @@ GlFormat glFormatOf(const SurfaceFormat& format)
 // Compressed levels get their storage from their upload, one whole level per call.
 bool isCompressed(const SurfaceFormat& format)
 {
-    return format.type() >= SurfaceFormat::SURFACE_DXT1 && format.type() <= SurfaceFormat::SURFACE_ETC1_RGB_4BPP;
+    return format.type() >= SurfaceFormat::SURFACE_DXT1 &&
+           format.type() <= SurfaceFormat::SURFACE_ETC1_RGB_4BPP;
 }
 
 // The index of the last level of a full mip chain.
@@ -94,9 +95,9 @@ void unbindActiveUnit()
 
 EGL_Texture::EGL_Texture(EGL_Context* context, int width, int height, int lastMipLevel, SurfaceFormat format,
                          EGL_Palette* palette, int usage)
-    : m_textureName(0), m_framebuffer(0), m_depthBuffer(0), m_width(width), m_height(height), m_format(format),
-      m_context(context), m_createdWidth(width), m_createdHeight(height), m_createdLastMipLevel(lastMipLevel),
-      m_createdFormat(format), m_createdUsage(usage), m_restoring(false)
+    : m_textureName(0), m_framebuffer(0), m_depthBuffer(0), m_width(width), m_height(height),
+      m_format(format), m_context(context), m_createdWidth(width), m_createdHeight(height),
+      m_createdLastMipLevel(lastMipLevel), m_createdFormat(format), m_createdUsage(usage), m_restoring(false)
 {
     allocate(context, width, height, lastMipLevel, format, palette, usage);
 }
@@ -106,12 +107,12 @@ EGL_Texture::~EGL_Texture()
     if (m_context)
     {
         m_context->removeTexture(this);
+        deallocate();
     }
-    deallocate();
 }
 
-void EGL_Texture::allocate(EGL_Context* context, int width, int height, int lastMipLevel, SurfaceFormat format,
-                           EGL_Palette*, int usage)
+void EGL_Texture::allocate(EGL_Context* context, int width, int height, int lastMipLevel,
+                           SurfaceFormat format, EGL_Palette*, int usage)
 {
     deallocate();
     const GLFunctions& f = gl();
@@ -119,8 +120,9 @@ void EGL_Texture::allocate(EGL_Context* context, int width, int height, int last
     f.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximum);
     if (width > maximum || height > maximum)
     {
-        lang::throwError(GraphicsException(lang::Format(
-            "Texture is too large: {0}x{1}, maximum supported size: {2}x{3}", width, height, maximum, maximum)));
+        lang::throwError(
+            GraphicsException(lang::Format("Texture is too large: {0}x{1}, maximum supported size: {2}x{3}",
+                                           width, height, maximum, maximum)));
     }
     m_context = context;
     f.glGenTextures(1, &m_textureName);
@@ -151,7 +153,8 @@ void EGL_Texture::allocateRenderTarget(int width, int height)
     const GLFunctions& f = gl();
     f.glGenFramebuffersOES(1, &m_framebuffer);
     f.glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_framebuffer);
-    f.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, m_textureName, 0);
+    f.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, m_textureName,
+                                0);
     f.glGenRenderbuffersOES(1, &m_depthBuffer);
     f.glBindRenderbufferOES(GL_RENDERBUFFER_OES, m_depthBuffer);
     f.glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, width, height);
@@ -222,9 +225,13 @@ void EGL_Texture::restore()
     }
 }
 
+// Its names may already stand for objects of another context's GL: they are dropped, not deleted.
 void EGL_Texture::detach()
 {
     m_context = nullptr;
+    m_textureName = 0;
+    m_framebuffer = 0;
+    m_depthBuffer = 0;
 }
 
 int EGL_Texture::width() const
@@ -242,12 +249,17 @@ SurfaceFormat EGL_Texture::format() const
     return m_format;
 }
 
-void EGL_Texture::blt(int x, int y, const void* data, int pitch, int level, int w, int h, const SurfaceFormat& format,
-                      const void*, const SurfaceFormat& paletteFormat)
+void EGL_Texture::blt(int x, int y, const void* data, int pitch, int level, int w, int h,
+                      const SurfaceFormat& format, const void*, const SurfaceFormat& paletteFormat)
 {
     if (m_context && m_context->isTextureShadowingEnabled() && !m_restoring)
     {
         m_shadowCopies.add(new ShadowingSurfaceData(x, y, data, pitch, level, w, h, format, paletteFormat));
+    }
+    // Without GL objects (hibernated or detached) only the shadow copy is kept.
+    if (m_textureName == 0)
+    {
+        return;
     }
     const GLFunctions& f = gl();
     bindOnUnit0(m_textureName);

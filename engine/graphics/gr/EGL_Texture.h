@@ -23,7 +23,7 @@ public:
     // exceeds GL_MAX_TEXTURE_SIZE or a render target's framebuffer is not complete.
     EGL_Texture(EGL_Context* context, int width, int height, int lastMipLevel, SurfaceFormat format,
                 EGL_Palette* palette, int usage);
-    // Leaves its context's list and deletes its GL objects.
+    // Leaves its context's list and deletes its GL objects; a detached texture has none left.
     ~EGL_Texture() override;
 
     // Creates the GL objects, after deleting any it has; the palette is not used.
@@ -34,14 +34,15 @@ public:
     // After a lost GL context: allocates again as created and replays the shadow copies in order,
     // without copying them again.
     void restore();
-    // The context is going away: the texture no longer refers to it.
+    // The context is going away: the texture no longer refers to it nor to GL objects.
     void detach();
 
     int width() const override;
     int height() const override;
     SurfaceFormat format() const override;
     // Uploads without conversion: the data must already be in a layout of the format's GL format and
-    // type, rows packed. A compressed format replaces the whole level, wherever (x, y) lies.
+    // type, rows packed. A compressed format replaces the whole level, wherever (x, y) lies. While the
+    // texture has no GL objects, nothing is uploaded.
     void blt(int x, int y, const void* data, int pitch, int level, int w, int h, const SurfaceFormat& format,
              const void* palette, const SurfaceFormat& paletteFormat) override;
     void clear() override;

@@ -7,7 +7,8 @@ namespace gr
 
 ShadowingSurfaceData::ShadowingSurfaceData(int x, int y, const void* data, int pitch, int level, int w, int h,
                                            const SurfaceFormat& format, const SurfaceFormat& paletteFormat)
-    : x(x), y(y), pitch(pitch), level(level), width(w), height(h), format(format), paletteFormat(paletteFormat)
+    : x(x), y(y), pitch(pitch), level(level), width(w), height(h), format(format),
+      paletteFormat(paletteFormat)
 {
     const int size = format.getMemoryUsage(w, h);
     if (size > 0)

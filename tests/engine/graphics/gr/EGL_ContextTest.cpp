@@ -364,7 +364,8 @@ TEST_F(EGL_ContextFrameTest, FillsDiscsLinesAndImagesShowTheirColours)
     EXPECT_EQ(screen(300, 100), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(screen(300, 137), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(screen(336, 136), (Rgba{0, 0, 0, 255}));
-    const bool lineShows = screen(100, 199) == Rgba{255, 255, 255, 255} || screen(100, 200) == Rgba{255, 255, 255, 255};
+    const bool lineShows =
+        screen(100, 199) == Rgba{255, 255, 255, 255} || screen(100, 200) == Rgba{255, 255, 255, 255};
     EXPECT_TRUE(lineShows);
     EXPECT_EQ(screen(100, 190), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(screen(404, 14), (Rgba{255, 255, 0, 255}));
@@ -466,7 +467,8 @@ TEST_F(EGL_ContextFilesTest, ImagesComeFromAssetsAndTheDataDirectory)
 
     EXPECT_EQ(test::errorOf<io::IOException>([&] { context->createImage(lang::String("Data/none.png")); }),
               "Failed to open Data/none.png");
-    EXPECT_NE(test::errorOf<io::IOException>([&] { context->createImageFromAppData("none.png"); }), "no error");
+    EXPECT_NE(test::errorOf<io::IOException>([&] { context->createImageFromAppData("none.png"); }),
+              "no error");
 }
 
 TEST_F(EGL_ContextFilesTest, TexturesComeFromAssets)

@@ -38,8 +38,8 @@ protected:
     // Draws the whole picture at its own size.
     static void drawWhole(Image& picture, float x, float y)
     {
-        picture.draw(nullptr, x, y, 0, 0, picture.width(), picture.height(), static_cast<float>(picture.width()),
-                     static_cast<float>(picture.height()));
+        picture.draw(nullptr, x, y, 0, 0, picture.width(), picture.height(),
+                     static_cast<float>(picture.width()), static_cast<float>(picture.height()));
     }
 
     static VertexFormat texturedFormat()
@@ -53,7 +53,8 @@ protected:
     std::vector<math::float4> drawn(bool texCoords)
     {
         std::vector<math::float4> values(6);
-        Primitive* const primitive = context->getDynamicPrimitive(Primitive::PRIM_TRI, texturedFormat(), 1, 0);
+        Primitive* const primitive =
+            context->getDynamicPrimitive(Primitive::PRIM_TRI, texturedFormat(), 1, 0);
         if (texCoords)
         {
             primitive->getVertexTextureCoordinates(0, 0, values.data(), 6);
@@ -98,7 +99,8 @@ TEST_P(PowerOfTwo, TextureHoldsThePictureInItsCorner)
     EXPECT_EQ(picture->getTexture()->height(), c.textureHeight);
     EXPECT_EQ(context->statistics().imagesCreated, 1u);
     EXPECT_EQ(context->statistics().imageBytes, static_cast<unsigned int>(c.width * c.height * 3));
-    EXPECT_EQ(context->statistics().textureBytes, static_cast<unsigned int>(c.textureWidth * c.textureHeight * 3));
+    EXPECT_EQ(context->statistics().textureBytes,
+              static_cast<unsigned int>(c.textureWidth * c.textureHeight * 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PowerOfTwo,
@@ -118,8 +120,8 @@ TEST_F(EGL_ImageTest, ThePowerOfTwoSizeMustFitTheGl)
     GLint maximum = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximum);
     EXPECT_EQ(test::errorOf<gr::GraphicsException>([&] { image(maximum + 1, 1); }),
-              "Texture is too large: " + std::to_string(2 * maximum) + "x1, maximum supported size: " +
-                  std::to_string(maximum) + "x" + std::to_string(maximum));
+              "Texture is too large: " + std::to_string(2 * maximum) +
+                  "x1, maximum supported size: " + std::to_string(maximum) + "x" + std::to_string(maximum));
     EXPECT_EQ(context->statistics().imagesCreated, 0u);
     EXPECT_EQ(image(maximum, 1)->getTexture()->width(), maximum);
 }
@@ -141,8 +143,8 @@ TEST_F(EGL_ImageTest, AStreamIsDecodedIntoEveryLevel)
     const Calls uploads = gl.calls("glTexSubImage2D");
     ASSERT_EQ(uploads.size(), 3u);
     // The last level, without its data pointer.
-    const std::string expected =
-        RecordingGL::call("glTexSubImage2D", GL_TEXTURE_2D, 2, 0, 0, 1, 1, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
+    const std::string expected = RecordingGL::call("glTexSubImage2D", GL_TEXTURE_2D, 2, 0, 0, 1, 1, GL_RGB,
+                                                   GL_UNSIGNED_SHORT_5_6_5, nullptr);
     EXPECT_EQ(uploads[2].substr(0, uploads[2].rfind(',')), expected.substr(0, expected.rfind(',')));
     EXPECT_EQ(context->statistics().imageBytes, 42u);
     EXPECT_EQ(context->statistics().imagesCreated, 1u);
@@ -155,7 +157,8 @@ TEST_F(EGL_ImageTest, AFileTheReaderRefusesLeavesNoImage)
     file.height = 4;
     file.pixels = test::Bytes(10, '\0');
     test::MemoryStream stream(file.bytes(), "cut.bmp");
-    const std::string error = test::errorOf<io::IOException>([&] { context->createImage(stream, "cut.bmp"); });
+    const std::string error =
+        test::errorOf<io::IOException>([&] { context->createImage(stream, "cut.bmp"); });
     EXPECT_NE(error.find("cut short"), std::string::npos) << error;
     EXPECT_EQ(gl.count("glDeleteTextures"), gl.count("glGenTextures"));
 }
@@ -300,9 +303,11 @@ TEST_F(EGL_ImageTest, AnImageHeldOnlyByTheBatchIsDrawnBeforeItGoes)
     // A fill does not fit the image's batch: the image is drawn, then released.
     context->fillRect2D(0xFFFFFFFF, 0, 0, 1, 1);
     const Calls calls = gl.calls();
-    const auto draw = std::find(calls.begin(), calls.end(), RecordingGL::call("glDrawArrays", GL_TRIANGLES, 0, 6));
+    const auto draw =
+        std::find(calls.begin(), calls.end(), RecordingGL::call("glDrawArrays", GL_TRIANGLES, 0, 6));
     const auto deletion =
-        std::find_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("glDeleteTextures", 0) == 0; });
+        std::find_if(calls.begin(), calls.end(),
+                     [](const std::string& call) { return call.rfind("glDeleteTextures", 0) == 0; });
     ASSERT_NE(draw, calls.end());
     ASSERT_NE(deletion, calls.end());
     EXPECT_LT(draw - calls.begin(), deletion - calls.begin());

@@ -305,7 +305,8 @@ TEST_F(EGL_RenderBatcherTest, CirclesAreChordsAndWedgesInOneBatch)
 
 TEST_F(EGL_RenderBatcherTest, TexturizedRectanglesRepeatAPatternFixedToTheScreen)
 {
-    const lang::Ptr<gr::Image> image = context->createImage(48, 32, 0, SurfaceFormat::SURFACE_B8G8R8, nullptr);
+    const lang::Ptr<gr::Image> image =
+        context->createImage(48, 32, 0, SurfaceFormat::SURFACE_B8G8R8, nullptr);
     state().translation = math::float2(8.0f, 0.0f);
     // Tiles of 24 x 16 pixels, moved by (4, 2).
     context->texturizeRect2D(image.ptr(), math::float4(24.0f, 16.0f, 4.0f, 2.0f), 16, 8, 48, 16);
@@ -315,8 +316,8 @@ TEST_F(EGL_RenderBatcherTest, TexturizedRectanglesRepeatAPatternFixedToTheScreen
     VertexFormat format;
     format.addPosition(VertexFormat::DF_V3_32).addTextureCoordinate(VertexFormat::DF_V2_32);
     math::float4 texCoords[6];
-    context->getDynamicPrimitive(Primitive::PRIM_TRI, format, 1, 0)->getVertexTextureCoordinates(0, 0, texCoords,
-                                                                                                   6);
+    context->getDynamicPrimitive(Primitive::PRIM_TRI, format, 1, 0)
+        ->getVertexTextureCoordinates(0, 0, texCoords, 6);
     // The image fills 48 / 64 of its texture's width: a tile spans 1 / (0.75 * 24) per pixel.
     EXPECT_FLOAT_EQ(texCoords[0].x, (16.0f + 8.0f + 4.0f) / 18.0f);
     EXPECT_FLOAT_EQ(texCoords[0].y, (8.0f + 2.0f) / 16.0f);

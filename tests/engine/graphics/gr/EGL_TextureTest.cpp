@@ -28,7 +28,8 @@ public:
     explicit ExtraExtensions(const std::string& names) : m_previous(gr::gl())
     {
         s_previous = &m_previous;
-        s_extensions = std::string(reinterpret_cast<const char*>(m_previous.glGetString(GL_EXTENSIONS))) + " " + names;
+        s_extensions =
+            std::string(reinterpret_cast<const char*>(m_previous.glGetString(GL_EXTENSIONS))) + " " + names;
         gr::GLFunctions table = m_previous;
         table.glGetString = &getString;
         gr::GLFunctions::install(table);
@@ -50,9 +51,11 @@ private:
 class EGL_TextureTest : public test::EglContextFixture
 {
 protected:
-    lang::Ptr<EGL_Texture> texture(int width, int height, int lastMipLevel, SurfaceFormat format, int usage = 0)
+    lang::Ptr<EGL_Texture> texture(int width, int height, int lastMipLevel, SurfaceFormat format,
+                                   int usage = 0)
     {
-        return static_cast<EGL_Texture*>(context->createTexture(width, height, lastMipLevel, format, nullptr, usage));
+        return static_cast<EGL_Texture*>(
+            context->createTexture(width, height, lastMipLevel, format, nullptr, usage));
     }
 
     static GLint textureParameter(const EGL_Texture& texture, GLenum name)
@@ -94,7 +97,8 @@ class MinFilter : public EGL_TextureTest, public testing::WithParamInterface<Mip
 TEST_P(MinFilter, MipmapsOnlyAFullChain)
 {
     const MipCase& c = GetParam();
-    const lang::Ptr<EGL_Texture> t = texture(c.width, c.height, c.lastMipLevel, SurfaceFormat::SURFACE_A8B8G8R8);
+    const lang::Ptr<EGL_Texture> t =
+        texture(c.width, c.height, c.lastMipLevel, SurfaceFormat::SURFACE_A8B8G8R8);
     EXPECT_EQ(textureParameter(*t, GL_TEXTURE_MIN_FILTER), c.minFilter);
     EXPECT_EQ(textureParameter(*t, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     EXPECT_EQ(textureParameter(*t, GL_TEXTURE_WRAP_S), GL_REPEAT);
@@ -102,8 +106,7 @@ TEST_P(MinFilter, MipmapsOnlyAFullChain)
 
 INSTANTIATE_TEST_SUITE_P(Chains, MinFilter,
                          testing::Values(MipCase{256, 128, 8, GL_LINEAR_MIPMAP_NEAREST},
-                                         MipCase{256, 128, 0, GL_LINEAR},
-                                         MipCase{128, 256, 7, GL_LINEAR},
+                                         MipCase{256, 128, 0, GL_LINEAR}, MipCase{128, 256, 7, GL_LINEAR},
                                          MipCase{1, 1, 0, GL_LINEAR_MIPMAP_NEAREST}));
 
 TEST_F(EGL_TextureTest, EveryLevelGetsStorageDownToOnePixel)
@@ -132,8 +135,8 @@ TEST_F(EGL_TextureTest, TheGlMaximumSideIsTheLimit)
                                  std::to_string(maximum);
     EXPECT_EQ(graphicsErrorOf([&] { texture(maximum + 1, 1, 0, SurfaceFormat::SURFACE_L8); }), expected);
     EXPECT_EQ(graphicsErrorOf([&] { texture(1, maximum + 1, 0, SurfaceFormat::SURFACE_L8); }),
-              "Texture is too large: 1x" + std::to_string(maximum + 1) + ", maximum supported size: " +
-                  std::to_string(maximum) + "x" + std::to_string(maximum));
+              "Texture is too large: 1x" + std::to_string(maximum + 1) +
+                  ", maximum supported size: " + std::to_string(maximum) + "x" + std::to_string(maximum));
     // Nothing is counted or created for a refused texture.
     EXPECT_EQ(context->statistics().texturesCreated, 0u);
     EXPECT_EQ(gl.count("glGenTextures"), 0);
@@ -194,9 +197,9 @@ TEST_F(EGL_TextureTest, DepthAndUnknownFormatsAreRefused)
     for (const SurfaceFormat::SurfaceFormatType format :
          {SurfaceFormat::SURFACE_D16, SurfaceFormat::SURFACE_D24S8, SurfaceFormat::SURFACE_UNKNOWN})
     {
-        EXPECT_EQ(graphicsErrorOf([&] { texture(4, 4, 0, format); }),
-                  std::string("Textures cannot hold ") + SurfaceFormat(format).toString() +
-                      " pixels: not a colour format");
+        EXPECT_EQ(graphicsErrorOf([&] { texture(4, 4, 0, format); }), std::string("Textures cannot hold ") +
+                                                                          SurfaceFormat(format).toString() +
+                                                                          " pixels: not a colour format");
     }
     EXPECT_EQ(context->statistics().texturesCreated, 0u);
 }
@@ -249,7 +252,8 @@ TEST_F(EGL_TextureTest, UncompressedBlocksGoInPlaceWithPackedRows)
 {
     const lang::Ptr<EGL_Texture> t = texture(4, 2, 0, SurfaceFormat::SURFACE_B8G8R8);
     // Three-byte rows of an odd width: only a one-byte unpack alignment reads them right.
-    const unsigned char rows[] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180};
+    const unsigned char rows[] = {10,  20,  30,  40,  50,  60,  70,  80,  90,
+                                  100, 110, 120, 130, 140, 150, 160, 170, 180};
     // As a shader pass leaves it.
     EGL_State::setActiveTexture(GL_TEXTURE1);
     gl.clear();
@@ -268,7 +272,8 @@ TEST_F(EGL_TextureTest, UncompressedBlocksGoInPlaceWithPackedRows)
 
 TEST_F(EGL_TextureTest, DeallocatingTwiceDeletesEachObjectOnce)
 {
-    const lang::Ptr<EGL_Texture> t = texture(8, 8, 0, SurfaceFormat::SURFACE_A8B8G8R8, Context::USAGE_RENDERTARGET);
+    const lang::Ptr<EGL_Texture> t =
+        texture(8, 8, 0, SurfaceFormat::SURFACE_A8B8G8R8, Context::USAGE_RENDERTARGET);
     const GLuint name = t->textureName();
     gl.clear();
     t->deallocate();
@@ -301,12 +306,17 @@ TEST_F(EGL_TextureTest, ADeletedNameIsBoundNowhereInTheCache)
     EXPECT_EQ(texel(*second, 1, 1), (Rgba{255, 255, 255, 255}));
 }
 
-TEST_F(EGL_TextureTest, ATextureOutlivingItsContextLeavesItAlone)
+TEST_F(EGL_TextureTest, ATextureOutlivingItsContextLeavesItAndItsGlAlone)
 {
     lang::Ptr<EGL_Texture> t = texture(2, 2, 0, SurfaceFormat::SURFACE_A8B8G8R8);
     context = nullptr;
     EXPECT_EQ(t->context(), nullptr);
+    EXPECT_EQ(t->textureName(), 0u);
+    gl.clear();
+    const unsigned char pixels[16] = {};
+    t->blt(0, 0, pixels, 8, 0, 2, 2, t->format(), nullptr, SurfaceFormat());
     t = nullptr;
+    EXPECT_EQ(gl.calls(), Calls{});
 }
 
 // ---- Render targets
@@ -315,14 +325,14 @@ TEST_F(EGL_TextureTest, ANewRenderTargetIsMagentaClampsAndLeavesTheSurfaceBound)
 {
     // A clip of the surface must not keep part of the target from being cleared.
     context->setClipRect(gr::Rect(0, 0, 1, 1));
-    const lang::Ptr<EGL_Texture> target = texture(32, 16, 0, SurfaceFormat::SURFACE_A8B8G8R8,
-                                                  Context::USAGE_RENDERTARGET);
+    const lang::Ptr<EGL_Texture> target =
+        texture(32, 16, 0, SurfaceFormat::SURFACE_A8B8G8R8, Context::USAGE_RENDERTARGET);
     EXPECT_NE(target->framebuffer(), 0u);
     EXPECT_EQ(boundFramebuffer(), 0);
     EXPECT_EQ(gl.calls("glCheckFramebufferStatusOES").size(), 1u);
     EXPECT_EQ(gl.calls("glRenderbufferStorageOES"),
-              Calls{RecordingGL::call("glRenderbufferStorageOES", GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES,
-                                      32, 16)});
+              Calls{RecordingGL::call("glRenderbufferStorageOES", GL_RENDERBUFFER_OES,
+                                      GL_DEPTH_COMPONENT16_OES, 32, 16)});
     EXPECT_EQ(textureParameter(*target, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
     EXPECT_EQ(textureParameter(*target, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
     EXPECT_FALSE(EGL_State::sm_current.depthMask);
@@ -335,8 +345,8 @@ TEST_F(EGL_TextureTest, ANewRenderTargetIsMagentaClampsAndLeavesTheSurfaceBound)
 TEST_F(EGL_TextureTest, AnIncompleteRenderTargetIsRefusedAndReleased)
 {
     // Luminance is no colour a framebuffer can draw.
-    const std::string error = graphicsErrorOf(
-        [&] { texture(16, 16, 0, SurfaceFormat::SURFACE_L8, Context::USAGE_RENDERTARGET); });
+    const std::string error =
+        graphicsErrorOf([&] { texture(16, 16, 0, SurfaceFormat::SURFACE_L8, Context::USAGE_RENDERTARGET); });
     EXPECT_EQ(error.substr(0, 61), "Render target 16x16 of format L8 is not complete: framebuffer");
     EXPECT_EQ(gl.count("glDeleteTextures"), 1);
     EXPECT_EQ(gl.count("glDeleteRenderbuffersOES"), 1);
@@ -347,8 +357,8 @@ TEST_F(EGL_TextureTest, AnIncompleteRenderTargetIsRefusedAndReleased)
 
 TEST_F(EGL_TextureTest, DrawingGoesToTheTargetUntilTheSurfaceIsBack)
 {
-    const lang::Ptr<EGL_Texture> target = texture(128, 256, 0, SurfaceFormat::SURFACE_A8B8G8R8,
-                                                  Context::USAGE_RENDERTARGET);
+    const lang::Ptr<EGL_Texture> target =
+        texture(128, 256, 0, SurfaceFormat::SURFACE_A8B8G8R8, Context::USAGE_RENDERTARGET);
     context->setOrientation(Context::ORIENTATION_90);
     gl.clear();
     context->setRenderTarget(target.ptr());
@@ -368,18 +378,19 @@ TEST_F(EGL_TextureTest, DrawingGoesToTheTargetUntilTheSurfaceIsBack)
 
 TEST_F(EGL_TextureTest, CreatingATargetWhileDrawingIntoAnotherKeepsDrawingThere)
 {
-    const lang::Ptr<EGL_Texture> first = texture(8, 8, 0, SurfaceFormat::SURFACE_A8B8G8R8,
-                                                 Context::USAGE_RENDERTARGET);
+    const lang::Ptr<EGL_Texture> first =
+        texture(8, 8, 0, SurfaceFormat::SURFACE_A8B8G8R8, Context::USAGE_RENDERTARGET);
     context->setRenderTarget(first.ptr());
-    const lang::Ptr<EGL_Texture> second = texture(8, 8, 0, SurfaceFormat::SURFACE_A8B8G8R8,
-                                                  Context::USAGE_RENDERTARGET);
+    const lang::Ptr<EGL_Texture> second =
+        texture(8, 8, 0, SurfaceFormat::SURFACE_A8B8G8R8, Context::USAGE_RENDERTARGET);
     EXPECT_EQ(boundFramebuffer(), static_cast<GLint>(first->framebuffer()));
     context->setRenderTarget(nullptr);
 }
 
 TEST_F(EGL_TextureTest, ATargetThatGoesStopsBeingTheTarget)
 {
-    lang::Ptr<EGL_Texture> target = texture(8, 8, 0, SurfaceFormat::SURFACE_A8B8G8R8, Context::USAGE_RENDERTARGET);
+    lang::Ptr<EGL_Texture> target =
+        texture(8, 8, 0, SurfaceFormat::SURFACE_A8B8G8R8, Context::USAGE_RENDERTARGET);
     context->setRenderTarget(target.ptr());
     target = nullptr;
     EXPECT_EQ(context->renderTarget(), nullptr);
@@ -424,19 +435,34 @@ TEST_F(EGL_TextureTest, ShadowCopiesComeBackInOrderAfterALostContext)
     context->resumeContext();
     EXPECT_NE(t->textureName(), 0u);
     EXPECT_EQ(gl.count("glTexImage2D"), 3);
-    EXPECT_EQ(gl.calls("glTexSubImage2D"),
-              (Calls{RecordingGL::call("glTexSubImage2D", GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE,
-                                       static_cast<const void*>(t->shadowCopies()[0]->bytes.data())),
-                     RecordingGL::call("glTexSubImage2D", GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE,
-                                       static_cast<const void*>(t->shadowCopies()[1]->bytes.data())),
-                     RecordingGL::call("glTexSubImage2D", GL_TEXTURE_2D, 0, 3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                                       static_cast<const void*>(t->shadowCopies()[2]->bytes.data()))}));
+    EXPECT_EQ(
+        gl.calls("glTexSubImage2D"),
+        (Calls{RecordingGL::call("glTexSubImage2D", GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE,
+                                 static_cast<const void*>(t->shadowCopies()[0]->bytes.data())),
+               RecordingGL::call("glTexSubImage2D", GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE,
+                                 static_cast<const void*>(t->shadowCopies()[1]->bytes.data())),
+               RecordingGL::call("glTexSubImage2D", GL_TEXTURE_2D, 0, 3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                                 static_cast<const void*>(t->shadowCopies()[2]->bytes.data()))}));
     EXPECT_EQ(gl.calls().back(), RecordingGL::call("glFinish"));
     // The replay keeps no copies of its own.
     EXPECT_EQ(t->shadowCopies().size(), 3);
     EXPECT_EQ(texel(*t, 0, 0), (Rgba{0, 200, 0, 255}));
     EXPECT_EQ(texel(*t, 2, 0), (Rgba{200, 0, 0, 255}));
     EXPECT_EQ(texel(*t, 3, 3), (Rgba{0, 0, 200, 255}));
+}
+
+TEST_F(EGL_TextureTest, AWriteWhileTheContextIsLostWaitsForTheReplay)
+{
+    context->enableTextureShadowing(true);
+    const lang::Ptr<EGL_Texture> t = texture(2, 2, 0, SurfaceFormat::SURFACE_A8B8G8R8);
+    context->hibernateContext();
+    gl.clear();
+    const std::vector<unsigned char> grey(16, 0x40);
+    t->blt(0, 0, grey.data(), 8, 0, 2, 2, t->format(), nullptr, SurfaceFormat());
+    EXPECT_EQ(gl.calls(), Calls{});
+    context->resumeContext();
+    EXPECT_EQ(gl.count("glTexSubImage2D"), 1);
+    EXPECT_EQ(texel(*t, 1, 1), (Rgba{0x40, 0x40, 0x40, 0x40}));
 }
 
 TEST_F(EGL_TextureTest, WithoutShadowingALostContextTouchesNothing)
@@ -455,8 +481,8 @@ TEST_F(EGL_TextureTest, WithoutShadowingALostContextTouchesNothing)
 TEST_F(EGL_TextureTest, ARenderTargetComesBackMagentaAndBindsTheSurface)
 {
     context->enableTextureShadowing(true);
-    const lang::Ptr<EGL_Texture> target = texture(8, 8, 0, SurfaceFormat::SURFACE_A8B8G8R8,
-                                                  Context::USAGE_RENDERTARGET);
+    const lang::Ptr<EGL_Texture> target =
+        texture(8, 8, 0, SurfaceFormat::SURFACE_A8B8G8R8, Context::USAGE_RENDERTARGET);
     context->hibernateContext();
     EXPECT_EQ(target->framebuffer(), 0u);
     context->resumeContext();
