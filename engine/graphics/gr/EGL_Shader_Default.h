@@ -49,7 +49,7 @@ public:
     // "LINE_WIDTH" and "ALPHA_FACTOR".
     void setFloat(const char* name, float value) override;
     using EGL_Shader::setFloat;
-    // One pass.
+    // One pass, after the context's pending 2D batch is drawn.
     int begin() override;
     void beginPass(int pass) override;
     void endPass() override;
