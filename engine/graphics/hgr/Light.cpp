@@ -1,0 +1,16 @@
+#include "hgr/Light.h"
+
+namespace hgr
+{
+
+Light::Light()
+{
+    setClassId(NODE_LIGHT);
+}
+
+Node* Light::clone() const
+{
+    return new Light(*this);
+}
+
+} // namespace hgr
