@@ -53,6 +53,9 @@ public:
     // On failure the parser keeps the new text and the pairs read before the faulty one.
     void reset(const lang::String& text, const lang::String& name);
 
+    // The set's name, as the messages quote it.
+    const lang::String& name() const { return m_name; }
+
     bool hasKey(const char* key) const;
     // Valid until the next lookup on this parser; null when the key is missing.
     const char* getString(const char* key) const;
