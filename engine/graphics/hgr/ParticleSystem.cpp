@@ -538,6 +538,19 @@ void frameCell(const ParticleSystem::Description& description, int frame, float*
     *t0 = inGrid ? description.frameOffsets[index + 1] : 0.0f;
 }
 
+// One vertex stream of a locked primitive: its first vertex and the distance between vertices.
+struct VertexStream
+{
+    VertexStream(gr::Primitive& primitive, gr::VertexFormat::DataType type)
+    {
+        primitive.getVertexDataPtr(type, &data, &pitch);
+    }
+    template <class T> T* at(int vertex) const { return reinterpret_cast<T*>(data + vertex * pitch); }
+
+    unsigned char* data = nullptr;
+    int pitch = 0;
+};
+
 short toShort(float value)
 {
     if (!(value > -32768.0f))
@@ -707,15 +720,9 @@ int ParticleSystem::writeScreenSprites(gr::Context* context, Camera* camera, con
     int count = 0;
     {
         const gr::ContextObject::Lock lock(&primitive, gr::ContextObject::LOCK_WRITE);
-        unsigned char* positions = nullptr;
-        unsigned char* colours = nullptr;
-        unsigned char* coordinates = nullptr;
-        int positionPitch = 0;
-        int colourPitch = 0;
-        int coordinatePitch = 0;
-        primitive.getVertexDataPtr(mapping.positionType, &positions, &positionPitch);
-        primitive.getVertexDataPtr(gr::VertexFormat::DT_DIFFUSE, &colours, &colourPitch);
-        primitive.getVertexDataPtr(gr::VertexFormat::DT_TEX0, &coordinates, &coordinatePitch);
+        const VertexStream positions(primitive, mapping.positionType);
+        const VertexStream colours(primitive, gr::VertexFormat::DT_DIFFUSE);
+        const VertexStream coordinates(primitive, gr::VertexFormat::DT_TEX0);
 
         for (const Emission& emission : m_emissions)
         {
@@ -788,13 +795,13 @@ int ParticleSystem::writeScreenSprites(gr::Context* context, Camera* camera, con
                 static const int ORDER[6] = {0, 1, 2, 0, 2, 3};
                 for (const int corner : ORDER)
                 {
-                    float* const position = reinterpret_cast<float*>(positions + count * positionPitch);
+                    float* const position = positions.at<float>(count);
                     position[0] = corners[corner].x;
                     position[1] = corners[corner].y;
                     position[2] = depth;
                     position[3] = r;
-                    std::memcpy(colours + count * colourPitch, &colour, sizeof(colour));
-                    float* const coordinate = reinterpret_cast<float*>(coordinates + count * coordinatePitch);
+                    std::memcpy(colours.at<unsigned char>(count), &colour, sizeof(colour));
+                    float* const coordinate = coordinates.at<float>(count);
                     coordinate[0] = cells[corner].x;
                     coordinate[1] = cells[corner].y;
                     ++count;
@@ -831,14 +838,10 @@ void ParticleSystem::renderN3D(gr::Context* context, Camera* camera)
     int indices = 0;
     {
         const gr::ContextObject::Lock lock(&primitive, gr::ContextObject::LOCK_WRITE);
-        unsigned char* positions = nullptr;
-        unsigned char* coordinates = nullptr;
+        const VertexStream positions(primitive, gr::VertexFormat::DT_POSITION);
+        const VertexStream coordinates(primitive, gr::VertexFormat::DT_TEX0);
         unsigned short* indexData = nullptr;
-        int positionPitch = 0;
-        int coordinatePitch = 0;
         int indexPitch = 0;
-        primitive.getVertexDataPtr(gr::VertexFormat::DT_POSITION, &positions, &positionPitch);
-        primitive.getVertexDataPtr(gr::VertexFormat::DT_TEX0, &coordinates, &coordinatePitch);
         primitive.getIndexDataPtr(&indexData, &indexPitch);
 
         for (const Emission& emission : m_emissions)
@@ -890,12 +893,11 @@ void ParticleSystem::renderN3D(gr::Context* context, Camera* camera)
                 const int first = vertices;
                 for (int k = 0; k < 4; ++k)
                 {
-                    short* const position = reinterpret_cast<short*>(positions + vertices * positionPitch);
+                    short* const position = positions.at<short>(vertices);
                     position[0] = toShort(corners[k].x);
                     position[1] = toShort(corners[k].y);
                     position[2] = toShort(corners[k].z);
-                    short* const coordinate =
-                        reinterpret_cast<short*>(coordinates + vertices * coordinatePitch);
+                    short* const coordinate = coordinates.at<short>(vertices);
                     coordinate[0] = toShort(cells[k][0] * 4096.0f);
                     coordinate[1] = toShort(cells[k][1] * 4096.0f);
                     ++vertices;

@@ -305,28 +305,35 @@ void ParticleSystem::Description::readOpt(const io::PropertyParser& parser, math
 
 // ---- Checking
 
+namespace
+{
+
+void checkLimit(int value, const char* key, const lang::String& name)
+{
+    if (value < 1 || value > ParticleSystem::Description::MAX_LIMIT)
+    {
+        throw io::IOException(lang::Format("Invalid value in \"{0}\": {1}={2} (out-of-range, max is {3})",
+                                           name, key, value, ParticleSystem::Description::MAX_LIMIT));
+    }
+}
+
+void checkKill(ParticleSystem::KillType kill, const char* key, const lang::String& name)
+{
+    if (kill < ParticleSystem::KILL_NONE || kill >= ParticleSystem::KILL_NOT_SET)
+    {
+        // Two blanks before "in", as the message has always read.
+        throw io::IOException(lang::Format("Invalid value  in \"{0}\": {1} invalid", name, key));
+    }
+}
+
+} // namespace
+
 void ParticleSystem::Description::check(const lang::String& name) const
 {
-    if (systemMaxEmissions < 1 || systemMaxEmissions > MAX_LIMIT)
-    {
-        throw io::IOException(
-            lang::Format("Invalid value in \"{0}\": SystemMaxEmissions={1} (out-of-range, max is {2})", name,
-                         systemMaxEmissions, MAX_LIMIT));
-    }
-    if (systemLimitKill < KILL_NONE || systemLimitKill >= KILL_NOT_SET)
-    {
-        throw io::IOException(lang::Format("Invalid value  in \"{0}\": systemLimitKill invalid", name));
-    }
-    if (emissionMaxParticles < 1 || emissionMaxParticles > MAX_LIMIT)
-    {
-        throw io::IOException(
-            lang::Format("Invalid value in \"{0}\": MaxParticles={1} (out-of-range, max is {2})", name,
-                         emissionMaxParticles, MAX_LIMIT));
-    }
-    if (emissionLimitKill < KILL_NONE || emissionLimitKill >= KILL_NOT_SET)
-    {
-        throw io::IOException(lang::Format("Invalid value  in \"{0}\": emissionLimitKill invalid", name));
-    }
+    checkLimit(systemMaxEmissions, "SystemMaxEmissions", name);
+    checkKill(systemLimitKill, "systemLimitKill", name);
+    checkLimit(emissionMaxParticles, "MaxParticles", name);
+    checkKill(emissionLimitKill, "emissionLimitKill", name);
     const auto isConstantZero = [](const math::Domain& domain)
     { return domain.type() == math::Domain::CONSTANT && domain.getParameter(0) == 0.0f; };
     const bool stretching = !isConstantZero(particleSpriteElasticity);

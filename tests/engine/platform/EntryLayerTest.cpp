@@ -4,8 +4,11 @@
 #include "framework/App.h"
 #include "framework/OSInterface.h"
 #include "gr/EGL_State.h"
+#include "hgr/DefaultResourceManager.h"
+#include "hgr/Globals.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
+#include "lang/GlobalStorage.h"
 #include "lang/System.h"
 #include "pf/TextInput.h"
 #include "pf/TextInputObserver.h"
@@ -444,7 +447,12 @@ TEST_F(EntryLayerTest, ShutDownThenInitialisationStartsAfresh)
 {
     start();
     EXPECT_EQ(io::AppDataOutputStream::rootPath(), data.path().c_str());
+    const hgr::Globals* const globals = lang::GlobalStorage::sm_instance.hgrGlobals;
+    ASSERT_NE(globals, nullptr);
+    ASSERT_NE(globals->resourceManager.ptr(), nullptr) << "the 3D resource manager is installed";
+    EXPECT_NE(static_cast<const hgr::DefaultResourceManager&>(*globals->resourceManager).context(), nullptr);
     deinit();
+    EXPECT_EQ(lang::GlobalStorage::sm_instance.hgrGlobals, nullptr) << "released with its context";
     EXPECT_EQ(appRecord().calls,
               (Calls{"activateAudio(0)", "activate(0)", "touchCancel()", "~RecordingApp()"}));
     EXPECT_EQ(framework::App::get(), nullptr);
@@ -459,6 +467,7 @@ TEST_F(EntryLayerTest, ShutDownThenInitialisationStartsAfresh)
     appRecord().calls.clear();
     ASSERT_EQ(init(), 1);
     ASSERT_NE(framework::App::get(), nullptr);
+    ASSERT_NE(lang::GlobalStorage::sm_instance.hgrGlobals, nullptr) << "a new manager for the new context";
     paintWhite();
     EXPECT_EQ(update(), 1);
     EXPECT_EQ(surface->pixel(20, 10), FRAME);

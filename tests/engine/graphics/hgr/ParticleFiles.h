@@ -1,5 +1,9 @@
 #pragma once
 
+#include "../img/ImageFixtures.h"
+#include "hgr/ParticleSystemDescription.h"
+#include "lang/Ptr.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +86,47 @@ inline std::string particleFile(const ParticleKeys& keys)
         text += key + " = " + value + "\n";
     }
     return text;
+}
+
+// A valid file whose particles stand still, keep their size, never turn, never die and are born only when
+// a test asks.
+inline ParticleKeys stillParticleKeys()
+{
+    ParticleKeys keys = validParticleKeys();
+    for (const auto& [key, value] :
+         std::vector<std::pair<const char*, const char*>>{{"emissionRate", "CONSTANT 0"},
+                                                          {"particleLifeTime", "CONSTANT -1"},
+                                                          {"particleStartVelocity", "POINT 0 0 0"},
+                                                          {"particleStartPosition", "POINT 0 0 0"},
+                                                          {"particleEndSize", "CONSTANT 0.5"},
+                                                          {"particleSpriteRotation", "CONSTANT 0"},
+                                                          {"particleSpriteStartRotationSpeed", "CONSTANT 0"},
+                                                          {"gravity", "0"},
+                                                          {"wind", "0 0 0"}})
+    {
+        keys = withKey(keys, key, value);
+    }
+    return keys;
+}
+
+// The description the file of these keys reads as.
+inline lang::Ptr<hgr::ParticleSystem::Description> describeParticles(const ParticleKeys& keys)
+{
+    lang::Ptr<hgr::ParticleSystem::Description> description = new hgr::ParticleSystem::Description();
+    MemoryStream stream(particleFile(keys), "fx/test.txt");
+    description->read(&stream);
+    return description;
+}
+
+// Starts one emission that emits a single particle in a step of dt; no more follow.
+inline void emitOneParticle(hgr::ParticleSystem& system, float dt)
+{
+    hgr::ParticleSystem::Description& d = *system.description();
+    d.systemRate.setConstant(1.0f / dt);
+    d.emissionRate.setConstant(1.0f / dt);
+    system.update(dt);
+    d.systemRate.setConstant(0.0f);
+    d.emissionRate.setConstant(0.0f);
 }
 
 } // namespace test

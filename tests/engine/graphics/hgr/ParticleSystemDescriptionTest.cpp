@@ -61,12 +61,26 @@ std::string fields(const Description& d)
     const auto add = [&text](const std::string& part) { text += part + "\n"; };
     add(std::to_string(d.systemMaxEmissions) + " " + std::to_string(d.emissionMaxParticles) + " " +
         std::to_string(d.textureFrames));
-    for (const math::Domain* domain :
-         {&d.systemRate, &d.systemStopTime, &d.systemLifeTime, &d.emissionRate, &d.emissionStopTime,
-          &d.emissionLifeTime, &d.emissionPosition, &d.particleLifeTime, &d.particleStartVelocity,
-          &d.particleStartPosition, &d.particleStartSize, &d.particleEndSize, &d.particleStartAlpha,
-          &d.particleEndAlpha, &d.particleStartColor, &d.particleEndColor, &d.particleSpriteElasticity,
-          &d.particleSpriteRotation, &d.particleSpriteStartRotationSpeed, &d.particleSpriteEndRotationSpeed})
+    for (const math::Domain* domain : {&d.systemRate,
+                                       &d.systemStopTime,
+                                       &d.systemLifeTime,
+                                       &d.emissionRate,
+                                       &d.emissionStopTime,
+                                       &d.emissionLifeTime,
+                                       &d.emissionPosition,
+                                       &d.particleLifeTime,
+                                       &d.particleStartVelocity,
+                                       &d.particleStartPosition,
+                                       &d.particleStartSize,
+                                       &d.particleEndSize,
+                                       &d.particleStartAlpha,
+                                       &d.particleEndAlpha,
+                                       &d.particleStartColor,
+                                       &d.particleEndColor,
+                                       &d.particleSpriteElasticity,
+                                       &d.particleSpriteRotation,
+                                       &d.particleSpriteStartRotationSpeed,
+                                       &d.particleSpriteEndRotationSpeed})
     {
         add(domainText(*domain));
     }
@@ -99,13 +113,14 @@ TEST(ParticleSystemDescription, StartsEmptyWithTheEnumerationsNotSet)
 TEST(ParticleSystemDescription, ReadsEveryKeyOfTheFile)
 {
     Description d;
-    read(d, withKey(withKey(test::validParticleKeys(), "particleAlignedToUserNormal", "yes"), "particleUserNormal",
-                    "0 0 1 and more"));
+    read(d, withKey(withKey(test::validParticleKeys(), "particleAlignedToUserNormal", "yes"),
+                    "particleUserNormal", "0 0 1 and more"));
     EXPECT_EQ(d.systemMaxEmissions, 4);
     EXPECT_EQ(d.emissionMaxParticles, 16);
     EXPECT_EQ(domainText(d.emissionRate), "RANGE 1.000000 3.000000");
     EXPECT_EQ(domainText(d.particleStartVelocity), "SPHERE 0.000000 1.000000 0.000000 0.500000 1.000000");
-    EXPECT_EQ(domainText(d.particleStartPosition), "BOX -1.000000 -1.000000 -1.000000 1.000000 1.000000 1.000000");
+    EXPECT_EQ(domainText(d.particleStartPosition),
+              "BOX -1.000000 -1.000000 -1.000000 1.000000 1.000000 1.000000");
     EXPECT_FLOAT_EQ(d.gravity, -9.8f);
     EXPECT_EQ(d.wind, math::float3(0.5f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(d.textureFrameRate, 10.0f);
@@ -156,9 +171,12 @@ TEST(ParticleSystemDescription, RefusesMissingAndMalformedValuesNamingKeyAndFile
         {"textureView", nullptr, "Failed to read ViewType textureview from fx/test.txt"},
         {"textureAnimation", "FRAMES", "Failed to read AnimationType textureanimation from fx/test.txt"},
         {"emissionLimitKill", "oldest", "Failed to read KillType emissionlimitkill from fx/test.txt"},
-        {"emissionPosition", "SPHERE 0 0 0 1", "Failed to parse value domain emissionposition in file fx/test.txt"},
-        {"particleStartSize", "CONSTANT 1e39", "Failed to parse value domain particlestartsize in file fx/test.txt"},
-        {"systemRate", "FOO 1", "Invalid value domain type string in variable systemrate in file fx/test.txt"},
+        {"emissionPosition", "SPHERE 0 0 0 1",
+         "Failed to parse value domain emissionposition in file fx/test.txt"},
+        {"particleStartSize", "CONSTANT 1e39",
+         "Failed to parse value domain particlestartsize in file fx/test.txt"},
+        {"systemRate", "FOO 1",
+         "Invalid value domain type string in variable systemrate in file fx/test.txt"},
         {"particleEndColor", nullptr,
          "Failed to value domain type string from variable particleendcolor in file fx/test.txt"},
         {"wind", "1 2", "Failed to parse 3-vector wind in file fx/test.txt"},
@@ -170,7 +188,8 @@ TEST(ParticleSystemDescription, RefusesMissingAndMalformedValuesNamingKeyAndFile
          "Failed to parse integer systemmaxemissions from \"fx/test.txt\" (number is not integer)"},
         {"gravity", nullptr, "Failed to parse number, no key gravity in \"fx/test.txt\""},
         {"gravity", "1e39", "Failed to parse number gravity from \"fx/test.txt\""},
-        {"particleUpdateAlways", "maybe", "Failed to parse boolean particleupdatealways from \"fx/test.txt\""},
+        {"particleUpdateAlways", "maybe",
+         "Failed to parse boolean particleupdatealways from \"fx/test.txt\""},
     };
     for (const Case& c : cases)
     {
@@ -197,7 +216,8 @@ TEST(ParticleSystemDescription, RefusesAStreamThatEndsEarly)
 {
     Description d;
     ShortStream stream(test::particleFile(test::validParticleKeys()), FILE_NAME);
-    EXPECT_EQ(test::errorOf<io::IOException>([&] { d.read(&stream); }), "Failed to read particle system fx/test.txt");
+    EXPECT_EQ(test::errorOf<io::IOException>([&] { d.read(&stream); }),
+              "Failed to read particle system fx/test.txt");
 }
 
 // ---- Checking
@@ -213,14 +233,16 @@ TEST(ParticleSystemDescription, CheckRefusesTheFirstBrokenRule)
     const char* const PASSES = "no error";
     const Case cases[] = {
         {"systemMaxEmissions", "10922", PASSES},
-        {"systemMaxEmissions", "10923", "Invalid value in \"fx/test.txt\": SystemMaxEmissions=10923 (out-of-range, "
-                                        "max is 10922)"},
+        {"systemMaxEmissions", "10923",
+         "Invalid value in \"fx/test.txt\": SystemMaxEmissions=10923 (out-of-range, "
+         "max is 10922)"},
         {"systemMaxEmissions", "0",
          "Invalid value in \"fx/test.txt\": SystemMaxEmissions=0 (out-of-range, max is 10922)"},
         {"emissionMaxParticles", "10922", PASSES},
         {"emissionMaxParticles", "10923",
          "Invalid value in \"fx/test.txt\": MaxParticles=10923 (out-of-range, max is 10922)"},
-        {"emissionMaxParticles", "0", "Invalid value in \"fx/test.txt\": MaxParticles=0 (out-of-range, max is 10922)"},
+        {"emissionMaxParticles", "0",
+         "Invalid value in \"fx/test.txt\": MaxParticles=0 (out-of-range, max is 10922)"},
         {"textureFrames", "1", PASSES},
         {"textureFrames", "9", PASSES},
         {"textureFrames", "16", PASSES},
@@ -230,8 +252,10 @@ TEST(ParticleSystemDescription, CheckRefusesTheFirstBrokenRule)
         {"textureFrames", "8", "Invalid value in \"fx/test.txt\": TextureFrames=8 (not square of integer)"},
         {"textureFrameRate", "100", PASSES},
         {"textureFrameRate", "0", PASSES},
-        {"textureFrameRate", "100.5", "Invalid value in \"fx/test.txt\": textureFrameRate=100.5 (out-of-range 0-100)"},
-        {"textureFrameRate", "-1", "Invalid value in \"fx/test.txt\": textureFrameRate=-1 (out-of-range 0-100)"},
+        {"textureFrameRate", "100.5",
+         "Invalid value in \"fx/test.txt\": textureFrameRate=100.5 (out-of-range 0-100)"},
+        {"textureFrameRate", "-1",
+         "Invalid value in \"fx/test.txt\": textureFrameRate=-1 (out-of-range 0-100)"},
         // Stretching with rotation: the end rotation speed does not count, a range of zeros does.
         {"particleSpriteElasticity", "CONSTANT 0.1",
          "Invalid combination in \"fx/test.txt\": Sprite rotation and elasticity are mutually exclusive"},
@@ -240,13 +264,15 @@ TEST(ParticleSystemDescription, CheckRefusesTheFirstBrokenRule)
     {
         Description d;
         read(d, withKey(test::validParticleKeys(), c.key, c.value));
-        EXPECT_EQ(test::errorOf<io::IOException>([&] { d.check(FILE_NAME); }), c.message) << c.key << " = " << c.value;
+        EXPECT_EQ(test::errorOf<io::IOException>([&] { d.check(FILE_NAME); }), c.message)
+            << c.key << " = " << c.value;
     }
 }
 
 TEST(ParticleSystemDescription, CheckKeepsStretchingApartFromRotationAndTheUserNormal)
 {
-    test::ParticleKeys stretched = withKey(test::validParticleKeys(), "particleSpriteElasticity", "CONSTANT 0.1");
+    test::ParticleKeys stretched =
+        withKey(test::validParticleKeys(), "particleSpriteElasticity", "CONSTANT 0.1");
     stretched = withKey(stretched, "particleSpriteRotation", "CONSTANT 0");
     stretched = withKey(stretched, "particleSpriteStartRotationSpeed", "CONSTANT 0");
     stretched = withKey(stretched, "particleSpriteEndRotationSpeed", "CONSTANT 90");
@@ -255,13 +281,15 @@ TEST(ParticleSystemDescription, CheckKeepsStretchingApartFromRotationAndTheUserN
     EXPECT_NO_THROW(d.check(FILE_NAME));
 
     read(d, withKey(stretched, "particleSpriteRotation", "RANGE 0 0"));
-    EXPECT_EQ(test::errorOf<io::IOException>([&] { d.check(FILE_NAME); }),
-              "Invalid combination in \"fx/test.txt\": Sprite rotation and elasticity are mutually exclusive");
+    EXPECT_EQ(
+        test::errorOf<io::IOException>([&] { d.check(FILE_NAME); }),
+        "Invalid combination in \"fx/test.txt\": Sprite rotation and elasticity are mutually exclusive");
 
     read(d, withKey(stretched, "particleAlignedToUserNormal", "true"));
-    EXPECT_EQ(test::errorOf<io::IOException>([&] { d.check(FILE_NAME); }),
-              "Invalid combination in \"fx/test.txt\": particleAlignedToUserNormal and elasticity are mutually "
-              "exclusive");
+    EXPECT_EQ(
+        test::errorOf<io::IOException>([&] { d.check(FILE_NAME); }),
+        "Invalid combination in \"fx/test.txt\": particleAlignedToUserNormal and elasticity are mutually "
+        "exclusive");
 }
 
 TEST(ParticleSystemDescription, CheckRefusesEnumerationsNotSet)
@@ -303,15 +331,17 @@ TEST(ParticleSystemDescription, WrittenTemplateReadsBackTheSameValues)
     // The header, the first banner and an entry, as the template lays them out.
     const std::string& text = out.bytes;
     EXPECT_EQ(text.rfind("--  \n-- Particle systems rest on domains", 0), 0u) << text.substr(0, 80);
-    EXPECT_NE(text.find("\n-- CONSTANT x              -- CONSTANT -1 means infinity if only positive values are "
-                        "expected \n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("\n-- CONSTANT x              -- CONSTANT -1 means infinity if only positive values are "
+                  "expected \n"),
+        std::string::npos);
     EXPECT_NE(text.find("vx2 vy2 vz2 = third vertex of Triangle \n--\n\n-----------------------\n"
                         "-- System properties --\n-----------------------\n"
                         "\n-- Maximum number of simultaneous emissions\nsystemMaxEmissions = 4\n"),
               std::string::npos);
     EXPECT_NE(text.find("\nsystemRate = CONSTANT 2 \n"), std::string::npos);
-    EXPECT_NE(text.find("\n\n--------------------------------\n-- Forces affecting particles --\n"), std::string::npos);
+    EXPECT_NE(text.find("\n\n--------------------------------\n-- Forces affecting particles --\n"),
+              std::string::npos);
     EXPECT_NE(text.find("\nparticleUserNormal = 0.25 -1 3\n"), std::string::npos);
     EXPECT_NE(text.find("\nparticleAlignedToUserNormal = true\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 15), "wind = 0.5 0 0\n");
