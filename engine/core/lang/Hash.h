@@ -40,4 +40,9 @@ template <> struct Hash<unsigned int>
     unsigned int operator()(unsigned int key) const { return key; }
 };
 
+template <> struct Hash<unsigned short>
+{
+    unsigned int operator()(unsigned short key) const { return key; }
+};
+
 } // namespace lang

@@ -1,0 +1,608 @@
+#include "game/ResourceDescription.h"
+
+#include "game/CompoSpriteChunk.h"
+#include "game/FontChunk.h"
+#include "game/ResourceFile.h"
+#include "game/ResourceFileWriter.h"
+#include "game/SpriteSheetChunk.h"
+#include "lang/Array.h"
+#include "lang/Exception.h"
+
+#include <cJSON.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace game
+{
+
+namespace
+{
+
+// Packing: every value is checked where it is read, and the first fault names its place.
+
+class JsonTree
+{
+public:
+    explicit JsonTree(cJSON* root) : m_root(root) {}
+    JsonTree(const JsonTree&) = delete;
+    JsonTree& operator=(const JsonTree&) = delete;
+    ~JsonTree() { cJSON_Delete(m_root); }
+    cJSON* root() const { return m_root; }
+    // Hands the tree over to the caller.
+    cJSON* release()
+    {
+        cJSON* const root = m_root;
+        m_root = nullptr;
+        return root;
+    }
+
+private:
+    cJSON* m_root;
+};
+
+[[noreturn]] void fail(const lang::String& where, const lang::String& what)
+{
+    lang::throwError(lang::Exception(lang::Format("{0}: {1}", where, what)));
+}
+
+lang::String memberPath(const lang::String& where, const char* name)
+{
+    return where + "." + name;
+}
+
+lang::String elementPath(const lang::String& where, int index)
+{
+    return lang::Format("{0}[{1}]", where, index).format();
+}
+
+// Refuses members other than the given ones, so that a misspelt name is not silently dropped.
+void onlyMembers(const cJSON* object, const lang::String& where, std::initializer_list<const char*> names)
+{
+    for (const cJSON* member = object->child; member; member = member->next)
+    {
+        bool known = false;
+        for (const char* name : names)
+        {
+            known = known || std::strcmp(member->string, name) == 0;
+        }
+        if (!known)
+        {
+            fail(where, lang::Format("unknown member \"{0}\"", member->string).format());
+        }
+    }
+}
+
+const cJSON* member(const cJSON* object, const char* name, const lang::String& where)
+{
+    const cJSON* const value = cJSON_GetObjectItemCaseSensitive(object, name);
+    if (!value)
+    {
+        fail(where, lang::Format("missing \"{0}\"", name).format());
+    }
+    return value;
+}
+
+long long integerValue(const cJSON* value, const lang::String& where, long long low, long long high)
+{
+    const double number = cJSON_IsNumber(value) ? value->valuedouble : NAN;
+    if (!(number >= static_cast<double>(low) && number <= static_cast<double>(high)) ||
+        number != std::floor(number))
+    {
+        char range[64];
+        std::snprintf(range, sizeof range, "must be an integer from %lld to %lld", low, high);
+        fail(where, range);
+    }
+    return static_cast<long long>(number);
+}
+
+short shortMember(const cJSON* object, const char* name, const lang::String& where)
+{
+    return static_cast<short>(
+        integerValue(member(object, name, where), memberPath(where, name), -32768, 32767));
+}
+
+lang::String stringMember(const cJSON* object, const char* name, const lang::String& where)
+{
+    const cJSON* const value = member(object, name, where);
+    if (!cJSON_IsString(value))
+    {
+        fail(memberPath(where, name), "must be a string");
+    }
+    return lang::String(value->valuestring);
+}
+
+// The elements of an array member; an absent optional member is an empty array.
+const cJSON* arrayMember(const cJSON* object, const char* name, const lang::String& where,
+                         bool optional = false)
+{
+    if (optional && !cJSON_GetObjectItemCaseSensitive(object, name))
+    {
+        return nullptr;
+    }
+    const cJSON* const value = member(object, name, where);
+    if (!cJSON_IsArray(value))
+    {
+        fail(memberPath(where, name), "must be an array");
+    }
+    return value->child;
+}
+
+const cJSON* objectAt(const cJSON* element, const lang::String& where)
+{
+    if (!cJSON_IsObject(element))
+    {
+        fail(where, "must be an object");
+    }
+    return element;
+}
+
+int tagOf(const cJSON* chunk, const lang::String& where)
+{
+    const cJSON* const tag = member(chunk, "tag", where);
+    const lang::String path = memberPath(where, "tag");
+    if (cJSON_IsString(tag))
+    {
+        if (std::strlen(tag->valuestring) != 4)
+        {
+            fail(path, "must be four characters or a 32-bit number");
+        }
+        const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(tag->valuestring);
+        return static_cast<int>((static_cast<unsigned int>(bytes[0]) << 24) | (bytes[1] << 16) |
+                                (bytes[2] << 8) | bytes[3]);
+    }
+    return static_cast<int>(static_cast<unsigned int>(integerValue(tag, path, 0, 0xFFFFFFFFLL)));
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+lang::Array<unsigned char> hexMember(const cJSON* chunk, const lang::String& where)
+{
+    const lang::String text = stringMember(chunk, "hex", where);
+    for (int i = 0; i < text.length(); ++i)
+    {
+        if (text.length() % 2 != 0 || hexDigit(text.charAt(i)) < 0)
+        {
+            fail(memberPath(where, "hex"), "must be pairs of hexadecimal digits");
+        }
+    }
+    lang::Array<unsigned char> bytes;
+    bytes.resize(text.length() / 2);
+    for (int i = 0; i < bytes.size(); ++i)
+    {
+        bytes[i] =
+            static_cast<unsigned char>(hexDigit(text.charAt(2 * i)) * 16 + hexDigit(text.charAt(2 * i + 1)));
+    }
+    return bytes;
+}
+
+void packSprites(const cJSON* chunk, const lang::String& where, ResourceFileWriter& writer)
+{
+    onlyMembers(chunk, where, {"tag", "version", "image", "sprites"});
+    SpriteSheetChunk sheet;
+    sheet.image = stringMember(chunk, "image", where);
+    const lang::String list = memberPath(where, "sprites");
+    int index = 0;
+    for (const cJSON* element = arrayMember(chunk, "sprites", where); element;
+         element = element->next, ++index)
+    {
+        const lang::String at = elementPath(list, index);
+        const cJSON* const record = objectAt(element, at);
+        onlyMembers(record, at, {"name", "x", "y", "w", "h", "px", "py"});
+        SpriteSheetChunk::Sprite sprite;
+        sprite.name = stringMember(record, "name", at);
+        sprite.x = shortMember(record, "x", at);
+        sprite.y = shortMember(record, "y", at);
+        sprite.width = shortMember(record, "w", at);
+        sprite.height = shortMember(record, "h", at);
+        sprite.pivotX = shortMember(record, "px", at);
+        sprite.pivotY = shortMember(record, "py", at);
+        sheet.sprites.add(sprite);
+    }
+    writer.add(sheet);
+}
+
+void packFont(const cJSON* chunk, const lang::String& where, ResourceFileWriter& writer)
+{
+    onlyMembers(chunk, where, {"tag", "version", "image", "leading", "tracking", "glyphs"});
+    FontChunk font;
+    font.image = stringMember(chunk, "image", where);
+    font.leading = shortMember(chunk, "leading", where);
+    font.tracking = shortMember(chunk, "tracking", where);
+    const lang::String list = memberPath(where, "glyphs");
+    int index = 0;
+    for (const cJSON* element = arrayMember(chunk, "glyphs", where); element;
+         element = element->next, ++index)
+    {
+        const lang::String at = elementPath(list, index);
+        const cJSON* const record = objectAt(element, at);
+        onlyMembers(record, at, {"code", "x", "y", "w", "h", "baseline"});
+        FontChunk::Glyph glyph;
+        glyph.code = static_cast<unsigned short>(
+            integerValue(member(record, "code", at), memberPath(at, "code"), 0, 65535));
+        glyph.x = shortMember(record, "x", at);
+        glyph.y = shortMember(record, "y", at);
+        glyph.width = shortMember(record, "w", at);
+        glyph.height = shortMember(record, "h", at);
+        glyph.baseline = shortMember(record, "baseline", at);
+        font.glyphs.add(glyph);
+    }
+    writer.add(font);
+}
+
+void packComposites(const cJSON* chunk, int version, const lang::String& where, ResourceFileWriter& writer)
+{
+    onlyMembers(chunk, where, {"tag", "version", "composites"});
+    CompoSpriteChunk composites;
+    const lang::String list = memberPath(where, "composites");
+    int index = 0;
+    for (const cJSON* element = arrayMember(chunk, "composites", where); element;
+         element = element->next, ++index)
+    {
+        const lang::String at = elementPath(list, index);
+        const cJSON* const object = objectAt(element, at);
+        onlyMembers(object, at, {"name", "parts", "extra"});
+        CompoSpriteChunk::Record record;
+        record.name = stringMember(object, "name", at);
+        const lang::String parts = memberPath(at, "parts");
+        int partIndex = 0;
+        for (const cJSON* p = arrayMember(object, "parts", at); p; p = p->next, ++partIndex)
+        {
+            const lang::String partAt = elementPath(parts, partIndex);
+            const cJSON* const partObject = objectAt(p, partAt);
+            onlyMembers(partObject, partAt, {"sprite", "x", "y"});
+            CompoSpriteChunk::Part part;
+            part.sprite = stringMember(partObject, "sprite", partAt);
+            part.x = shortMember(partObject, "x", partAt);
+            part.y = shortMember(partObject, "y", partAt);
+            record.parts.add(part);
+        }
+        const lang::String extras = memberPath(at, "extra");
+        int extraIndex = 0;
+        for (const cJSON* e = arrayMember(object, "extra", at, true); e; e = e->next, ++extraIndex)
+        {
+            const lang::String extraAt = elementPath(extras, extraIndex);
+            if (version != 2)
+            {
+                fail(extraAt, "extra entries need version 2");
+            }
+            const cJSON* const extraObject = objectAt(e, extraAt);
+            onlyMembers(extraObject, extraAt, {"name", "a", "b"});
+            CompoSpriteChunk::Extra extra;
+            extra.name = stringMember(extraObject, "name", extraAt);
+            extra.a = shortMember(extraObject, "a", extraAt);
+            extra.b = shortMember(extraObject, "b", extraAt);
+            record.extras.add(extra);
+        }
+        composites.records.add(record);
+    }
+    writer.add(composites, version);
+}
+
+void packChunk(const cJSON* chunk, const lang::String& where, ResourceFileWriter& writer)
+{
+    const int tag = tagOf(chunk, where);
+    const int version = static_cast<int>(
+        integerValue(member(chunk, "version", where), memberPath(where, "version"), -32768, 32767));
+    if (cJSON_GetObjectItemCaseSensitive(chunk, "hex"))
+    {
+        onlyMembers(chunk, where, {"tag", "version", "hex"});
+        const lang::Array<unsigned char> body = hexMember(chunk, where);
+        writer.add(tag, version, body.data(), body.size());
+    }
+    else if (tag == ResourceFile::TAG_SPRT && version == SpriteSheetChunk::VERSION)
+    {
+        packSprites(chunk, where, writer);
+    }
+    else if (tag == ResourceFile::TAG_FONT && version == FontChunk::VERSION)
+    {
+        packFont(chunk, where, writer);
+    }
+    else if (tag == ResourceFile::TAG_COMP && CompoSpriteChunk::readsVersion(version))
+    {
+        packComposites(chunk, version, where, writer);
+    }
+    else
+    {
+        fail(where, "a chunk of this tag and version needs its body as \"hex\"");
+    }
+}
+
+// Dumping: the chunk bodies as the readers take them.
+
+lang::String tagText(int tag)
+{
+    char text[5];
+    for (int i = 0; i < 4; ++i)
+    {
+        text[i] = static_cast<char>(static_cast<unsigned int>(tag) >> (24 - 8 * i));
+    }
+    text[4] = 0;
+    return lang::String(text);
+}
+
+bool isPrintableTag(int tag)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const unsigned int c = (static_cast<unsigned int>(tag) >> (24 - 8 * i)) & 0xFF;
+        if (c < 0x20 || c > 0x7E)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+cJSON* newChunk(int tag, int version)
+{
+    cJSON* const chunk = cJSON_CreateObject();
+    if (isPrintableTag(tag))
+    {
+        cJSON_AddStringToObject(chunk, "tag", tagText(tag).c_str());
+    }
+    else
+    {
+        cJSON_AddNumberToObject(chunk, "tag", static_cast<double>(static_cast<unsigned int>(tag)));
+    }
+    cJSON_AddNumberToObject(chunk, "version", version);
+    return chunk;
+}
+
+cJSON* spritesJson(const SpriteSheetChunk& sheet)
+{
+    cJSON* const chunk = newChunk(ResourceFile::TAG_SPRT, SpriteSheetChunk::VERSION);
+    cJSON_AddStringToObject(chunk, "image", sheet.image.c_str());
+    cJSON* const sprites = cJSON_AddArrayToObject(chunk, "sprites");
+    for (const SpriteSheetChunk::Sprite& sprite : sheet.sprites)
+    {
+        cJSON* const record = cJSON_CreateObject();
+        cJSON_AddStringToObject(record, "name", sprite.name.c_str());
+        cJSON_AddNumberToObject(record, "x", sprite.x);
+        cJSON_AddNumberToObject(record, "y", sprite.y);
+        cJSON_AddNumberToObject(record, "w", sprite.width);
+        cJSON_AddNumberToObject(record, "h", sprite.height);
+        cJSON_AddNumberToObject(record, "px", sprite.pivotX);
+        cJSON_AddNumberToObject(record, "py", sprite.pivotY);
+        cJSON_AddItemToArray(sprites, record);
+    }
+    return chunk;
+}
+
+cJSON* fontJson(const FontChunk& font)
+{
+    cJSON* const chunk = newChunk(ResourceFile::TAG_FONT, FontChunk::VERSION);
+    cJSON_AddStringToObject(chunk, "image", font.image.c_str());
+    cJSON_AddNumberToObject(chunk, "leading", font.leading);
+    cJSON_AddNumberToObject(chunk, "tracking", font.tracking);
+    cJSON* const glyphs = cJSON_AddArrayToObject(chunk, "glyphs");
+    for (const FontChunk::Glyph& glyph : font.glyphs)
+    {
+        cJSON* const record = cJSON_CreateObject();
+        cJSON_AddNumberToObject(record, "code", glyph.code);
+        cJSON_AddNumberToObject(record, "x", glyph.x);
+        cJSON_AddNumberToObject(record, "y", glyph.y);
+        cJSON_AddNumberToObject(record, "w", glyph.width);
+        cJSON_AddNumberToObject(record, "h", glyph.height);
+        cJSON_AddNumberToObject(record, "baseline", glyph.baseline);
+        cJSON_AddItemToArray(glyphs, record);
+    }
+    return chunk;
+}
+
+cJSON* compositesJson(const CompoSpriteChunk& composites, int version)
+{
+    cJSON* const chunk = newChunk(ResourceFile::TAG_COMP, version);
+    cJSON* const records = cJSON_AddArrayToObject(chunk, "composites");
+    for (const CompoSpriteChunk::Record& record : composites.records)
+    {
+        cJSON* const object = cJSON_CreateObject();
+        cJSON_AddStringToObject(object, "name", record.name.c_str());
+        cJSON* const parts = cJSON_AddArrayToObject(object, "parts");
+        for (const CompoSpriteChunk::Part& part : record.parts)
+        {
+            cJSON* const partObject = cJSON_CreateObject();
+            cJSON_AddStringToObject(partObject, "sprite", part.sprite.c_str());
+            cJSON_AddNumberToObject(partObject, "x", part.x);
+            cJSON_AddNumberToObject(partObject, "y", part.y);
+            cJSON_AddItemToArray(parts, partObject);
+        }
+        if (version == 2)
+        {
+            cJSON* const extras = cJSON_AddArrayToObject(object, "extra");
+            for (const CompoSpriteChunk::Extra& extra : record.extras)
+            {
+                cJSON* const extraObject = cJSON_CreateObject();
+                cJSON_AddStringToObject(extraObject, "name", extra.name.c_str());
+                cJSON_AddNumberToObject(extraObject, "a", extra.a);
+                cJSON_AddNumberToObject(extraObject, "b", extra.b);
+                cJSON_AddItemToArray(extras, extraObject);
+            }
+        }
+        cJSON_AddItemToArray(records, object);
+    }
+    return chunk;
+}
+
+cJSON* rawJson(int tag, int version, io::DataInput& in, int size)
+{
+    static const char DIGITS[] = "0123456789abcdef";
+    lang::Array<unsigned char> body;
+    body.resize(size);
+    in.readFully(body.data(), size);
+    lang::Array<char> hex;
+    hex.resize(2 * size + 1);
+    for (int i = 0; i < size; ++i)
+    {
+        hex[2 * i] = DIGITS[body[i] >> 4];
+        hex[2 * i + 1] = DIGITS[body[i] & 15];
+    }
+    hex[2 * size] = 0;
+    cJSON* const chunk = newChunk(tag, version);
+    cJSON_AddStringToObject(chunk, "hex", hex.data());
+    return chunk;
+}
+
+// The one body of a file without the magic: a sprite sheet's or a font's, whichever reads up to the
+// end of the file, else the first that reads at all.
+cJSON* legacyJson(const void* data, int size, const lang::String& path)
+{
+    cJSON* found = nullptr;
+    bool exact = false;
+    std::exception_ptr sheetError;
+    for (int kind = 0; kind < 2 && !exact; ++kind)
+    {
+        ResourceFile file(data, size, path);
+        file.readHeader(ResourceFile::LENGTH_UNSIGNED);
+        try
+        {
+            cJSON* chunk = nullptr;
+            if (kind == 0)
+            {
+                SpriteSheetChunk sheet;
+                sheet.read(file.in());
+                chunk = spritesJson(sheet);
+            }
+            else
+            {
+                FontChunk font;
+                font.read(file.in());
+                chunk = fontJson(font);
+            }
+            exact = file.available() == 0;
+            if (!found || exact)
+            {
+                cJSON_Delete(found);
+                found = chunk;
+            }
+            else
+            {
+                cJSON_Delete(chunk);
+            }
+        }
+        catch (const lang::Throwable&)
+        {
+            if (kind == 0)
+            {
+                sheetError = std::current_exception();
+            }
+        }
+    }
+    if (!found)
+    {
+        std::rethrow_exception(sheetError);
+    }
+    return found;
+}
+
+cJSON* chunksJson(ResourceFile& file)
+{
+    JsonTree tree(cJSON_CreateArray());
+    cJSON* const chunks = tree.root();
+    ResourceFile::Chunk header;
+    while (file.nextChunk(header))
+    {
+        io::DataInputStream& in = file.in();
+        const int version = in.readShort();
+        if (header.tag == ResourceFile::TAG_SPRT && version == SpriteSheetChunk::VERSION)
+        {
+            SpriteSheetChunk sheet;
+            sheet.read(in);
+            cJSON_AddItemToArray(chunks, spritesJson(sheet));
+        }
+        else if (header.tag == ResourceFile::TAG_FONT && version == FontChunk::VERSION)
+        {
+            FontChunk font;
+            font.read(in);
+            cJSON_AddItemToArray(chunks, fontJson(font));
+        }
+        else if (header.tag == ResourceFile::TAG_COMP && CompoSpriteChunk::readsVersion(version))
+        {
+            CompoSpriteChunk composites;
+            composites.read(in, version);
+            cJSON_AddItemToArray(chunks, compositesJson(composites, version));
+        }
+        else
+        {
+            // A body that runs past the end is what the readers skip: the bytes up to the end.
+            const int size = header.size - 2 < file.available() ? header.size - 2 : file.available();
+            cJSON_AddItemToArray(chunks, rawJson(header.tag, version, in, size));
+        }
+    }
+    return tree.release();
+}
+
+} // namespace
+
+void ResourceDescription::pack(const lang::String& json, io::OutputStream& out)
+{
+    const JsonTree tree(cJSON_Parse(json.c_str()));
+    const lang::String where("description");
+    if (!cJSON_IsObject(tree.root()))
+    {
+        fail(where, "not a JSON object");
+    }
+    onlyMembers(tree.root(), where, {"legacy", "chunks"});
+    const cJSON* const legacy = cJSON_GetObjectItemCaseSensitive(tree.root(), "legacy");
+    if (legacy && !cJSON_IsBool(legacy))
+    {
+        fail(memberPath(where, "legacy"), "must be true or false");
+    }
+    ResourceFileWriter writer;
+    const lang::String list("chunks");
+    int index = 0;
+    for (const cJSON* chunk = arrayMember(tree.root(), "chunks", where); chunk; chunk = chunk->next, ++index)
+    {
+        const lang::String at = elementPath(list, index);
+        packChunk(objectAt(chunk, at), at, writer);
+    }
+    if (cJSON_IsTrue(legacy))
+    {
+        if (writer.chunkCount() != 1)
+        {
+            fail(list, "a legacy file holds exactly one chunk");
+        }
+        writer.writeLegacy(out);
+    }
+    else
+    {
+        writer.write(out);
+    }
+}
+
+lang::String ResourceDescription::dump(const void* data, int size, const lang::String& path)
+{
+    ResourceFile file(data, size, path);
+    const bool chunked = file.readHeader(ResourceFile::LENGTH_UNSIGNED);
+    const JsonTree tree(cJSON_CreateObject());
+    cJSON_AddBoolToObject(tree.root(), "legacy", !chunked);
+    cJSON* const chunks = chunked ? chunksJson(file) : cJSON_CreateArray();
+    cJSON_AddItemToObject(tree.root(), "chunks", chunks);
+    if (!chunked)
+    {
+        cJSON_AddItemToArray(chunks, legacyJson(data, size, path));
+    }
+    char* const text = cJSON_Print(tree.root());
+    const lang::String result(text);
+    cJSON_free(text);
+    return result;
+}
+
+} // namespace game

@@ -1,0 +1,172 @@
+#include "ResourceTestSupport.h"
+
+#include "gr/RenderState2D.h"
+#include "io/ByteArrayOutputStream.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace gametest
+{
+
+namespace
+{
+
+int powerOfTwo(int size)
+{
+    int power = 1;
+    while (power < size)
+    {
+        power *= 2;
+    }
+    return size > 0 ? power : 0;
+}
+
+class RecordingTexture : public gr::Texture
+{
+public:
+    RecordingTexture(int width, int height) : m_width(width), m_height(height) {}
+
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    gr::SurfaceFormat format() const override
+    {
+        return gr::SurfaceFormat(gr::SurfaceFormat::SURFACE_A8R8G8B8);
+    }
+    void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*,
+             const gr::SurfaceFormat&) override
+    {
+    }
+    void clear() override {}
+    gr::Rect rect() const override { return gr::Rect(m_width, m_height); }
+    void getData(void**, int*) const override {}
+    const lang::String& getName() const override { return m_name; }
+    void setName(const lang::String& name) override { m_name = name; }
+
+private:
+    int m_width;
+    int m_height;
+    lang::String m_name;
+};
+
+class RecordingImage : public gr::Image
+{
+public:
+    RecordingImage(RecordingContext* context, const std::string& name, int width, int height, bool textured)
+        : m_context(context), m_name(name), m_width(width), m_height(height),
+          m_texture(textured ? new RecordingTexture(powerOfTwo(width), powerOfTwo(height)) : nullptr)
+    {
+    }
+
+    void draw(gr::Context*, float x, float y, int srcX, int srcY, int srcW, int srcH, float w,
+              float h) override
+    {
+        Draw draw = start(x, y, w, h);
+        draw.srcX = srcX;
+        draw.srcY = srcY;
+        draw.srcW = srcW;
+        draw.srcH = srcH;
+        m_context->draws.push_back(draw);
+    }
+    void draw(gr::Context*, float x, float y, float w, float h, const math::float2* texCoords) override
+    {
+        Draw draw = start(x, y, w, h);
+        draw.textured = true;
+        for (int i = 0; i < 4; ++i)
+        {
+            draw.u[i] = texCoords[i].x;
+            draw.v[i] = texCoords[i].y;
+        }
+        m_context->draws.push_back(draw);
+    }
+    void blt(int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*,
+             const gr::SurfaceFormat&) override
+    {
+    }
+    void clear() override {}
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    gr::SurfaceFormat format() const override
+    {
+        return gr::SurfaceFormat(gr::SurfaceFormat::SURFACE_A8R8G8B8);
+    }
+    void getData(void**, int*) const override {}
+    gr::Texture* getTexture() const override { return m_texture.ptr(); }
+
+private:
+    Draw start(float x, float y, float w, float h) const
+    {
+        Draw draw;
+        draw.image = m_name;
+        draw.x = x;
+        draw.y = y;
+        draw.w = w;
+        draw.h = h;
+        draw.pivotX = m_context->getRenderState2D().pivot.x;
+        draw.pivotY = m_context->getRenderState2D().pivot.y;
+        return draw;
+    }
+
+    RecordingContext* m_context;
+    std::string m_name;
+    int m_width;
+    int m_height;
+    lang::Ptr<gr::Texture> m_texture;
+};
+
+} // namespace
+
+gr::Image* RecordingContext::createImage(io::InputStream& stream, const lang::String& name)
+{
+    FakeContext::createImage(stream, name);
+    std::istringstream fields(imageBytes);
+    int width = 0;
+    int height = 0;
+    std::string kind;
+    fields >> width >> height >> kind;
+    images.push_back(name.c_str());
+    return new RecordingImage(this, name.c_str(), width, height, kind != "untextured");
+}
+
+std::string ResourceTest::put(const std::string& name, const game::ResourceFileWriter& writer, bool legacy)
+{
+    return putBytes(name, bytesOf(writer, legacy));
+}
+
+std::string ResourceTest::putBytes(const std::string& name, const std::string& bytes)
+{
+    assets.write(name, bytes);
+    return name;
+}
+
+void ResourceTest::putImage(const std::string& name, int width, int height, bool textured)
+{
+    assets.write(name,
+                 std::to_string(width) + " " + std::to_string(height) + (textured ? "" : " untextured"));
+}
+
+std::string bytesOf(const game::ResourceFileWriter& writer, bool legacy)
+{
+    io::ByteArrayOutputStream out(256);
+    if (legacy)
+    {
+        writer.writeLegacy(out);
+    }
+    else
+    {
+        writer.write(out);
+    }
+    return std::string(reinterpret_cast<const char*>(out.bytes().data()), static_cast<size_t>(out.size()));
+}
+
+std::string bigEndian(long long value, int bytes)
+{
+    std::string text;
+    for (int i = bytes - 1; i >= 0; --i)
+    {
+        text += static_cast<char>((static_cast<unsigned long long>(value) >> (8 * i)) & 0xFF);
+    }
+    return text;
+}
+
+} // namespace gametest

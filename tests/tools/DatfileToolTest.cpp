@@ -1,0 +1,89 @@
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+class DatfileTool : public ::testing::Test
+{
+protected:
+    int run(const std::string& arguments)
+    {
+        const std::string command = std::string(LU4M_BIN_DIR) + "/datfile " + arguments;
+        const int status =
+            std::system((command + " >" + temp.file("out.txt") + " 2>" + temp.file("err.txt")).c_str());
+        output = test::TempDir::read(temp.file("out.txt"));
+        errors = test::TempDir::read(temp.file("err.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Packs the description, dumps the file, packs the dump, and expects the same file twice.
+    void expectRoundTrip(const std::string& name, const std::string& description)
+    {
+        SCOPED_TRACE(name);
+        const std::string json = temp.write(name + ".json", description);
+        ASSERT_EQ(run("pack " + json + " " + temp.file(name + ".dat")), 0) << errors;
+        ASSERT_EQ(run("dump " + temp.file(name + ".dat")), 0) << errors;
+        const std::string dumped = temp.write(name + ".dump.json", output);
+        ASSERT_EQ(run("pack " + dumped + " " + temp.file(name + ".again.dat")), 0) << errors;
+        EXPECT_EQ(test::TempDir::read(temp.file(name + ".again.dat")),
+                  test::TempDir::read(temp.file(name + ".dat")));
+        EXPECT_FALSE(test::TempDir::read(temp.file(name + ".dat")).empty());
+    }
+
+    test::TempDir temp;
+    std::string output;
+    std::string errors;
+};
+
+const char* const SHEET = R"({"tag": "SPRT", "version": 1, "image": "sheet.png", "sprites": [
+    {"name": "ball", "x": 64, "y": 0, "w": 32, "h": 16, "px": 16, "py": 8},
+    {"name": "rim", "x": -1, "y": 32767, "w": 0, "h": -32768, "px": 0, "py": 0}]})";
+const char* const FONT = R"({"tag": "FONT", "version": 1, "image": "font.png", "leading": 24, "tracking": -1,
+    "glyphs": [{"code": 65, "x": 0, "y": 0, "w": 10, "h": 22, "baseline": 20},
+               {"code": 65535, "x": 10, "y": 0, "w": 12, "h": 15, "baseline": 10}]})";
+const char* const COMP1 = R"({"tag": "COMP", "version": 1, "composites": [
+    {"name": "button", "parts": [{"sprite": "ball", "x": 0, "y": 0}, {"sprite": "rim", "x": 10, "y": -8}]},
+    {"name": "empty", "parts": []}]})";
+const char* const COMP2 = R"({"tag": "COMP", "version": 2, "composites": [
+    {"name": "button", "parts": [{"sprite": "ball", "x": 3, "y": 4}],
+     "extra": [{"name": "glow", "a": 1, "b": -2}]}]})";
+const char* const RAW = R"({"tag": "TEXT", "version": 1, "hex": "4c4441540000000400010000"})";
+
+TEST_F(DatfileTool, PackDumpAndPackAgainGiveTheSameBytes)
+{
+    expectRoundTrip("sheet", std::string(R"({"legacy": false, "chunks": [)") + SHEET + "]}");
+    expectRoundTrip("font", std::string(R"({"legacy": false, "chunks": [)") + FONT + "]}");
+    expectRoundTrip("comp1", std::string(R"({"legacy": false, "chunks": [)") + COMP1 + "]}");
+    expectRoundTrip("comp2", std::string(R"({"legacy": false, "chunks": [)") + COMP2 + "]}");
+    expectRoundTrip("raw", std::string(R"({"legacy": false, "chunks": [)") + RAW + "]}");
+    expectRoundTrip("all", std::string(R"({"chunks": [)") + SHEET + "," + FONT + "," + COMP1 + "," + COMP2 +
+                               "," + RAW + "]}");
+    expectRoundTrip("legacy-sheet", std::string(R"({"legacy": true, "chunks": [)") + SHEET + "]}");
+    expectRoundTrip("legacy-font", std::string(R"({"legacy": true, "chunks": [)") + FONT + "]}");
+}
+
+TEST_F(DatfileTool, RefusedInputExitsWithTheMessage)
+{
+    const std::string bad = temp.write("bad.dat", std::string("LU4M\0\0\0\x09", 8));
+    EXPECT_EQ(run("dump " + bad), 1);
+    EXPECT_EQ(errors, "datfile: Malformed LU4M file: " + bad + "\n");
+    EXPECT_EQ(output, "");
+
+    const std::string json = temp.write("bad.json", R"({"chunks": [{"tag": "SPRT", "version": 1}]})");
+    EXPECT_EQ(run("pack " + json + " " + temp.file("out.dat")), 1);
+    EXPECT_EQ(errors, "datfile: chunks[0]: missing \"image\"\n");
+
+    EXPECT_EQ(run("dump " + temp.file("none.dat")), 1);
+    EXPECT_EQ(errors, "datfile: cannot open " + temp.file("none.dat") + "\n");
+    EXPECT_EQ(run("unpack x"), 2);
+    EXPECT_NE(errors.find("usage: datfile"), std::string::npos);
+}
+
+} // namespace
