@@ -56,23 +56,12 @@ BitmapFont::BitmapFont(gr::Context* context, const lang::String& path)
 {
     ResourceFile file(path);
     FontChunk chunk;
-    if (!file.readHeader(ResourceFile::LENGTH_UNSIGNED))
-    {
-        chunk.read(file.in());
-        read(context, file.siblingPath(chunk.image), chunk);
-        return;
-    }
-    file.forEachChunk(ResourceFile::TAG_FONT,
-                      [&](int version)
-                      {
-                          if (version != FontChunk::VERSION)
-                          {
-                              return false;
-                          }
-                          chunk.read(file.in());
-                          read(context, file.siblingPath(chunk.image), chunk);
-                          return true;
-                      });
+    file.forEachBody(ResourceFile::TAG_FONT, FontChunk::VERSION,
+                     [&]
+                     {
+                         chunk.read(file.in());
+                         read(context, file.siblingPath(chunk.image), chunk);
+                     });
 }
 
 BitmapFont::~BitmapFont() = default;

@@ -1,5 +1,6 @@
 #include "game/ResourceDescription.h"
 
+#include "crypto/KeyStore.h"
 #include "game/CompoSpriteChunk.h"
 #include "game/FontChunk.h"
 #include "game/ResourceFile.h"
@@ -156,41 +157,67 @@ int tagOf(const cJSON* chunk, const lang::String& where)
     return static_cast<int>(static_cast<unsigned int>(integerValue(tag, path, 0, 0xFFFFFFFFLL)));
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 lang::Array<unsigned char> hexMember(const cJSON* chunk, const lang::String& where)
 {
     const lang::String text = stringMember(chunk, "hex", where);
-    for (int i = 0; i < text.length(); ++i)
-    {
-        if (text.length() % 2 != 0 || hexDigit(text.charAt(i)) < 0)
-        {
-            fail(memberPath(where, "hex"), "must be pairs of hexadecimal digits");
-        }
-    }
     lang::Array<unsigned char> bytes;
-    bytes.resize(text.length() / 2);
-    for (int i = 0; i < bytes.size(); ++i)
+    if (!crypto::KeyStore::decodeHex(text.c_str(), text.length() / 2, bytes))
     {
-        bytes[i] =
-            static_cast<unsigned char>(hexDigit(text.charAt(2 * i)) * 16 + hexDigit(text.charAt(2 * i + 1)));
+        fail(memberPath(where, "hex"), "must be pairs of hexadecimal digits");
     }
     return bytes;
+}
+
+// The 16-bit fields of a record by their JSON names, which packing and dumping share.
+template <class Record> struct ShortField
+{
+    const char* name;
+    short Record::*member;
+};
+
+const ShortField<SpriteSheetChunk::Sprite> SPRITE_FIELDS[] = {
+    {"x", &SpriteSheetChunk::Sprite::x},       {"y", &SpriteSheetChunk::Sprite::y},
+    {"w", &SpriteSheetChunk::Sprite::width},   {"h", &SpriteSheetChunk::Sprite::height},
+    {"px", &SpriteSheetChunk::Sprite::pivotX}, {"py", &SpriteSheetChunk::Sprite::pivotY},
+};
+const ShortField<FontChunk::Glyph> GLYPH_FIELDS[] = {
+    {"x", &FontChunk::Glyph::x},
+    {"y", &FontChunk::Glyph::y},
+    {"w", &FontChunk::Glyph::width},
+    {"h", &FontChunk::Glyph::height},
+    {"baseline", &FontChunk::Glyph::baseline},
+};
+const ShortField<CompoSpriteChunk::Part> PART_FIELDS[] = {
+    {"x", &CompoSpriteChunk::Part::x},
+    {"y", &CompoSpriteChunk::Part::y},
+};
+const ShortField<CompoSpriteChunk::Extra> EXTRA_FIELDS[] = {
+    {"a", &CompoSpriteChunk::Extra::a},
+    {"b", &CompoSpriteChunk::Extra::b},
+};
+
+template <class Record, size_t N>
+void packShorts(const cJSON* object, const lang::String& where, const ShortField<Record> (&fields)[N],
+                Record& record)
+{
+    for (const ShortField<Record>& field : fields)
+    {
+        record.*field.member = shortMember(object, field.name, where);
+    }
+}
+
+// Hands each element of an array member, which must be an object, to each with its place.
+template <class Each>
+void forEachObject(const cJSON* parent, const char* name, const lang::String& where, bool optional, Each each)
+{
+    const lang::String list = memberPath(where, name);
+    int index = 0;
+    for (const cJSON* element = arrayMember(parent, name, where, optional); element;
+         element = element->next, ++index)
+    {
+        const lang::String at = elementPath(list, index);
+        each(objectAt(element, at), at);
+    }
 }
 
 void packSprites(const cJSON* chunk, const lang::String& where, ResourceFileWriter& writer)
@@ -198,24 +225,15 @@ void packSprites(const cJSON* chunk, const lang::String& where, ResourceFileWrit
     onlyMembers(chunk, where, {"tag", "version", "image", "sprites"});
     SpriteSheetChunk sheet;
     sheet.image = stringMember(chunk, "image", where);
-    const lang::String list = memberPath(where, "sprites");
-    int index = 0;
-    for (const cJSON* element = arrayMember(chunk, "sprites", where); element;
-         element = element->next, ++index)
-    {
-        const lang::String at = elementPath(list, index);
-        const cJSON* const record = objectAt(element, at);
-        onlyMembers(record, at, {"name", "x", "y", "w", "h", "px", "py"});
-        SpriteSheetChunk::Sprite sprite;
-        sprite.name = stringMember(record, "name", at);
-        sprite.x = shortMember(record, "x", at);
-        sprite.y = shortMember(record, "y", at);
-        sprite.width = shortMember(record, "w", at);
-        sprite.height = shortMember(record, "h", at);
-        sprite.pivotX = shortMember(record, "px", at);
-        sprite.pivotY = shortMember(record, "py", at);
-        sheet.sprites.add(sprite);
-    }
+    forEachObject(chunk, "sprites", where, false,
+                  [&](const cJSON* record, const lang::String& at)
+                  {
+                      onlyMembers(record, at, {"name", "x", "y", "w", "h", "px", "py"});
+                      SpriteSheetChunk::Sprite sprite;
+                      sprite.name = stringMember(record, "name", at);
+                      packShorts(record, at, SPRITE_FIELDS, sprite);
+                      sheet.sprites.add(sprite);
+                  });
     writer.add(sheet);
 }
 
@@ -226,24 +244,16 @@ void packFont(const cJSON* chunk, const lang::String& where, ResourceFileWriter&
     font.image = stringMember(chunk, "image", where);
     font.leading = shortMember(chunk, "leading", where);
     font.tracking = shortMember(chunk, "tracking", where);
-    const lang::String list = memberPath(where, "glyphs");
-    int index = 0;
-    for (const cJSON* element = arrayMember(chunk, "glyphs", where); element;
-         element = element->next, ++index)
-    {
-        const lang::String at = elementPath(list, index);
-        const cJSON* const record = objectAt(element, at);
-        onlyMembers(record, at, {"code", "x", "y", "w", "h", "baseline"});
-        FontChunk::Glyph glyph;
-        glyph.code = static_cast<unsigned short>(
-            integerValue(member(record, "code", at), memberPath(at, "code"), 0, 65535));
-        glyph.x = shortMember(record, "x", at);
-        glyph.y = shortMember(record, "y", at);
-        glyph.width = shortMember(record, "w", at);
-        glyph.height = shortMember(record, "h", at);
-        glyph.baseline = shortMember(record, "baseline", at);
-        font.glyphs.add(glyph);
-    }
+    forEachObject(chunk, "glyphs", where, false,
+                  [&](const cJSON* record, const lang::String& at)
+                  {
+                      onlyMembers(record, at, {"code", "x", "y", "w", "h", "baseline"});
+                      FontChunk::Glyph glyph;
+                      glyph.code = static_cast<unsigned short>(
+                          integerValue(member(record, "code", at), memberPath(at, "code"), 0, 65535));
+                      packShorts(record, at, GLYPH_FIELDS, glyph);
+                      font.glyphs.add(glyph);
+                  });
     writer.add(font);
 }
 
@@ -251,48 +261,36 @@ void packComposites(const cJSON* chunk, int version, const lang::String& where, 
 {
     onlyMembers(chunk, where, {"tag", "version", "composites"});
     CompoSpriteChunk composites;
-    const lang::String list = memberPath(where, "composites");
-    int index = 0;
-    for (const cJSON* element = arrayMember(chunk, "composites", where); element;
-         element = element->next, ++index)
-    {
-        const lang::String at = elementPath(list, index);
-        const cJSON* const object = objectAt(element, at);
-        onlyMembers(object, at, {"name", "parts", "extra"});
-        CompoSpriteChunk::Record record;
-        record.name = stringMember(object, "name", at);
-        const lang::String parts = memberPath(at, "parts");
-        int partIndex = 0;
-        for (const cJSON* p = arrayMember(object, "parts", at); p; p = p->next, ++partIndex)
-        {
-            const lang::String partAt = elementPath(parts, partIndex);
-            const cJSON* const partObject = objectAt(p, partAt);
-            onlyMembers(partObject, partAt, {"sprite", "x", "y"});
-            CompoSpriteChunk::Part part;
-            part.sprite = stringMember(partObject, "sprite", partAt);
-            part.x = shortMember(partObject, "x", partAt);
-            part.y = shortMember(partObject, "y", partAt);
-            record.parts.add(part);
-        }
-        const lang::String extras = memberPath(at, "extra");
-        int extraIndex = 0;
-        for (const cJSON* e = arrayMember(object, "extra", at, true); e; e = e->next, ++extraIndex)
-        {
-            const lang::String extraAt = elementPath(extras, extraIndex);
-            if (version != 2)
-            {
-                fail(extraAt, "extra entries need version 2");
-            }
-            const cJSON* const extraObject = objectAt(e, extraAt);
-            onlyMembers(extraObject, extraAt, {"name", "a", "b"});
-            CompoSpriteChunk::Extra extra;
-            extra.name = stringMember(extraObject, "name", extraAt);
-            extra.a = shortMember(extraObject, "a", extraAt);
-            extra.b = shortMember(extraObject, "b", extraAt);
-            record.extras.add(extra);
-        }
-        composites.records.add(record);
-    }
+    forEachObject(chunk, "composites", where, false,
+                  [&](const cJSON* object, const lang::String& at)
+                  {
+                      onlyMembers(object, at, {"name", "parts", "extra"});
+                      CompoSpriteChunk::Record record;
+                      record.name = stringMember(object, "name", at);
+                      forEachObject(object, "parts", at, false,
+                                    [&](const cJSON* partObject, const lang::String& partAt)
+                                    {
+                                        onlyMembers(partObject, partAt, {"sprite", "x", "y"});
+                                        CompoSpriteChunk::Part part;
+                                        part.sprite = stringMember(partObject, "sprite", partAt);
+                                        packShorts(partObject, partAt, PART_FIELDS, part);
+                                        record.parts.add(part);
+                                    });
+                      forEachObject(object, "extra", at, true,
+                                    [&](const cJSON* extraObject, const lang::String& extraAt)
+                                    {
+                                        if (version != 2)
+                                        {
+                                            fail(extraAt, "extra entries need version 2");
+                                        }
+                                        onlyMembers(extraObject, extraAt, {"name", "a", "b"});
+                                        CompoSpriteChunk::Extra extra;
+                                        extra.name = stringMember(extraObject, "name", extraAt);
+                                        packShorts(extraObject, extraAt, EXTRA_FIELDS, extra);
+                                        record.extras.add(extra);
+                                    });
+                      composites.records.add(record);
+                  });
     writer.add(composites, version);
 }
 
@@ -366,6 +364,15 @@ cJSON* newChunk(int tag, int version)
     return chunk;
 }
 
+template <class Record, size_t N>
+void dumpShorts(cJSON* object, const ShortField<Record> (&fields)[N], const Record& record)
+{
+    for (const ShortField<Record>& field : fields)
+    {
+        cJSON_AddNumberToObject(object, field.name, record.*field.member);
+    }
+}
+
 cJSON* spritesJson(const SpriteSheetChunk& sheet)
 {
     cJSON* const chunk = newChunk(ResourceFile::TAG_SPRT, SpriteSheetChunk::VERSION);
@@ -375,12 +382,7 @@ cJSON* spritesJson(const SpriteSheetChunk& sheet)
     {
         cJSON* const record = cJSON_CreateObject();
         cJSON_AddStringToObject(record, "name", sprite.name.c_str());
-        cJSON_AddNumberToObject(record, "x", sprite.x);
-        cJSON_AddNumberToObject(record, "y", sprite.y);
-        cJSON_AddNumberToObject(record, "w", sprite.width);
-        cJSON_AddNumberToObject(record, "h", sprite.height);
-        cJSON_AddNumberToObject(record, "px", sprite.pivotX);
-        cJSON_AddNumberToObject(record, "py", sprite.pivotY);
+        dumpShorts(record, SPRITE_FIELDS, sprite);
         cJSON_AddItemToArray(sprites, record);
     }
     return chunk;
@@ -397,11 +399,7 @@ cJSON* fontJson(const FontChunk& font)
     {
         cJSON* const record = cJSON_CreateObject();
         cJSON_AddNumberToObject(record, "code", glyph.code);
-        cJSON_AddNumberToObject(record, "x", glyph.x);
-        cJSON_AddNumberToObject(record, "y", glyph.y);
-        cJSON_AddNumberToObject(record, "w", glyph.width);
-        cJSON_AddNumberToObject(record, "h", glyph.height);
-        cJSON_AddNumberToObject(record, "baseline", glyph.baseline);
+        dumpShorts(record, GLYPH_FIELDS, glyph);
         cJSON_AddItemToArray(glyphs, record);
     }
     return chunk;
@@ -420,8 +418,7 @@ cJSON* compositesJson(const CompoSpriteChunk& composites, int version)
         {
             cJSON* const partObject = cJSON_CreateObject();
             cJSON_AddStringToObject(partObject, "sprite", part.sprite.c_str());
-            cJSON_AddNumberToObject(partObject, "x", part.x);
-            cJSON_AddNumberToObject(partObject, "y", part.y);
+            dumpShorts(partObject, PART_FIELDS, part);
             cJSON_AddItemToArray(parts, partObject);
         }
         if (version == 2)
@@ -431,14 +428,37 @@ cJSON* compositesJson(const CompoSpriteChunk& composites, int version)
             {
                 cJSON* const extraObject = cJSON_CreateObject();
                 cJSON_AddStringToObject(extraObject, "name", extra.name.c_str());
-                cJSON_AddNumberToObject(extraObject, "a", extra.a);
-                cJSON_AddNumberToObject(extraObject, "b", extra.b);
+                dumpShorts(extraObject, EXTRA_FIELDS, extra);
                 cJSON_AddItemToArray(extras, extraObject);
             }
         }
         cJSON_AddItemToArray(records, object);
     }
     return chunk;
+}
+
+// The description of a body that the readers read, or null for a tag and version they skip.
+cJSON* bodyJson(int tag, int version, io::DataInput& in)
+{
+    if (tag == ResourceFile::TAG_SPRT && version == SpriteSheetChunk::VERSION)
+    {
+        SpriteSheetChunk sheet;
+        sheet.read(in);
+        return spritesJson(sheet);
+    }
+    if (tag == ResourceFile::TAG_FONT && version == FontChunk::VERSION)
+    {
+        FontChunk font;
+        font.read(in);
+        return fontJson(font);
+    }
+    if (tag == ResourceFile::TAG_COMP && CompoSpriteChunk::readsVersion(version))
+    {
+        CompoSpriteChunk composites;
+        composites.read(in, version);
+        return compositesJson(composites, version);
+    }
+    return nullptr;
 }
 
 cJSON* rawJson(int tag, int version, io::DataInput& in, int size)
@@ -467,42 +487,34 @@ cJSON* legacyJson(const void* data, int size, const lang::String& path)
     cJSON* found = nullptr;
     bool exact = false;
     std::exception_ptr sheetError;
-    for (int kind = 0; kind < 2 && !exact; ++kind)
+    for (const int tag : {ResourceFile::TAG_SPRT, ResourceFile::TAG_FONT})
     {
         ResourceFile file(data, size, path);
         file.readHeader(ResourceFile::LENGTH_UNSIGNED);
         try
         {
-            cJSON* chunk = nullptr;
-            if (kind == 0)
-            {
-                SpriteSheetChunk sheet;
-                sheet.read(file.in());
-                chunk = spritesJson(sheet);
-            }
-            else
-            {
-                FontChunk font;
-                font.read(file.in());
-                chunk = fontJson(font);
-            }
+            cJSON* const body = bodyJson(tag, 1, file.in());
             exact = file.available() == 0;
             if (!found || exact)
             {
                 cJSON_Delete(found);
-                found = chunk;
+                found = body;
             }
             else
             {
-                cJSON_Delete(chunk);
+                cJSON_Delete(body);
             }
         }
         catch (const lang::Throwable&)
         {
-            if (kind == 0)
+            if (tag == ResourceFile::TAG_SPRT)
             {
                 sheetError = std::current_exception();
             }
+        }
+        if (exact)
+        {
+            break;
         }
     }
     if (!found)
@@ -515,36 +527,19 @@ cJSON* legacyJson(const void* data, int size, const lang::String& path)
 cJSON* chunksJson(ResourceFile& file)
 {
     JsonTree tree(cJSON_CreateArray());
-    cJSON* const chunks = tree.root();
     ResourceFile::Chunk header;
     while (file.nextChunk(header))
     {
         io::DataInputStream& in = file.in();
         const int version = in.readShort();
-        if (header.tag == ResourceFile::TAG_SPRT && version == SpriteSheetChunk::VERSION)
-        {
-            SpriteSheetChunk sheet;
-            sheet.read(in);
-            cJSON_AddItemToArray(chunks, spritesJson(sheet));
-        }
-        else if (header.tag == ResourceFile::TAG_FONT && version == FontChunk::VERSION)
-        {
-            FontChunk font;
-            font.read(in);
-            cJSON_AddItemToArray(chunks, fontJson(font));
-        }
-        else if (header.tag == ResourceFile::TAG_COMP && CompoSpriteChunk::readsVersion(version))
-        {
-            CompoSpriteChunk composites;
-            composites.read(in, version);
-            cJSON_AddItemToArray(chunks, compositesJson(composites, version));
-        }
-        else
+        cJSON* body = bodyJson(header.tag, version, in);
+        if (!body)
         {
             // A body that runs past the end is what the readers skip: the bytes up to the end.
             const int size = header.size - 2 < file.available() ? header.size - 2 : file.available();
-            cJSON_AddItemToArray(chunks, rawJson(header.tag, version, in, size));
+            body = rawJson(header.tag, version, in, size);
         }
+        cJSON_AddItemToArray(tree.root(), body);
     }
     return tree.release();
 }

@@ -83,6 +83,28 @@ public:
         }
     }
 
+    // The walk of the sheet and font readers, whose legacy file is one body of the version they read:
+    // the header with its length compared unsigned, then readBody once for a legacy file and once for
+    // each chunk of the tag and version otherwise.
+    template <class ReadBody> void forEachBody(int tag, int version, ReadBody readBody)
+    {
+        if (!readHeader(LENGTH_UNSIGNED))
+        {
+            readBody();
+            return;
+        }
+        forEachChunk(tag,
+                     [&](int chunkVersion)
+                     {
+                         if (chunkVersion != version)
+                         {
+                             return false;
+                         }
+                         readBody();
+                         return true;
+                     });
+    }
+
     // io::IOException "Malformed LU4M file: {0}" with the path.
     io::IOException malformed() const;
 

@@ -11,23 +11,12 @@ SpriteSheet::SpriteSheet(gr::Context* context, const lang::String& path)
 {
     ResourceFile file(path);
     SpriteSheetChunk chunk;
-    if (!file.readHeader(ResourceFile::LENGTH_UNSIGNED))
-    {
-        chunk.read(file.in());
-        read(context, file.siblingPath(chunk.image), chunk);
-        return;
-    }
-    file.forEachChunk(ResourceFile::TAG_SPRT,
-                      [&](int version)
-                      {
-                          if (version != SpriteSheetChunk::VERSION)
-                          {
-                              return false;
-                          }
-                          chunk.read(file.in());
-                          read(context, file.siblingPath(chunk.image), chunk);
-                          return true;
-                      });
+    file.forEachBody(ResourceFile::TAG_SPRT, SpriteSheetChunk::VERSION,
+                     [&]
+                     {
+                         chunk.read(file.in());
+                         read(context, file.siblingPath(chunk.image), chunk);
+                     });
 }
 
 SpriteSheet::SpriteSheet(gr::Image* image) : m_image(image) {}
