@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/HostRenderer.h"
+
 #include <jni.h>
 
 #include <string>
@@ -7,8 +9,8 @@
 namespace test
 {
 
-// The one in-process Java VM of a test binary, with the host classes on its class path and JNI
-// checking on. Created on first use; a process can hold only one.
+// The test binary's use of its one in-process Java VM (tools::Jvm: the host classes on the class path,
+// JNI checking on), with failures reported to the running test.
 class Jvm
 {
 public:
@@ -25,25 +27,6 @@ public:
 
 // A com.kelto.lu4m.MyRenderer over an asset folder and a data folder, and the calls a native export
 // receives from it: the real environment and the real renderer object.
-class Renderer
-{
-public:
-    Renderer(const std::string& assetDir, const std::string& dataDir);
-    ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
-
-    JNIEnv* env() const { return m_env; }
-    jobject object() const { return m_object; }
-
-    template <class Export, class... Args> auto call(Export function, Args... args) const
-    {
-        return function(m_env, m_object, args...);
-    }
-
-private:
-    JNIEnv* m_env;
-    jobject m_object;
-};
+using Renderer = tools::HostRenderer;
 
 } // namespace test

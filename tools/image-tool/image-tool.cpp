@@ -13,6 +13,7 @@
 // and the reader's message.
 
 #include "EglSurface.h"
+#include "common/PngFile.h"
 #include "gr/EGL_Context.h"
 #include "gr/EGL_Texture.h"
 #include "gr/Image.h"
@@ -23,8 +24,6 @@
 #include "io/FileFormat.h"
 #include "lang/Exception.h"
 #include "lang/String.h"
-
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -136,19 +135,6 @@ std::vector<unsigned char> firstSurface(const std::string& path, SurfaceFormat f
     return pixels;
 }
 
-void writePng(const std::string& out, const unsigned char* rgba, int width, int height)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, out.c_str(), 0, rgba, 0, nullptr))
-    {
-        throw ToolError(out + ": " + image.message);
-    }
-}
-
 void convert(const std::string& in, const std::string& out, int quality)
 {
     int width = 0;
@@ -163,7 +149,7 @@ void convert(const std::string& in, const std::string& out, int quality)
     }
     const std::vector<unsigned char> pixels =
         firstSurface(in, SurfaceFormat::SURFACE_A8B8G8R8, &width, &height);
-    writePng(out, pixels.data(), width, height);
+    tools::PngFile::write(out, width, height, pixels.data());
 }
 
 struct RenderOptions
@@ -207,7 +193,7 @@ void render(const std::string& in, const std::string& out, RenderOptions options
     context->enableTextureShadowing(true);
     const lang::Ptr<gr::Image> shot = context->capture(static_cast<gr::Image*>(nullptr));
     const gr::EGL_Texture& texture = static_cast<const gr::EGL_Texture&>(*shot->getTexture());
-    writePng(out, texture.shadowCopies()[0]->bytes.data(), shot->width(), shot->height());
+    tools::PngFile::write(out, shot->width(), shot->height(), texture.shadowCopies()[0]->bytes.data());
 }
 
 // ---- Arguments
@@ -341,7 +327,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "image-tool: %s\n", error.getMessage().format().c_str());
         return 1;
     }
-    catch (const ToolError& error)
+    catch (const std::runtime_error& error)
     {
         std::fprintf(stderr, "image-tool: %s\n", error.what());
         return 1;
