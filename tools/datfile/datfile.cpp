@@ -1,19 +1,41 @@
 // datfile: packs chunked resource files (sprite sheets, fonts, composite sprites) from a JSON
-// description and dumps them back.
+// description, dumps them back, and draws a sprite or a string of one.
 //
 //   datfile pack IN.json OUT.dat
 //   datfile dump IN.dat
+//   datfile render IN.dat (--sprite NAME | --text TEXT) --at X,Y [--anchor V,H] [--size W,H]
+//                  --canvas W,H --out OUT.png
+//
+// render loads the file as the game does, through the host over JNI (the images it names lie beside it),
+// draws on a headless OpenGL ES 1.1 pbuffer cleared to transparent black and writes the frame as an RGBA
+// PNG, top row first.
 
+#include "EglSurface.h"
+#include "JniRecords.h"
+#include "common/HostRenderer.h"
+#include "common/PngFile.h"
+#include "game/Anchor.h"
+#include "game/BitmapFont.h"
 #include "game/ResourceDescription.h"
+#include "game/SpriteSheet.h"
+#include "gr/Context.h"
+#include "gr/EGL_Context.h"
+#include "gr/RenderState2D.h"
 #include "io/ByteArrayOutputStream.h"
 #include "lang/Throwable.h"
 
+#include <GLES/gl.h>
+
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -25,10 +47,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-const char* const USAGE = "usage: datfile pack IN.json OUT.dat\n"
-                          "       datfile dump IN.dat\n"
-                          "  pack  writes the resource file that a JSON description makes\n"
-                          "  dump  prints the JSON description of a resource file as the readers read it\n";
+const char* const USAGE =
+    "usage: datfile pack IN.json OUT.dat\n"
+    "       datfile dump IN.dat\n"
+    "       datfile render IN.dat (--sprite NAME | --text TEXT) --at X,Y [--anchor V,H] [--size W,H]\n"
+    "                      --canvas W,H --out OUT.png\n"
+    "  pack    writes the resource file that a JSON description makes\n"
+    "  dump    prints the JSON description of a resource file as the readers read it\n"
+    "  render  draws one sprite of a sprite sheet (--size stretches it) or one string of a font at X,Y,\n"
+    "          placed by the anchor words (default TOP,LEFT), on a transparent W x H canvas\n";
 
 std::string readAll(const std::string& name)
 {
@@ -73,13 +100,244 @@ void dump(const std::string& in)
     std::printf("%s\n", text.c_str());
 }
 
+// What render is asked to draw.
+struct Drawing
+{
+    std::string file;
+    bool sprite = false;
+    std::string what;
+    float x = 0.0f;
+    float y = 0.0f;
+    game::Anchor anchor = {game::Anchor::TOP, game::Anchor::LEFT};
+    bool sized = false;
+    float width = 0.0f;
+    float height = 0.0f;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    std::string out;
+};
+
+// "A,B" as two finite numbers.
+void parsePair(const std::string& option, const std::string& text, float& a, float& b)
+{
+    const char* const start = text.c_str();
+    char* end = nullptr;
+    a = std::strtof(start, &end);
+    const bool comma = *end == ',';
+    const char* const second = comma ? end + 1 : end;
+    b = std::strtof(second, &end);
+    if (!comma || end == second || *end != 0 || !std::isfinite(a) || !std::isfinite(b))
+    {
+        throw ToolError(option + " needs two numbers as A,B: " + text);
+    }
+}
+
+void parseAnchor(const std::string& text, game::Anchor& anchor)
+{
+    std::string word;
+    std::istringstream words(text);
+    while (std::getline(words, word, ','))
+    {
+        anchor.fromString(word.c_str());
+    }
+}
+
+Drawing parseDrawing(const std::vector<std::string>& args)
+{
+    Drawing drawing;
+    drawing.file = args.at(0);
+    bool at = false;
+    bool canvas = false;
+    bool named = false;
+    for (size_t i = 1; i < args.size(); i += 2)
+    {
+        if (i + 1 >= args.size())
+        {
+            throw ToolError(args[i] + " needs a value");
+        }
+        const std::string& option = args[i];
+        const std::string& value = args[i + 1];
+        if ((option == "--sprite" || option == "--text") && !named)
+        {
+            drawing.sprite = option == "--sprite";
+            drawing.what = value;
+            named = true;
+        }
+        else if (option == "--at")
+        {
+            parsePair(option, value, drawing.x, drawing.y);
+            at = true;
+        }
+        else if (option == "--anchor")
+        {
+            parseAnchor(value, drawing.anchor);
+        }
+        else if (option == "--size")
+        {
+            parsePair(option, value, drawing.width, drawing.height);
+            drawing.sized = true;
+        }
+        else if (option == "--canvas")
+        {
+            float width = 0.0f;
+            float height = 0.0f;
+            parsePair(option, value, width, height);
+            if (width < 1 || height < 1 || width > 4096 || height > 4096 || width != std::floor(width) ||
+                height != std::floor(height))
+            {
+                throw ToolError("--canvas needs whole sizes from 1 to 4096: " + value);
+            }
+            drawing.canvasWidth = static_cast<int>(width);
+            drawing.canvasHeight = static_cast<int>(height);
+            canvas = true;
+        }
+        else if (option == "--out")
+        {
+            drawing.out = value;
+        }
+        else
+        {
+            throw ToolError("unknown or repeated option " + option);
+        }
+    }
+    if (!named || !at || !canvas || drawing.out.empty())
+    {
+        throw ToolError("render needs --sprite or --text, --at, --canvas and --out");
+    }
+    if (drawing.sized && !drawing.sprite)
+    {
+        throw ToolError("--size stretches sprites only");
+    }
+    return drawing;
+}
+
+// A fresh folder for the host's data directory, which render does not use, removed at the end.
+class DataFolder
+{
+public:
+    DataFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "datfile-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+        {
+            throw ToolError("cannot create a temporary folder");
+        }
+        m_path = pattern;
+    }
+    ~DataFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The renderer stands as the caller of record of the library's calls into Java while it lives.
+class HostCall
+{
+public:
+    explicit HostCall(const tools::HostRenderer& renderer)
+    {
+        s_env = renderer.env();
+        s_activityObject = renderer.object();
+    }
+    ~HostCall()
+    {
+        s_env = nullptr;
+        s_activityObject = nullptr;
+    }
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+};
+
+void draw(gr::Context* context, const Drawing& drawing, const lang::String& asset)
+{
+    if (drawing.sprite)
+    {
+        const lang::Ptr<game::SpriteSheet> sheet = new game::SpriteSheet(context, asset);
+        const game::Sprite* const sprite = sheet->getSprite(drawing.what.c_str());
+        if (!sprite)
+        {
+            throw ToolError(drawing.file + " has no sprite " + drawing.what);
+        }
+        if (drawing.sized)
+        {
+            sprite->draw(context, drawing.x, drawing.y, drawing.width, drawing.height, drawing.anchor);
+        }
+        else
+        {
+            sprite->draw(context, drawing.x, drawing.y, drawing.anchor);
+        }
+    }
+    else
+    {
+        const lang::Ptr<game::BitmapFont> font = new game::BitmapFont(context, asset);
+        font->drawString(context, drawing.what.c_str(), drawing.x, drawing.y, drawing.anchor);
+    }
+    // Draws what the batcher still holds.
+    context->present();
+}
+
+// The frame as RGBA rows, top row first: GL reads them from the bottom.
+std::vector<unsigned char> readFrame(int width, int height)
+{
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> bottomUp(row * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<unsigned char> topDown(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+    {
+        std::memcpy(&topDown[row * static_cast<size_t>(y)],
+                    &bottomUp[row * static_cast<size_t>(height - 1 - y)], row);
+    }
+    return topDown;
+}
+
+void render(const Drawing& drawing)
+{
+    const std::filesystem::path file(drawing.file);
+    if (!std::filesystem::is_regular_file(file))
+    {
+        throw ToolError("cannot open " + drawing.file);
+    }
+    host::EglSurface surface;
+    if (!surface.create(drawing.canvasWidth, drawing.canvasHeight))
+    {
+        throw ToolError("no OpenGL ES 1.1 surface: " + surface.error());
+    }
+    const DataFolder data;
+    // The host serves the file's folder, so the images it names beside it are found as the game finds them.
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    const tools::HostRenderer renderer(folder, data.path());
+    const HostCall call(renderer);
+    std::vector<unsigned char> frame;
+    {
+        const lang::Ptr<gr::Context> context =
+            gr::EGL_createContext(drawing.canvasWidth, drawing.canvasHeight, gr::Context::ORIENTATION_0);
+        const gr::Context::RenderScene scene(context.ptr());
+        context->setRenderState2D(gr::RenderState2D());
+        context->clear(0x00000000, true, true, false);
+        draw(context.ptr(), drawing, file.filename().string().c_str());
+        frame = readFrame(drawing.canvasWidth, drawing.canvasHeight);
+    }
+    tools::PngFile::write(drawing.out, drawing.canvasWidth, drawing.canvasHeight, frame.data());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool packing = argc == 4 && std::strcmp(argv[1], "pack") == 0;
-    const bool dumping = argc == 3 && std::strcmp(argv[1], "dump") == 0;
-    if (!packing && !dumping)
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool packing = args.size() == 3 && args[0] == "pack";
+    const bool dumping = args.size() == 2 && args[0] == "dump";
+    const bool rendering = args.size() >= 2 && args[0] == "render";
+    if (!packing && !dumping && !rendering)
     {
         std::fputs(USAGE, stderr);
         return 2;
@@ -88,14 +346,18 @@ int main(int argc, char** argv)
     {
         if (packing)
         {
-            pack(argv[2], argv[3]);
+            pack(args[1], args[2]);
+        }
+        else if (dumping)
+        {
+            dump(args[1]);
         }
         else
         {
-            dump(argv[2]);
+            render(parseDrawing(std::vector<std::string>(args.begin() + 1, args.end())));
         }
     }
-    catch (const ToolError& error)
+    catch (const std::runtime_error& error)
     {
         std::fprintf(stderr, "datfile: %s\n", error.what());
         return 1;
