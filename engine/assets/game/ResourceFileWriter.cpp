@@ -46,9 +46,9 @@ void ResourceFileWriter::add(int tag, int version, const void* body, int size)
     Chunk chunk;
     chunk.tag = tag;
     chunk.version = version;
-    chunk.body.resize(size);
+    chunk.body.resize(size > 0 ? size : 0);
     const unsigned char* const bytes = static_cast<const unsigned char*>(body);
-    for (int i = 0; i < size; ++i)
+    for (int i = 0; i < chunk.body.size(); ++i)
     {
         chunk.body[i] = bytes[i];
     }

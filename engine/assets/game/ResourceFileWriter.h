@@ -28,7 +28,8 @@ public:
     void add(const FontChunk& chunk);
     // A "COMP" chunk of version 1 or 2; io::IOException for another version.
     void add(const CompoSpriteChunk& chunk, int version);
-    // A chunk of any tag and version with the body as given, which follows the version field.
+    // A chunk of any tag and version with the body as given, which follows the version field; a negative
+    // size is an empty body.
     void add(int tag, int version, const void* body, int size);
 
     int chunkCount() const { return m_chunks.size(); }
