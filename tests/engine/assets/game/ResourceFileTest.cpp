@@ -18,20 +18,10 @@ namespace
 using gametest::bigEndian;
 using gametest::bytesOf;
 
+// A sheet over the image with one sprite of the name.
 game::SpriteSheetChunk sheetChunk(const char* image, const char* sprite)
 {
-    game::SpriteSheetChunk chunk;
-    chunk.image = image;
-    game::SpriteSheetChunk::Sprite record;
-    record.name = sprite;
-    record.x = 1;
-    record.y = 2;
-    record.width = 3;
-    record.height = 4;
-    record.pivotX = 5;
-    record.pivotY = 6;
-    chunk.sprites.add(record);
-    return chunk;
+    return gametest::sheetChunk(image, {gametest::spriteRecord(sprite, 1, 2, 3, 4, 5, 6)});
 }
 
 game::FontChunk fontChunk()

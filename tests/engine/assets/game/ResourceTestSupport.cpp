@@ -22,6 +22,31 @@ void ResourceTest::putImage(const std::string& name, int width, int height, bool
                  std::to_string(width) + " " + std::to_string(height) + (textured ? "" : " untextured"));
 }
 
+game::SpriteSheetChunk::Sprite spriteRecord(const char* name, int x, int y, int w, int h, int px, int py)
+{
+    game::SpriteSheetChunk::Sprite sprite;
+    sprite.name = name;
+    sprite.x = static_cast<short>(x);
+    sprite.y = static_cast<short>(y);
+    sprite.width = static_cast<short>(w);
+    sprite.height = static_cast<short>(h);
+    sprite.pivotX = static_cast<short>(px);
+    sprite.pivotY = static_cast<short>(py);
+    return sprite;
+}
+
+game::SpriteSheetChunk sheetChunk(const char* image,
+                                  std::initializer_list<game::SpriteSheetChunk::Sprite> sprites)
+{
+    game::SpriteSheetChunk chunk;
+    chunk.image = image;
+    for (const game::SpriteSheetChunk::Sprite& sprite : sprites)
+    {
+        chunk.sprites.add(sprite);
+    }
+    return chunk;
+}
+
 std::string bytesOf(const game::ResourceFileWriter& writer, bool legacy)
 {
     io::ByteArrayOutputStream out(256);

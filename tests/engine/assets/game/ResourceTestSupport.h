@@ -4,7 +4,9 @@
 #include "engine/core/io/AssetHostFixture.h"
 #include "game/Anchor.h"
 #include "game/ResourceFileWriter.h"
+#include "game/SpriteSheetChunk.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace gametest
@@ -22,6 +24,11 @@ protected:
 
     RecordingContext context;
 };
+
+// A sprite record and a sheet body over the named image, as the writer takes them.
+game::SpriteSheetChunk::Sprite spriteRecord(const char* name, int x, int y, int w, int h, int px, int py);
+game::SpriteSheetChunk sheetChunk(const char* image,
+                                  std::initializer_list<game::SpriteSheetChunk::Sprite> sprites);
 
 // The bytes of a writer's file, or of its legacy form.
 std::string bytesOf(const game::ResourceFileWriter& writer, bool legacy = false);

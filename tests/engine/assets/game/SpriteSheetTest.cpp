@@ -11,18 +11,7 @@ namespace
 using game::Anchor;
 using gametest::Draw;
 
-game::SpriteSheetChunk::Sprite record(const char* name, int x, int y, int w, int h, int px, int py)
-{
-    game::SpriteSheetChunk::Sprite sprite;
-    sprite.name = name;
-    sprite.x = static_cast<short>(x);
-    sprite.y = static_cast<short>(y);
-    sprite.width = static_cast<short>(w);
-    sprite.height = static_cast<short>(h);
-    sprite.pivotX = static_cast<short>(px);
-    sprite.pivotY = static_cast<short>(py);
-    return sprite;
-}
+using gametest::spriteRecord;
 
 class SpriteSheetTest : public gametest::ResourceTest
 {
@@ -31,14 +20,8 @@ protected:
     lang::Ptr<game::SpriteSheet> load(const char* image,
                                       std::initializer_list<game::SpriteSheetChunk::Sprite> sprites)
     {
-        game::SpriteSheetChunk chunk;
-        chunk.image = image;
-        for (const game::SpriteSheetChunk::Sprite& sprite : sprites)
-        {
-            chunk.sprites.add(sprite);
-        }
         game::ResourceFileWriter writer;
-        writer.add(chunk);
+        writer.add(gametest::sheetChunk(image, sprites));
         return new game::SpriteSheet(&context, put("sheets/test.dat", writer).c_str());
     }
 };
@@ -46,7 +29,7 @@ protected:
 TEST_F(SpriteSheetTest, AnchorPlacesTheSpriteByItsOwnSizeAndPivot)
 {
     putImage("sheets/page.png", 256, 128);
-    const lang::Ptr<game::SpriteSheet> sheet = load("page.png", {record("s", 0, 0, 10, 7, 3, 4)});
+    const lang::Ptr<game::SpriteSheet> sheet = load("page.png", {spriteRecord("s", 0, 0, 10, 7, 3, 4)});
     const game::Sprite* const sprite = sheet->getSprite("s");
     ASSERT_NE(sprite, nullptr);
     struct Case
@@ -91,7 +74,7 @@ TEST_F(SpriteSheetTest, TexturedSpritesDrawWithCoordinatesOfTheTexture)
 {
     // The 200 x 100 image lives in a 256 x 128 texture.
     putImage("sheets/page.png", 200, 100);
-    const lang::Ptr<game::SpriteSheet> sheet = load("page.png", {record("s", 64, 0, 32, 16, 0, 0)});
+    const lang::Ptr<game::SpriteSheet> sheet = load("page.png", {spriteRecord("s", 64, 0, 32, 16, 0, 0)});
     EXPECT_EQ(sheet->getWidth(), 200);
     EXPECT_EQ(sheet->getHeight(), 100);
     EXPECT_TRUE(sheet->drawSprite(&context, "s", 5, 6, gametest::TOP_LEFT));
@@ -112,7 +95,7 @@ TEST_F(SpriteSheetTest, TexturedSpritesDrawWithCoordinatesOfTheTexture)
 TEST_F(SpriteSheetTest, UntexturedImagesDrawTheSourceRectangle)
 {
     putImage("sheets/page.png", 200, 100, false);
-    const lang::Ptr<game::SpriteSheet> sheet = load("page.png", {record("s", 64, 8, 32, 16, 2, 3)});
+    const lang::Ptr<game::SpriteSheet> sheet = load("page.png", {spriteRecord("s", 64, 8, 32, 16, 2, 3)});
     EXPECT_TRUE(sheet->drawSprite(&context, "s", 10, 20, 64, 48, gametest::AT_PIVOT));
     ASSERT_EQ(context.draws.size(), 1u);
     const Draw& draw = context.draws[0];
@@ -130,7 +113,7 @@ TEST_F(SpriteSheetTest, UntexturedImagesDrawTheSourceRectangle)
 TEST_F(SpriteSheetTest, UnknownNamesDrawNothing)
 {
     putImage("sheets/page.png", 64, 64);
-    const lang::Ptr<game::SpriteSheet> sheet = load("page.png", {record("s", 0, 0, 8, 8, 0, 0)});
+    const lang::Ptr<game::SpriteSheet> sheet = load("page.png", {spriteRecord("s", 0, 0, 8, 8, 0, 0)});
     EXPECT_FALSE(sheet->drawSprite(&context, "t", 0, 0, gametest::TOP_LEFT));
     EXPECT_FALSE(sheet->drawSprite(&context, "S", 0, 0, 8, 8, gametest::TOP_LEFT));
     EXPECT_TRUE(context.draws.empty());
@@ -140,17 +123,11 @@ TEST_F(SpriteSheetTest, RecordsAndChunksReplaceEarlierOnes)
 {
     putImage("sheets/first.png", 64, 64);
     putImage("sheets/second.png", 128, 128);
-    game::SpriteSheetChunk first;
-    first.image = "first.png";
-    first.sprites.add(record("a", 32, 0, 8, 8, 0, 0));
-    first.sprites.add(record("a", 16, 0, 8, 8, 0, 0));
-    first.sprites.add(record("b", 0, 32, 8, 8, 0, 0));
-    game::SpriteSheetChunk second;
-    second.image = "second.png";
-    second.sprites.add(record("c", 64, 64, 8, 8, 0, 0));
     game::ResourceFileWriter writer;
-    writer.add(first);
-    writer.add(second);
+    writer.add(gametest::sheetChunk("first.png", {spriteRecord("a", 32, 0, 8, 8, 0, 0),
+                                                  spriteRecord("a", 16, 0, 8, 8, 0, 0),
+                                                  spriteRecord("b", 0, 32, 8, 8, 0, 0)}));
+    writer.add(gametest::sheetChunk("second.png", {spriteRecord("c", 64, 64, 8, 8, 0, 0)}));
     const lang::Ptr<game::SpriteSheet> sheet =
         new game::SpriteSheet(&context, put("sheets/two.dat", writer).c_str());
 
