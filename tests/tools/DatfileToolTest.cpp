@@ -1,3 +1,5 @@
+#include "common/PngFile.h"
+#include "support/Picture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -84,6 +87,82 @@ TEST_F(DatfileTool, RefusedInputExitsWithTheMessage)
     EXPECT_EQ(errors, "datfile: cannot open " + temp.file("none.dat") + "\n");
     EXPECT_EQ(run("unpack x"), 2);
     EXPECT_NE(errors.find("usage: datfile"), std::string::npos);
+}
+
+TEST_F(DatfileTool, RenderDrawsWhereTheAnchorsPutASpriteAndAString)
+{
+    // A font of a red 10-wide A and a green 12-wide B, and a red 10 x 7 sprite with the pivot (3, 4) inside
+    // a larger red field, so that stretching blends no other colour in at its edges.
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < 24; ++y)
+    {
+        for (int x = 0; x < 48; ++x)
+        {
+            const bool red = (x < 10 && y < 22) || x >= 32;
+            const bool green = x >= 16 && x < 28 && y < 15;
+            const unsigned char pixel[4] = {static_cast<unsigned char>(red ? 255 : 0),
+                                            static_cast<unsigned char>(green ? 255 : 0), 0,
+                                            static_cast<unsigned char>(red || green ? 255 : 0)};
+            pixels.insert(pixels.end(), pixel, pixel + 4);
+        }
+    }
+    tools::PngFile::write(temp.file("page.png"), 48, 24, pixels.data());
+    const std::string json =
+        temp.write("page.json", R"({"chunks": [{"tag": "SPRT", "version": 1, "image": "page.png", "sprites": [
+            {"name": "s", "x": 34, "y": 8, "w": 10, "h": 7, "px": 3, "py": 4}]},
+            {"tag": "FONT", "version": 1, "image": "page.png", "leading": 0, "tracking": 1, "glyphs": [
+            {"code": 65, "x": 0, "y": 0, "w": 10, "h": 22, "baseline": 20},
+            {"code": 66, "x": 16, "y": 0, "w": 12, "h": 15, "baseline": 10}]}]})");
+    ASSERT_EQ(run("pack " + json + " " + temp.file("page.dat")), 0) << errors;
+
+    struct Case
+    {
+        const char* options;
+        test::Picture::Box box;
+    };
+    const Case cases[] = {
+        {"--anchor VCENTER,HCENTER", {95, 47, 10, 7}},
+        {"--anchor BASELINE,HPIVOT", {97, 46, 10, 7}},
+        {"--anchor BOTTOM,RIGHT", {90, 43, 10, 7}},
+        {"--anchor BOTTOM,RIGHT --size 20,14", {90, 43, 20, 14}},
+        {"", {100, 50, 10, 7}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.options);
+        ASSERT_EQ(run("render " + temp.file("page.dat") + " --sprite s --at 100,50 " + c.options +
+                      " --canvas 160,90 --out " + temp.file("sprite.png")),
+                  0)
+            << errors;
+        const test::Picture picture = test::Picture::fromPng(temp.file("sprite.png"));
+        ASSERT_EQ(picture.width(), 160);
+        EXPECT_EQ(picture.drawn(), c.box);
+        EXPECT_EQ(picture.count({255, 0, 0, 255}), c.box.width * c.box.height);
+    }
+
+    ASSERT_EQ(run("render " + temp.file("page.dat") +
+                  " --text AxB --at 50,60 --anchor TOP,LEFT --canvas 160,90 "
+                  "--out " +
+                  temp.file("text.png")),
+              0)
+        << errors;
+    const test::Picture text = test::Picture::fromPng(temp.file("text.png"));
+    EXPECT_EQ(text.boxOf({255, 0, 0, 255}), (test::Picture::Box{50, 60, 10, 22}));
+    EXPECT_EQ(text.boxOf({0, 255, 0, 255}), (test::Picture::Box{61, 70, 12, 15}));
+    EXPECT_EQ(text.at(0, 0), (test::Picture::Rgba{0, 0, 0, 0}));
+
+    EXPECT_EQ(run("render " + temp.file("page.dat") + " --sprite t --at 1,1 --canvas 8,8 --out " +
+                  temp.file("x.png")),
+              1);
+    EXPECT_EQ(errors, "datfile: " + temp.file("page.dat") + " has no sprite t\n");
+    EXPECT_EQ(run("render " + temp.file("page.dat") +
+                  " --sprite s --at 1,1 --anchor top --canvas 8,8 --out " + temp.file("x.png")),
+              1);
+    EXPECT_EQ(errors, "datfile: Invalid anchor: top\n");
+    EXPECT_EQ(run("render " + temp.file("page.dat") + " --sprite s --at nan,1 --canvas 8,8 --out " +
+                  temp.file("x.png")),
+              1);
+    EXPECT_EQ(errors, "datfile: --at needs two numbers as A,B: nan,1\n");
 }
 
 } // namespace
