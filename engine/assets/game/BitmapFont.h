@@ -43,6 +43,8 @@ public:
     int getStringWidth(const unsigned short* text, int start, int count) const;
     // True only for a code (taken as an unsigned 16-bit unit) that has a glyph.
     bool isCharacterSupported(short code) const;
+    // The sheet over the font image whose sprites are the glyphs; null before a "FONT" chunk was read.
+    SpriteSheet* getSheet() const { return m_sheet.ptr(); }
 
 private:
     using GlyphTable = lang::Hashtable<unsigned short, Sprite*, lang::Hash<unsigned short>>;
