@@ -742,12 +742,15 @@ String String::fromUTF16(const short* text)
     return String(text, 2 * units, UTFConverter(UTFConverter::ENCODING_UTF16_LE));
 }
 
-int String::getBytes(void* dst, int dstSize, const Converter& to) const
+namespace
 {
-    unsigned char* const target = static_cast<unsigned char*>(dst);
+
+// Converts count UTF-8 bytes into at most dstSize bytes of the target encoding; the size of the whole
+// conversion, also when it did not fit.
+int convertInto(const unsigned char* source, int count, const Converter& to, unsigned char* target, int dstSize)
+{
     int total = 0;
-    convertCodes(reinterpret_cast<const unsigned char*>(c_str()), length(),
-                 UTFConverter(UTFConverter::ENCODING_UTF8), to,
+    convertCodes(source, count, UTFConverter(UTFConverter::ENCODING_UTF8), to,
                  [&](const unsigned char* code, int size)
                  {
                      const int room = dstSize - total;
@@ -760,13 +763,35 @@ int String::getBytes(void* dst, int dstSize, const Converter& to) const
     return total;
 }
 
+} // namespace
+
+int String::getBytes(void* dst, int dstSize, const Converter& to) const
+{
+    return convertInto(reinterpret_cast<const unsigned char*>(c_str()), length(), to,
+                       static_cast<unsigned char*>(dst), dstSize);
+}
+
 int String::getUTF16(short* dst, int count) const
 {
     if (count < 1)
     {
         return 0;
     }
-    int units = getBytes(dst, 2 * count, UTFConverter(UTFConverter::ENCODING_UTF16_LE)) / 2;
+    // ASCII, most of what fonts draw, is one unit per byte; what follows it goes through the converters.
+    const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(c_str());
+    int ascii = 0;
+    while (ascii < length() && ascii < count && bytes[ascii] < 0x80)
+    {
+        dst[ascii] = static_cast<short>(bytes[ascii]);
+        ++ascii;
+    }
+    int units = ascii;
+    if (ascii < length())
+    {
+        units += convertInto(bytes + ascii, length() - ascii, UTFConverter(UTFConverter::ENCODING_UTF16_LE),
+                             reinterpret_cast<unsigned char*>(dst + ascii), 2 * (count - ascii)) /
+                 2;
+    }
     if (units >= count)
     {
         units = count - 1;

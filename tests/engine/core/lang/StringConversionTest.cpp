@@ -93,6 +93,10 @@ TEST(StringConversion, GetUTF16KeepsRoomForTheTerminator)
     EXPECT_EQ(2, lang::String("\xF0\x9F\x98\x80").getUTF16(pair, 3));
     EXPECT_EQ(lang::String("\xF0\x9F\x98\x80"), lang::String::fromUTF16(pair));
 
+    short mixed[5] = {7, 7, 7, 7, 7};
+    EXPECT_EQ(3, lang::String("A\xC3\xA9" "B").getUTF16(mixed, 5));
+    EXPECT_EQ((std::vector<short>{0x41, 0xE9, 0x42, 0, 7}), std::vector<short>(mixed, mixed + 5));
+
     short none[1] = {7};
     EXPECT_EQ(0, lang::String("Hello").getUTF16(none, 0));
     EXPECT_EQ(7, none[0]);
