@@ -89,4 +89,10 @@ extern "C"
     {
         return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libzip.so\n";
     }
+
+    // The leaks so suppressed are no news: a tool's error output stays its own message.
+    const char* __lsan_default_options()
+    {
+        return "print_suppressions=0";
+    }
 }
