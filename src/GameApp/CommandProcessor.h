@@ -4,9 +4,9 @@
 #include "GameApp/Dictionary.h"
 #include "GameApp/IDataSink.h"
 #include "GameApp/IDataSource.h"
-#include "GameApp/NonCopyable.h"
 #include "GameApp/SourceTokenizer.h"
 #include "GameApp/TelnetCommandFilter.h"
+#include "world/base/NonCopyable.h"
 #include "world/base/Tweak.h"
 #include "world/base/TweakRegistry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameApp/NonCopyable.h"
+#include "world/base/NonCopyable.h"
 
 #include <cstdint>
 

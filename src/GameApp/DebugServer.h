@@ -3,9 +3,9 @@
 #include "GameApp/CommandProcessor.h"
 #include "GameApp/ConnectionListener.h"
 #include "GameApp/Dictionary.h"
-#include "GameApp/NonCopyable.h"
 #include "GameApp/SocketDataSink.h"
 #include "GameApp/SocketDataSource.h"
+#include "world/base/NonCopyable.h"
 #include "world/base/TweakRegistry.h"
 
 #include <memory>

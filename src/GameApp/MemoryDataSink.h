@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GameApp/IDataSink.h"
-#include "GameApp/NonCopyable.h"
+#include "world/base/NonCopyable.h"
 
 namespace zq
 {

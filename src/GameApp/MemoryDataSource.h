@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GameApp/IDataSource.h"
-#include "GameApp/NonCopyable.h"
+#include "world/base/NonCopyable.h"
 
 namespace zq
 {

@@ -3,7 +3,8 @@
 namespace zq
 {
 
-// Base of the console's streams, which refer to sockets and to each other and so are never copied.
+// Base of the objects that others refer to by address (the console's streams, views, scenes), which
+// are therefore never copied.
 class NonCopyable
 {
 public:
