@@ -377,6 +377,12 @@ DataDictionary* DataDictionary::GetValueDictionary(const lang::String& key) cons
     return readDictionary(find(key));
 }
 
+DictionaryObjectType DataDictionary::GetValueType(const lang::String& key) const
+{
+    const DictionaryObject* const object = find(key);
+    return object ? object->type : TYPE_NONE;
+}
+
 bool DataDictionary::GetValueBool(int index) const
 {
     return readBool(findAt(index));

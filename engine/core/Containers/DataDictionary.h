@@ -47,6 +47,8 @@ public:
     void InsertEntry(const lang::String& key, DictionaryObject* object);
 
     // Getters by key
+    // The type of the value under the key; TYPE_NONE when there is none.
+    DictionaryObjectType GetValueType(const lang::String& key) const;
     bool GetValueBool(const lang::String& key) const;
     int GetValueInteger(const lang::String& key) const;
     double GetValueDouble(const lang::String& key) const;

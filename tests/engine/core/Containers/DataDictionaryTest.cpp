@@ -85,6 +85,26 @@ TEST(DataDictionary, ValuesReadBackAsStored)
     EXPECT_STREQ("abc", dictionary.GetValueString("string").c_str());
 }
 
+TEST(DataDictionary, EachValueTellsItsType)
+{
+    DataDictionary dictionary;
+    dictionary.AddValueBool("yes", true);
+    dictionary.AddValueBool("no", false);
+    dictionary.AddValueInteger("int", 1);
+    dictionary.AddValueFloat("real", 1.5f);
+    dictionary.AddValueString("string", "abc");
+    dictionary.AddValueArray("array", nullptr);
+    dictionary.AddValueDictionary("dict", nullptr);
+    EXPECT_EQ(Containers::TYPE_TRUE, dictionary.GetValueType("yes"));
+    EXPECT_EQ(Containers::TYPE_FALSE, dictionary.GetValueType("no"));
+    EXPECT_EQ(Containers::TYPE_INTEGER, dictionary.GetValueType("int"));
+    EXPECT_EQ(Containers::TYPE_REAL, dictionary.GetValueType("real"));
+    EXPECT_EQ(Containers::TYPE_STRING, dictionary.GetValueType("string"));
+    EXPECT_EQ(Containers::TYPE_ARRAY, dictionary.GetValueType("array"));
+    EXPECT_EQ(Containers::TYPE_DICT, dictionary.GetValueType("dict"));
+    EXPECT_EQ(Containers::TYPE_NONE, dictionary.GetValueType("missing"));
+}
+
 TEST(DataDictionary, RealGettersAlsoReadIntegers)
 {
     DataDictionary dictionary;
