@@ -83,9 +83,7 @@ public final class DesktopHost {
             return 2;
         }
         MyRenderer renderer = new MyRenderer(options.assets.toFile(), options.dataDir.toFile());
-        for (InputScript.Answer answer : script.answers()) {
-            renderer.setAnswer(answer.name(), answer.value());
-        }
+        script.applyAnswers(renderer);
         DesktopHost host = new DesktopHost(options, script, renderer);
         // Stays a failure unless the render thread comes back with its own code.
         AtomicInteger exitCode = new AtomicInteger(1);
@@ -164,7 +162,7 @@ public final class DesktopHost {
         for (int frame = 0; options.frames == 0 || frame < options.frames; frame++) {
             List<Path> screenshots = new ArrayList<>(options.screenshots.getOrDefault(frame, List.of()));
             boolean last = pollSurface();
-            last |= playScript(frame, screenshots);
+            last |= script.play(frame, renderer, screenshots);
             boolean goOn = renderer.nativeUpdate() != 0;
             for (Path file : screenshots) {
                 saveScreenshot(frame, file);
@@ -197,7 +195,7 @@ public final class DesktopHost {
         switch (events[at]) {
             case Surface.EVENT_POINTER -> renderer.nativeInput(a, b, events[at + 3], events[at + 4]);
             case Surface.EVENT_KEY -> hostKey(a, b != 0);
-            case Surface.EVENT_CHARACTER -> typed(a);
+            case Surface.EVENT_CHARACTER -> InputScript.type(renderer, a);
             case Surface.EVENT_FOCUS -> {
                 if (a != 0) {
                     renderer.nativeResume();
@@ -247,39 +245,6 @@ public final class DesktopHost {
         downCodes[key] = code;
         int character = code == 67 ? 8 : code == 66 ? 13 : 0;
         renderer.nativeKeyInput(code, 1, character);
-    }
-
-    /** A typed character is a key press and release that carry no key, only the character. */
-    private void typed(int codePoint) {
-        renderer.nativeKeyInput(0, 1, codePoint);
-        renderer.nativeKeyInput(0, 0, 0);
-    }
-
-    /** Plays the script's entries of this frame; screenshots are collected for after the update. */
-    private boolean playScript(int frame, List<Path> screenshots) {
-        boolean quit = false;
-        for (InputScript.Command command : script.commandsAt(frame)) {
-            if (command instanceof InputScript.Touch t) {
-                renderer.nativeInput(t.action(), t.x(), t.y(), t.pointer());
-            } else if (command instanceof InputScript.Key k) {
-                renderer.nativeKeyInput(k.code(), k.down() ? 1 : 0, k.unicode());
-            } else if (command instanceof InputScript.Text t) {
-                t.text().codePoints().forEach(this::typed);
-            } else if (command instanceof InputScript.Pause) {
-                renderer.nativePause();
-            } else if (command instanceof InputScript.Resume) {
-                renderer.nativeResume();
-            } else if (command instanceof InputScript.Url u) {
-                renderer.nativeLoadFromUrl(u.link());
-            } else if (command instanceof InputScript.Resize r) {
-                renderer.nativeResize(r.width(), r.height());
-            } else if (command instanceof InputScript.Screenshot s) {
-                screenshots.add(s.path());
-            } else if (command instanceof InputScript.Quit) {
-                quit = true;
-            }
-        }
-        return quit;
     }
 
     private void saveScreenshot(int frame, Path file) {

@@ -111,6 +111,50 @@ public final class InputScript {
         return Collections.unmodifiableList(answers);
     }
 
+    /** Gives the renderer the script's answers, before start-up. */
+    public void applyAnswers(MyRenderer renderer) {
+        for (Answer answer : answers) {
+            renderer.setAnswer(answer.name(), answer.value());
+        }
+    }
+
+    /**
+     * Hands the renderer a frame's commands in script order, as the host does before that frame's update;
+     * the pictures asked for are added to screenshots, to be taken after the update. True when the run
+     * ends after this frame.
+     */
+    public boolean play(int frame, MyRenderer renderer, List<Path> screenshots) {
+        boolean quit = false;
+        for (Command command : commandsAt(frame)) {
+            if (command instanceof Touch t) {
+                renderer.nativeInput(t.action(), t.x(), t.y(), t.pointer());
+            } else if (command instanceof Key k) {
+                renderer.nativeKeyInput(k.code(), k.down() ? 1 : 0, k.unicode());
+            } else if (command instanceof Text t) {
+                t.text().codePoints().forEach(c -> type(renderer, c));
+            } else if (command instanceof Pause) {
+                renderer.nativePause();
+            } else if (command instanceof Resume) {
+                renderer.nativeResume();
+            } else if (command instanceof Url u) {
+                renderer.nativeLoadFromUrl(u.link());
+            } else if (command instanceof Resize r) {
+                renderer.nativeResize(r.width(), r.height());
+            } else if (command instanceof Screenshot s) {
+                screenshots.add(s.path());
+            } else if (command instanceof Quit) {
+                quit = true;
+            }
+        }
+        return quit;
+    }
+
+    /** A typed character is a key press and release that carry no key, only the character. */
+    public static void type(MyRenderer renderer, int codePoint) {
+        renderer.nativeKeyInput(0, 1, codePoint);
+        renderer.nativeKeyInput(0, 0, 0);
+    }
+
     /** The commands of a frame, in script order; empty when there are none. */
     public List<Command> commandsAt(int frame) {
         return Collections.unmodifiableList(byFrame.getOrDefault(frame, List.of()));
