@@ -181,7 +181,12 @@ void EventHandler::PurgeTouches(const View& view)
 
 void EventHandler::PurgeBelow(const View& view, lang::Array<int>& owned, lang::Array<int>& under)
 {
-    const lang::Array<View*> subviews = view.GetSubviews();
+    // A copy: cancelled views may change the tree.
+    lang::Array<View*> subviews;
+    for (View* const subview : view.GetSubviews())
+    {
+        subviews.add(subview);
+    }
     lang::Array<int> ids;
     for (View* const subview : subviews)
     {

@@ -14,6 +14,8 @@ namespace UI
 {
 
 int View::_idCounter = 1000;
+int View::s_layoutPass = 0;
+int View::s_layoutDepth = 0;
 
 namespace
 {
@@ -86,6 +88,121 @@ void addOnce(lang::Array<View*>& list, View* view)
     }
 }
 
+// ---- Placement along one axis
+
+// The anchor words of either side, as one axis sees them.
+enum Edge
+{
+    NO_EDGE,
+    START,
+    MIDDLE,
+    END,
+    PIVOT
+};
+
+Edge horizontalEdge(int anchor)
+{
+    switch (anchor)
+    {
+    case UIAnchor::LEFT:
+        return START;
+    case UIAnchor::HCENTER:
+        return MIDDLE;
+    case UIAnchor::RIGHT:
+        return END;
+    case UIAnchor::HPIVOT:
+        return PIVOT;
+    default:
+        return NO_EDGE;
+    }
+}
+
+Edge verticalEdge(int anchor)
+{
+    switch (anchor)
+    {
+    case UIAnchor::TOP:
+        return START;
+    case UIAnchor::VCENTER:
+        return MIDDLE;
+    case UIAnchor::BOTTOM:
+        return END;
+    case UIAnchor::VPIVOT:
+    case UIAnchor::BASELINE:
+        return PIVOT;
+    default:
+        return NO_EDGE;
+    }
+}
+
+// A view's values along one axis, with its target's.
+struct Axis
+{
+    Edge own;
+    Edge target;
+    // The target is a view other than the parent: its padded frame's start and length, and its pivot.
+    bool sibling;
+    float targetStart;
+    float targetLength;
+    float targetPivot;
+    // The screen's length, or the parent's when the parent is the target.
+    float reference;
+    // The aspect correction of relative offsets against a target.
+    float factor;
+    bool relative;
+    // Percent of the reference length.
+    float percent;
+    float position;
+    float length;
+    float pivot;
+    float padStart;
+    float padEnd;
+};
+
+// The point the view is placed against.
+float referenceOf(const Axis& a)
+{
+    switch (a.target)
+    {
+    case START:
+        return a.sibling ? a.targetStart : 0.0f;
+    case MIDDLE:
+        return a.sibling ? a.targetStart + a.targetLength * 0.5f : a.reference * 0.5f;
+    case END:
+        return a.sibling ? a.targetStart + a.targetLength : a.reference;
+    case PIVOT:
+        return a.sibling ? a.targetPivot : 0.0f;
+    default:
+        // Settings' positions are offsets from the anchor point on the screen.
+        return (a.relative ? 0.0f : a.position) + (a.own == MIDDLE ? a.reference * 0.5f
+                                                   : a.own == END  ? a.reference
+                                                                   : 0.0f);
+    }
+}
+
+// Where the view's start goes.
+float placed(const Axis& a)
+{
+    const float ref = referenceOf(a);
+    const float unit = a.reference / 100.0f;
+    switch (a.own)
+    {
+    case START:
+        return a.relative ? ref + unit * (a.percent * a.factor) + a.padStart : ref;
+    case MIDDLE:
+        return a.relative ? ref - a.length * 0.5f + unit * a.percent + (a.padEnd - a.padStart) * 0.5f
+                          : ref - (a.length + a.padEnd) * 0.5f;
+    case END:
+        return a.relative ? ref - a.length - unit * (a.percent * a.factor) - a.padEnd
+                          : ref - (a.length + a.padEnd);
+    case PIVOT:
+        return a.relative ? ref - a.pivot + unit * a.percent + (a.padEnd - a.padStart) * 0.5f
+                          : ref + (a.pivot - (a.length + a.padEnd)) * 0.5f;
+    default:
+        return ref;
+    }
+}
+
 } // namespace
 
 // ---- Life
@@ -97,7 +214,7 @@ View::View()
       m_horizontalTarget(nullptr), m_verticalTarget(nullptr), m_relativeX(false), m_relativeY(false),
       m_relativeWidth(false),
       m_relativeHeight(false), m_relativePosition{0.0f, 0.0f}, m_relativeSize{0.0f, 0.0f}, m_id(_idCounter++),
-      m_visible(true), m_interactive(true), m_resolvingAnchors(false)
+      m_visible(true), m_interactive(true), m_resolvingAnchors(false), m_placedInPass(-1)
 {
 }
 
@@ -613,6 +730,35 @@ void View::FindAnchorTargets()
 
 void View::UpdateViewAnchors(bool withSubviews, bool resolveTargets)
 {
+    // One call from outside is one layout pass, in which a view is placed once: its placement starts
+    // from its current position, so a target placed again for each view anchored to it would drift.
+    struct Pass
+    {
+        Pass()
+        {
+            if (s_layoutDepth++ == 0)
+            {
+                ++s_layoutPass;
+            }
+        }
+        ~Pass() { --s_layoutDepth; }
+    } pass;
+    if (m_placedInPass != s_layoutPass)
+    {
+        m_placedInPass = s_layoutPass;
+        PlaceByAnchors(resolveTargets);
+    }
+    if (withSubviews)
+    {
+        for (int i = m_subviews.size() - 1; i >= 0; --i)
+        {
+            m_subviews[i]->UpdateViewAnchors(true, true);
+        }
+    }
+}
+
+void View::PlaceByAnchors(bool resolveTargets)
+{
     m_resolvingAnchors = true;
     if (resolveTargets)
     {
@@ -653,114 +799,43 @@ void View::UpdateViewAnchors(bool withSubviews, bool resolveTargets)
     const UIRect hPadded =
         horizontalSibling ? horizontal->GetFrame().withPadding(horizontal->m_padding) : UIRect{};
     const UIRect vPadded = verticalSibling ? vertical->GetFrame().withPadding(vertical->m_padding) : UIRect{};
-
-    float refX = 0.0f;
-    switch (m_targetAnchor.horizontal)
-    {
-    case UIAnchor::LEFT:
-        refX = horizontalSibling ? hPadded.x : 0.0f;
-        break;
-    case UIAnchor::HCENTER:
-        refX = horizontalSibling ? hPadded.x + hPadded.width * 0.5f : w * 0.5f;
-        break;
-    case UIAnchor::RIGHT:
-        refX = horizontalSibling ? hPadded.x + hPadded.width : w;
-        break;
-    case UIAnchor::HPIVOT:
-        refX = horizontalSibling ? horizontal->m_pivot.x : 0.0f;
-        break;
-    default:
-        refX = m_relativeX ? 0.0f : m_position.x;
-        refX += m_ownAnchor.horizontal == UIAnchor::HCENTER ? w * 0.5f
-                : m_ownAnchor.horizontal == UIAnchor::RIGHT ? w
-                                                            : 0.0f;
-        break;
-    }
-    float refY = 0.0f;
-    switch (m_targetAnchor.vertical)
-    {
-    case UIAnchor::TOP:
-        refY = verticalSibling ? vPadded.y : 0.0f;
-        break;
-    case UIAnchor::VCENTER:
-        refY = verticalSibling ? vPadded.y + vPadded.height * 0.5f : h * 0.5f;
-        break;
-    case UIAnchor::BOTTOM:
-        refY = verticalSibling ? vPadded.y + vPadded.height : h;
-        break;
-    case UIAnchor::VPIVOT:
-    case UIAnchor::BASELINE:
-        refY = verticalSibling ? vertical->m_pivot.y : 0.0f;
-        break;
-    default:
-        refY = m_relativeY ? 0.0f : m_position.y;
-        refY += m_ownAnchor.vertical == UIAnchor::VCENTER  ? h * 0.5f
-                : m_ownAnchor.vertical == UIAnchor::BOTTOM ? h
-                                                           : 0.0f;
-        break;
-    }
-
-    const float fx = horizontal ? zq::GameParams::AnchorAspectCorrectionFactor[0] : 1.0f;
-    const float fy = vertical ? zq::GameParams::AnchorAspectCorrectionFactor[1] : 1.0f;
-    const float rx = m_relativePosition.x;
-    const float ry = m_relativePosition.y;
-    const UIPadding& pad = m_padding;
-    float x = refX;
-    switch (m_ownAnchor.horizontal)
-    {
-    case UIAnchor::LEFT:
-        x = m_relativeX ? refX + w / 100.0f * (rx * fx) + pad.left : refX;
-        break;
-    case UIAnchor::HCENTER:
-        x = m_relativeX ? refX - m_size.width * 0.5f + w / 100.0f * rx + (pad.right - pad.left) * 0.5f
-                        : refX - (m_size.width + pad.right) * 0.5f;
-        break;
-    case UIAnchor::RIGHT:
-        x = m_relativeX ? refX - m_size.width - w / 100.0f * (rx * fx) - pad.right
-                        : refX - (m_size.width + pad.right);
-        break;
-    case UIAnchor::HPIVOT:
-        x = m_relativeX ? refX - m_pivot.x + w / 100.0f * rx + (pad.right - pad.left) * 0.5f
-                        : refX + (m_pivot.x - (m_size.width + pad.right)) * 0.5f;
-        break;
-    default:
-        break;
-    }
-    float y = refY;
-    switch (m_ownAnchor.vertical)
-    {
-    case UIAnchor::TOP:
-        y = m_relativeY ? refY + h / 100.0f * (ry * fy) + pad.top : refY;
-        break;
-    case UIAnchor::VCENTER:
-        y = m_relativeY ? refY - m_size.height * 0.5f + h / 100.0f * ry + (pad.bottom - pad.top) * 0.5f
-                        : refY - (m_size.height + pad.bottom) * 0.5f;
-        break;
-    case UIAnchor::BOTTOM:
-        y = m_relativeY ? refY - m_size.height - h / 100.0f * (ry * fy) - pad.bottom
-                        : refY - (m_size.height + pad.bottom);
-        break;
-    case UIAnchor::VPIVOT:
-    case UIAnchor::BASELINE:
-        y = m_relativeY ? refY - m_pivot.y + h / 100.0f * ry + (pad.bottom - pad.top) * 0.5f
-                        : refY + (m_pivot.y - (m_size.height + pad.bottom)) * 0.5f;
-        break;
-    default:
-        break;
-    }
+    const Axis across = {horizontalEdge(m_ownAnchor.horizontal),
+                         horizontalEdge(m_targetAnchor.horizontal),
+                         horizontalSibling,
+                         hPadded.x,
+                         hPadded.width,
+                         horizontalSibling ? horizontal->m_pivot.x : 0.0f,
+                         w,
+                         horizontal ? zq::GameParams::AnchorAspectCorrectionFactor[0] : 1.0f,
+                         m_relativeX,
+                         m_relativePosition.x,
+                         m_position.x,
+                         m_size.width,
+                         m_pivot.x,
+                         m_padding.left,
+                         m_padding.right};
+    const Axis down = {verticalEdge(m_ownAnchor.vertical),
+                       verticalEdge(m_targetAnchor.vertical),
+                       verticalSibling,
+                       vPadded.y,
+                       vPadded.height,
+                       verticalSibling ? vertical->m_pivot.y : 0.0f,
+                       h,
+                       vertical ? zq::GameParams::AnchorAspectCorrectionFactor[1] : 1.0f,
+                       m_relativeY,
+                       m_relativePosition.y,
+                       m_position.y,
+                       m_size.height,
+                       m_pivot.y,
+                       m_padding.top,
+                       m_padding.bottom};
+    const float x = placed(across);
+    const float y = placed(down);
     if (m_ownAnchor.horizontal != UIAnchor::HNONE || m_ownAnchor.vertical != UIAnchor::VNONE)
     {
         SetPosition({x, y});
     }
     m_resolvingAnchors = false;
-
-    if (withSubviews)
-    {
-        for (int i = m_subviews.size() - 1; i >= 0; --i)
-        {
-            m_subviews[i]->UpdateViewAnchors(true, true);
-        }
-    }
 }
 
 // ---- Search

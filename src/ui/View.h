@@ -159,7 +159,8 @@ public:
 
     // ---- Layout
     // Places the view by its anchors and relative position; withSubviews goes on through the subtree,
-    // resolveTargets looks the target views up by name first and places them before this view.
+    // resolveTargets looks the target views up by name first and places them before this view. Each
+    // call is one layout pass, in which every view is placed once; a later call places it again.
     void UpdateViewAnchors(bool withSubviews, bool resolveTargets);
 
     // The deepest, topmost visible and interactive view under point (in root's coordinates); root
@@ -172,6 +173,8 @@ public:
 private:
     // Finds the target views still unknown among the siblings, then further up the tree.
     void FindAnchorTargets();
+    // Places the view by its anchors against its targets, placing them first when resolving.
+    void PlaceByAnchors(bool resolveTargets);
     // Caches a target view, keeping the target's list of the views anchored to it.
     void CacheTarget(View*& slot, View* target);
     // Detaches a child without touching the list it is in.
@@ -211,6 +214,12 @@ private:
     lang::Array<View*> m_anchoredViews;
     // Set while the view places itself, so that a cycle of anchor targets ends.
     bool m_resolvingAnchors;
+    // The layout pass that placed the view last.
+    int m_placedInPass;
+
+    // The current layout pass, and how deep its calls are nested.
+    static int s_layoutPass;
+    static int s_layoutDepth;
 };
 
 // The first view of the tree, depth first in list order, whose GetName equals name; null when none.

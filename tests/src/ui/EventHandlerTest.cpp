@@ -9,16 +9,7 @@ namespace
 
 using uitest::Lines;
 using uitest::RecordingView;
-
-UI::Event touch(int id, float x, float y)
-{
-    UI::Event event;
-    event.touchId = id;
-    event.kind = UI::Event::KindTouch;
-    event.position = {x, y};
-    event.tapCount = 1;
-    return event;
-}
+using uitest::touch;
 
 // A screen with two buttons side by side away from the origin, and one at the origin.
 class EventHandlerTest : public uitest::ScreenFixture
@@ -142,11 +133,8 @@ TEST_F(EventHandlerTest, ADestroyedViewIsForgottenWithoutBeingTold)
 
 TEST_F(EventHandlerTest, KeysGoToTheRootsTree)
 {
-    UI::Event key;
-    key.kind = UI::Event::KindKey;
-    key.keyCode = 40;
     b.takesKeys = true;
-    EXPECT_TRUE(handler.KeyPressed(key));
+    EXPECT_TRUE(handler.KeyPressed(uitest::key(40)));
     EXPECT_EQ(log.take(), (Lines{"Root key 40", "Corner key 40", "B key 40"}));
 }
 

@@ -91,7 +91,8 @@ TEST_F(SceneDriverTest, TouchesCarryTheirPositionTheClockAndTheirKind)
     lang::Array<framework::TouchEvent> active;
     active.add(at(3, 12, 20));
     driver.TouchCancel(active);
-    EXPECT_EQ(log.take(), (Lines{"V started 3", "V inside 3", "V cancel 3", "V cancel 3", "A touch cancel 3"}));
+    EXPECT_EQ(log.take(),
+              (Lines{"V started 3", "V inside 3", "V cancel 3", "V cancel 3", "A touch cancel 3"}));
     EXPECT_EQ(view.lastEvent.tapCount, 1);
 }
 

@@ -14,30 +14,14 @@
 namespace
 {
 
+using uitest::key;
 using uitest::Lines;
 using uitest::RecordingContext;
 using uitest::RecordingScene;
 using uitest::RecordingView;
+using uitest::touch;
 
 const float Dt = 1.0f / 60.0f;
-
-UI::Event touch(int id, float x, float y)
-{
-    UI::Event event;
-    event.touchId = id;
-    event.kind = UI::Event::KindTouch;
-    event.position = {x, y};
-    event.tapCount = 1;
-    return event;
-}
-
-UI::Event key(int code)
-{
-    UI::Event event;
-    event.kind = UI::Event::KindKey;
-    event.keyCode = code;
-    return event;
-}
 
 // Scenes with names, initialised over a recording context and registered, each with a full-screen
 // recording view; the manager and its log start empty.

@@ -211,6 +211,25 @@ private:
     float m_savedFactors[2] = {1.0f, 1.0f};
 };
 
+// A touch event of the pointer at the screen position, as the application makes them.
+inline UI::Event touch(int id, float x, float y)
+{
+    UI::Event event;
+    event.touchId = id;
+    event.kind = UI::Event::KindTouch;
+    event.position = {x, y};
+    event.tapCount = 1;
+    return event;
+}
+
+inline UI::Event key(int code)
+{
+    UI::Event event;
+    event.kind = UI::Event::KindKey;
+    event.keyCode = code;
+    return event;
+}
+
 // A dictionary read from the body of a property list's top-level dict.
 inline std::unique_ptr<Containers::DataDictionary> settings(const std::string& body)
 {

@@ -406,6 +406,34 @@ TEST_F(ViewTest, TargetsArePlacedFirstAndSubviewsAfterwards)
     EXPECT_FLOAT_EQ(inner.GetPosition().x, 40.0f) << "against its parent's width";
 }
 
+// A placement starts from the current position: a target placed again for each view anchored to it
+// would drift further each time.
+TEST_F(ViewTest, OneLayoutPassPlacesEachViewOnce)
+{
+    UI::View root;
+    UI::View panel;
+    UI::View close;
+    UI::View caption;
+    root.AddSubview(panel);
+    root.AddSubview(caption);
+    panel.AddSubview(close);
+    panel.SetViewName("Panel");
+    panel.SetSize({200.0f, 100.0f});
+    panel.SetViewAnchor({UIAnchor::HCENTER, UIAnchor::VCENTER}, {0, 0}, "", "");
+    close.SetSize({20.0f, 20.0f});
+    close.SetViewAnchor({UIAnchor::RIGHT, UIAnchor::TOP}, {UIAnchor::RIGHT, UIAnchor::TOP}, "Panel", "Panel");
+    caption.SetSize({100.0f, 30.0f});
+    caption.SetViewAnchor({UIAnchor::HCENTER, UIAnchor::TOP}, {UIAnchor::HCENTER, UIAnchor::BOTTOM}, "Panel",
+                          "Panel");
+    root.UpdateViewAnchors(true, true);
+    expectPoint(panel.GetPosition(), 300.0f, 250.0f);
+    expectPoint(close.GetPosition(), 180.0f, 0.0f);
+    expectPoint(caption.GetPosition(), 350.0f, 350.0f);
+    panel.UpdateViewAnchors(false, false);
+    EXPECT_FLOAT_EQ(panel.GetPosition().x, 600.0f) << "a second layout moves it by the offset again";
+    EXPECT_FLOAT_EQ(panel.GetPosition().y, 500.0f);
+}
+
 TEST_F(ViewTest, ACycleOfTargetsEndsWithoutATargetOnTheSideThatClosesIt)
 {
     UI::View root;
@@ -589,13 +617,7 @@ TEST_F(ViewTest, HitsAndKeysGoTopmostFirstAndSkipNonInteractiveSubtrees)
     EXPECT_EQ(UI::View::HitTest(root, {150.0f, 150.0f}), &under);
     over.SetVisible(true);
 
-    const UI::Event key = []
-    {
-        UI::Event e;
-        e.kind = UI::Event::KindKey;
-        e.keyCode = 86;
-        return e;
-    }();
+    const UI::Event key = uitest::key(86);
     EXPECT_FALSE(root.KeyDown(key));
     EXPECT_EQ(log.take(), (uitest::Lines{"Root key 86", "Over key 86", "Inner key 86", "Under key 86"}));
     under.takesKeys = true;
