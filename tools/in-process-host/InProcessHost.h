@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tools
+{
+
+// Runs the library's entry-layer exports, linked into this binary, as the desktop host runs the shared
+// library: on the host's headless EGL pbuffer, with a host renderer over the asset and data folders in
+// the process's Java VM, the host classes' native methods bound to the exports, the frames of a host
+// script played by the host's own script parser, 1/60 s of the library's clock per frame, and PNG
+// pictures of the frames asked for. The binary's framework::init makes the application.
+class InProcessHost
+{
+public:
+    struct Options
+    {
+        // The asset tree the host serves.
+        std::string assets;
+        // Empty: a fresh temporary folder, removed afterwards.
+        std::string dataDir;
+        int width = 1024;
+        int height = 768;
+        int frames = 600;
+        // A host script (lu4m-host --script); empty for none.
+        std::string script;
+        // Frame to pictures taken after it.
+        std::map<int, std::vector<std::string>> screenshots;
+        // Where the host's audio peer records the mixed sound; empty drops it.
+        std::string wav;
+        // The Java default locale as ll or ll_CC; empty keeps the VM's.
+        std::string locale;
+    };
+
+    // Reads the host option at argv[i], moving i past its value: false when argv[i] is none of them;
+    // error says what is wrong with one that is.
+    static bool ParseOption(int argc, char** argv, int& i, Options& options, std::string& error);
+    // The lines of a tool's usage text that describe them.
+    static const char* OptionsUsage();
+
+    explicit InProcessHost(const Options& options);
+
+    // Initialises the library, runs the frames until the last, a script's quit or the library's end,
+    // and shuts the library down; beforeFrame hears each frame's number before the frame's input. True
+    // when the library ended the run itself (it quit, or a frame failed and said so on standard output).
+    // std::runtime_error, naming the problem, when the surface, the VM, the script, a picture or the
+    // library's initialisation fails.
+    bool Run(const std::function<void(int frame)>& beforeFrame);
+
+private:
+    Options m_options;
+};
+
+} // namespace tools
