@@ -1,0 +1,229 @@
+#include "support/Picture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+// A widget of class View with the keys after its class.
+std::string widget(const std::string& name, const std::string& keys)
+{
+    return "<key>" + name + "</key><dict><key>Class</key><string>View</string>" + keys + "</dict>";
+}
+
+std::string frame(int x, int y, int w, int h)
+{
+    return "<key>X</key><integer>" + std::to_string(x) + "</integer><key>Y</key><integer>" +
+           std::to_string(y) + "</integer><key>W</key><integer>" + std::to_string(w) +
+           "</integer><key>H</key><integer>" + std::to_string(h) + "</integer>";
+}
+
+// The colour of a screenshot at (x, y), y from the top, as "r,g,b".
+std::string rgb(const test::Picture& picture, int x, int y)
+{
+    const test::Picture::Rgba pixel = picture.at(x, y);
+    return std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]);
+}
+
+// The tool over an asset tree of the test's own: the project's keys file and the layouts it writes,
+// enciphered as the asset build does.
+class UiGalleryTool : public ::testing::Test
+{
+protected:
+    UiGalleryTool()
+    {
+        temp.write("assets/config/keys.txt",
+                   test::TempDir::read(std::string(LU4M_SOURCE_DIR) + "/assets/config/keys.txt"));
+    }
+
+    void layout(const std::string& name, const std::string& scenes)
+    {
+        const std::string plain = temp.write(
+            name + ".plain.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                 "<key>Scenes</key><dict>" +
+                                     scenes + "</dict></dict></plist>");
+        temp.write("assets/Data/Common/XML/.keep", "");
+        const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + plain + " " +
+                                    temp.file("assets/Data/Common/XML/" + name + ".xml");
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    int run(const std::string& arguments)
+    {
+        const std::string command = std::string(LU4M_BIN_DIR) + "/ui-gallery --assets " +
+                                    temp.file("assets") + " " + arguments + " >" + temp.file("out.txt") +
+                                    " 2>" + temp.file("err.txt");
+        const int status = std::system(command.c_str());
+        output = test::TempDir::read(temp.file("out.txt"));
+        errors = test::TempDir::read(temp.file("err.txt"));
+        EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    test::TempDir temp;
+    std::string output;
+    std::string errors;
+};
+
+TEST_F(UiGalleryTool, ATapPushesTheSecondSceneAndTheBackKeyPopsIt)
+{
+    layout("Nav",
+           "<key>Home</key><dict>" +
+               widget("Open", frame(100, 100, 200, 100) + "<key>OnTap</key><string>push Details</string>") +
+               "</dict><key>Details</key><dict>" + widget("Close", frame(0, 0, 50, 50)) + "</dict>");
+    temp.write("script.txt", "2 touch down 150 150\n3 touch up 150 150\n"
+                             "10 key 4 down\n11 key 4 up\n"
+                             "20 key 4 down\n21 key 4 up\n"
+                             "30 touch down 10 10\n31 touch up 10 10\n");
+    ASSERT_EQ(run("--layout Nav --frames 40 --script " + temp.file("script.txt")), 0) << errors;
+    EXPECT_EQ(output, "{\"frame\":0,\"event\":\"stack\",\"scenes\":[\"Home\"]}\n"
+                      "{\"frame\":3,\"event\":\"tap\",\"view\":\"Open\"}\n"
+                      "{\"frame\":3,\"event\":\"stack\",\"scenes\":[\"Home\",\"Details\"]}\n"
+                      "{\"frame\":10,\"event\":\"stack\",\"scenes\":[\"Home\"]}\n")
+        << "the back key with one scene is consumed, and the tap at frame 30 lands on no widget";
+}
+
+std::string colour(int r, int g, int b)
+{
+    return "<key>BackgroundColor</key><dict><key>R</key><integer>" + std::to_string(r) +
+           "</integer><key>G</key><integer>" + std::to_string(g) + "</integer><key>B</key><integer>" +
+           std::to_string(b) + "</integer><key>A</key><integer>255</integer></dict>";
+}
+
+std::string anchor(const char* h, const char* v, const std::string& target = "")
+{
+    const std::string view = target.empty() ? ""
+                                            : "<key>View</key><dict><key>Name</key><string>" + target +
+                                                  "</string><key>Target</key><string>%</string></dict>";
+    auto side = [&](const char* self)
+    {
+        std::string text = view;
+        const size_t mark = text.find('%');
+        if (mark != std::string::npos)
+        {
+            text.replace(mark, 1, self);
+        }
+        return "<dict><key>Self</key><string>" + std::string(self) + "</string>" + text + "</dict>";
+    };
+    return "<key>Anchor</key><dict><key>H</key>" + side(h) + "<key>V</key>" + side(v) + "</dict>";
+}
+
+TEST_F(UiGalleryTool, ScreenshotsShowAnchoredViewsWhereTheyArePlacedAndAMoveHalfWayAtMidTime)
+{
+    const std::string background =
+        "<key>Relative</key><dict><key>W</key><real>100</real><key>H</key><real>100</real>"
+        "</dict>" +
+        colour(32, 64, 128);
+    const std::string child =
+        widget("Child", frame(0, 0, 40, 20) + colour(240, 220, 40) + anchor("RIGHT", "TOP", "Centre"));
+    layout("Shots",
+           "<key>Home</key><dict>" + widget("Background", background) +
+               widget("Corner", frame(-10, -10, 100, 50) + colour(220, 40, 40) + anchor("RIGHT", "BOTTOM")) +
+               widget("Centre", frame(0, 0, 200, 100) + colour(60, 180, 90) + anchor("HCENTER", "VCENTER") +
+                                    "<key>Subviews</key><dict>" + child + "</dict>") +
+               widget("Mover", frame(20, 220, 40, 40) + colour(255, 255, 255) +
+                                   "<key>Animate</key><dict><key>X</key><real>220</real><key>Duration</key>"
+                                   "<real>1</real></dict>") +
+               "</dict>");
+    const std::string half = temp.file("half.png");
+    const std::string end = temp.file("end.png");
+    ASSERT_EQ(run("--layout Shots --width 400 --height 300 --frames 62 --screenshot 30:" + half +
+                  " --screenshot 61:" + end),
+              0)
+        << errors;
+    const test::Picture mid = test::Picture::fromPng(half);
+    ASSERT_EQ(mid.width(), 400);
+    ASSERT_EQ(mid.height(), 300);
+    const std::string blue = "32,64,128";
+    // The corner view 10 pixels in from the bottom right: (290, 240) to (390, 290).
+    EXPECT_EQ(rgb(mid, 292, 242), "220,40,40");
+    EXPECT_EQ(rgb(mid, 388, 288), "220,40,40");
+    EXPECT_EQ(rgb(mid, 288, 242), blue);
+    EXPECT_EQ(rgb(mid, 392, 288), blue);
+    // The centred view, (100, 100) to (300, 200), with its child on its top right corner.
+    EXPECT_EQ(rgb(mid, 102, 198), "60,180,90");
+    EXPECT_EQ(rgb(mid, 98, 150), blue);
+    EXPECT_EQ(rgb(mid, 262, 102), "240,220,40");
+    EXPECT_EQ(rgb(mid, 298, 118), "240,220,40");
+    EXPECT_EQ(rgb(mid, 258, 102), "60,180,90");
+    // Half of the way from x 20 to x 220: at 120.
+    EXPECT_EQ(rgb(mid, 123, 240), "255,255,255");
+    EXPECT_EQ(rgb(mid, 157, 240), "255,255,255");
+    EXPECT_EQ(rgb(mid, 117, 240), blue);
+    EXPECT_EQ(rgb(mid, 163, 240), blue);
+    const test::Picture last = test::Picture::fromPng(end);
+    EXPECT_EQ(rgb(last, 223, 240), "255,255,255");
+    EXPECT_EQ(rgb(last, 217, 240), blue);
+}
+
+TEST_F(UiGalleryTool, BadArgumentsLayoutsAndScriptsEndTheRunNamingThem)
+{
+    layout("Good", "<key>Home</key><dict/>");
+    layout("BadClass",
+           "<key>Home</key><dict><key>W</key><dict><key>Class</key><string>Knob</string></dict></dict>");
+    temp.write("bad-script.txt", "1 touch down 1 1\n2 wiggle\n");
+    struct Case
+    {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--bogus", "ui-gallery: unknown option --bogus (see --help)\n"},
+        {"--layout ../Good", "ui-gallery: --layout takes a name of letters, digits, '_' and '-'\n"},
+        {"--frames 0", "ui-gallery: --frames takes a whole number from 1, not '0'\n"},
+        {"--locale de-DE", "ui-gallery: --locale takes a code such as de or de_DE, not 'de-DE'\n"},
+        {"--screenshot 5", "ui-gallery: --screenshot takes FRAME:PATH, not '5'\n"},
+        {"--layout Missing", "ui-gallery: Data/Common/XML/Missing.xml: no layout that reads: the asset is "
+                             "missing, not enciphered "
+                             "with the file key, or no property list\n"},
+        {"--layout BadClass",
+         "ui-gallery: XML/BadClass.xml: Home/W: class \"Knob\" is none of the gallery's (View)\n"},
+        {"--layout Good --script " + temp.file("bad-script.txt"),
+         "ui-gallery: cannot read the script " + temp.file("bad-script.txt") + ": " +
+             temp.file("bad-script.txt") + " line 2: unknown command 'wiggle'\n"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(run(c.arguments), 1) << c.arguments;
+        EXPECT_EQ(errors, c.message) << c.arguments;
+    }
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_NE(output.find("--layout NAME"), std::string::npos) << output;
+}
+
+TEST_F(UiGalleryTool, TheSoundGoesToTheHostsRecordingInTheGamesFormat)
+{
+    layout("Good", "<key>Home</key><dict/>");
+    ASSERT_EQ(run("--layout Good --frames 30 --wav " + temp.file("sound.wav")), 0) << errors;
+    const std::string wav = test::TempDir::read(temp.file("sound.wav"));
+    ASSERT_GE(wav.size(), 44u);
+    const auto word = [&wav](size_t at, size_t bytes)
+    {
+        unsigned value = 0;
+        for (size_t i = 0; i < bytes; ++i)
+        {
+            value |= static_cast<unsigned>(static_cast<unsigned char>(wav[at + i])) << (8 * i);
+        }
+        return value;
+    };
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(word(22, 2), 2u) << "channels";
+    EXPECT_EQ(word(24, 4), 16000u) << "samples per second";
+    EXPECT_EQ(word(34, 2), 16u) << "bits per sample";
+}
+
+TEST_F(UiGalleryTool, AnAssetTreeWithoutKeysEndsTheRun)
+{
+    layout("Good", "<key>Home</key><dict/>");
+    std::remove(temp.file("assets/config/keys.txt").c_str());
+    EXPECT_EQ(run("--layout Good --frames 1"), 1);
+    EXPECT_EQ(errors, "ui-gallery: config/keys.txt: the asset tree holds no keys file\n");
+}
+
+} // namespace

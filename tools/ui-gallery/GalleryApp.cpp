@@ -1,0 +1,198 @@
+#include "GalleryApp.h"
+
+#include "DeviceParams.h"
+#include "GalleryLayout.h"
+#include "GalleryObserver.h"
+#include "GalleryScene.h"
+#include "GameParams.h"
+#include "audio/AudioConfiguration.h"
+#include "audio/AudioOutput.h"
+#include "crypto/KeyStore.h"
+#include "gr/Context.h"
+#include "io/FileInputStream.h"
+#include "lang/Exception.h"
+#include "ui/Animator.h"
+#include "ui/Button.h"
+#include "ui/Scene.h"
+#include "ui/SceneManager.h"
+
+namespace gallery
+{
+
+namespace
+{
+
+lang::String s_layoutName = "UIGallery";
+GalleryObserver* s_observer = nullptr;
+lang::String s_creationError;
+
+// The keys file of the asset tree, beside the game's data, as the application reads it.
+const char* const KeysFile = "config/keys.txt";
+// The game's sound format.
+const audio::AudioConfiguration SoundFormat = {2, 16, 16000};
+
+bool loadKeys(lang::String& error)
+{
+    lang::String text;
+    try
+    {
+        io::FileInputStream keys(KeysFile);
+        char buffer[512];
+        for (int count; (count = keys.read(buffer, sizeof(buffer))) > 0;)
+        {
+            text.append(buffer, static_cast<unsigned>(count));
+        }
+    }
+    catch (const lang::Throwable&)
+    {
+        error = lang::String(KeysFile) + ": the asset tree holds no keys file";
+        return false;
+    }
+    if (!crypto::KeyStore::load(text))
+    {
+        error = lang::String(KeysFile) + ": no valid file_key, upload_key and analytics_key";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- Making the application
+
+void GalleryApp::Configure(const lang::String& layoutName, GalleryObserver* observer)
+{
+    s_layoutName = layoutName;
+    s_observer = observer;
+}
+
+const lang::String& GalleryApp::CreationError()
+{
+    return s_creationError;
+}
+
+GalleryApp* GalleryApp::Create(framework::OSInterface* os, gr::Context* context)
+{
+    s_creationError.clear();
+    if (!s_observer)
+    {
+        s_creationError = "the gallery has no observer";
+        return nullptr;
+    }
+    if (!loadKeys(s_creationError))
+    {
+        return nullptr;
+    }
+    zq::deriveScreenParameters(context->width(), context->height(), context->orientation());
+    zq::selectAssetProfile(zq::GameParams::NativeScreenWidth, zq::GameParams::NativeScreenHeight);
+    GalleryLayout* const layout = GalleryLayout::Load(s_layoutName, s_creationError);
+    return layout ? new GalleryApp(os, context, layout, *s_observer) : nullptr;
+}
+
+GalleryApp::GalleryApp(framework::OSInterface* os, gr::Context* context, GalleryLayout* layout,
+                       GalleryObserver& observer)
+    : framework::App(os), m_layout(layout), m_observer(observer), m_stackReported(false)
+{
+    m_audio = new audio::AudioOutput(SoundFormat);
+    UI::SceneManager* const scenes = UI::SceneManager::Instance();
+    scenes->Init(context);
+    const lang::Array<lang::String>& names = m_layout->GetSceneNames();
+    for (int i = 0; i < names.size(); ++i)
+    {
+        auto* const scene = new GalleryScene(names[i], m_layout->GetWidgets(i), m_observer);
+        scenes->RegisterScene(*scene);
+        scene->Init(context, nullptr);
+    }
+    scenes->SetRootScene(names[0]);
+    ReportStack();
+}
+
+GalleryApp::~GalleryApp()
+{
+    delete UI::SceneManager::Instance();
+    delete UI::Animator::Instance();
+    delete m_layout;
+}
+
+// ---- The frame
+
+void GalleryApp::update(float dt, gr::Context* context, int)
+{
+    m_driver.Frame(context, dt);
+    ReportStack();
+}
+
+void GalleryApp::ReportStack()
+{
+    lang::Array<lang::String> names;
+    for (const UI::Scene* const scene : UI::SceneManager::Instance()->GetSceneStack())
+    {
+        names.add(scene->GetName());
+    }
+    bool same = m_stackReported && names.size() == m_reportedStack.size();
+    for (int i = 0; same && i < names.size(); ++i)
+    {
+        same = names[i] == m_reportedStack[i];
+    }
+    if (!same)
+    {
+        m_reportedStack = names;
+        m_stackReported = true;
+        m_observer.StackChanged(names);
+    }
+}
+
+// ---- Input
+
+void GalleryApp::keyDown(KeyType key)
+{
+    App::keyDown(key);
+    m_driver.KeyDown(key);
+    ReportStack();
+}
+
+void GalleryApp::touchBegan(const framework::TouchEvent& touch)
+{
+    App::touchBegan(touch);
+    m_driver.TouchBegan(touch);
+    ReportStack();
+}
+
+void GalleryApp::touchMoved(const framework::TouchEvent& touch)
+{
+    App::touchMoved(touch);
+    m_driver.TouchMoved(touch);
+    ReportStack();
+}
+
+void GalleryApp::touchEnded(const framework::TouchEvent& touch)
+{
+    App::touchEnded(touch);
+    m_driver.TouchEnded(touch);
+    ReportStack();
+}
+
+void GalleryApp::touchCancel()
+{
+    m_driver.TouchCancel(touches());
+    App::touchCancel();
+}
+
+void GalleryApp::activate(bool active)
+{
+    App::activate(active);
+    UI::SceneManager::Instance()->Pause(!active);
+    UI::Button::StopReservingTouchEventsForButton();
+}
+
+bool GalleryApp::activateAudio(bool active)
+{
+    if (active)
+    {
+        return m_audio->startOutput();
+    }
+    m_audio->stopOutput();
+    return true;
+}
+
+} // namespace gallery

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/App.h"
+#include "lang/Array.h"
+#include "lang/Ptr.h"
+#include "lang/String.h"
+#include "ui/SceneDriver.h"
+
+namespace audio
+{
+class AudioOutput;
+}
+
+namespace gallery
+{
+
+class GalleryLayout;
+class GalleryObserver;
+
+// The gallery's application object: it drives the UI toolkit as the game's application will, without
+// the game's screens. Each frame is the scene driver's; input becomes UI events through the driver;
+// the scenes are those of a gallery layout, the first one the root; and the sound goes to the host's
+// audio peer in the game's format.
+class GalleryApp : public framework::App
+{
+public:
+    // What the next application is made of: the layout's name and who hears the gallery's events.
+    static void Configure(const lang::String& layoutName, GalleryObserver* observer);
+    // The application the game's start-up hook returns: the file key from the asset tree's
+    // "config/keys.txt", then the configured layout. Null, with the reason in CreationError, when one of
+    // them fails.
+    static GalleryApp* Create(framework::OSInterface* os, gr::Context* context);
+    static const lang::String& CreationError();
+
+    // Takes the layout; registers its scenes over the context and roots the first.
+    GalleryApp(framework::OSInterface* os, gr::Context* context, GalleryLayout* layout,
+               GalleryObserver& observer);
+    // Deletes the scene manager with the scenes, then the animator.
+    ~GalleryApp() override;
+
+    void update(float dt, gr::Context* context, int flags) override;
+    void keyDown(KeyType key) override;
+    void touchBegan(const framework::TouchEvent& touch) override;
+    void touchMoved(const framework::TouchEvent& touch) override;
+    void touchEnded(const framework::TouchEvent& touch) override;
+    void touchCancel() override;
+    void activate(bool active) override;
+    bool activateAudio(bool active) override;
+
+private:
+    // Tells the observer when the stack is not what it last heard.
+    void ReportStack();
+
+    UI::SceneDriver m_driver;
+    GalleryLayout* m_layout;
+    GalleryObserver& m_observer;
+    lang::Array<lang::String> m_reportedStack;
+    bool m_stackReported;
+    lang::Ptr<audio::AudioOutput> m_audio;
+};
+
+} // namespace gallery

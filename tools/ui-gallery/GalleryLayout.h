@@ -1,0 +1,73 @@
+#pragma once
+
+#include "lang/Array.h"
+#include "lang/String.h"
+#include "ui/AnimationParameters.h"
+
+namespace Containers
+{
+class DataDictionary;
+}
+
+namespace UI
+{
+class View;
+}
+
+namespace gallery
+{
+
+// What a tap on a widget does, as its "OnTap" says: "push S", "pop", "root S", "show V" or "hide V".
+struct TapAction
+{
+    enum Verb
+    {
+        NONE,
+        PUSH,
+        POP,
+        ROOT,
+        SHOW,
+        HIDE
+    };
+
+    Verb verb = NONE;
+    // The scene or view named.
+    lang::String target;
+
+    // False for any other text.
+    static bool Parse(const lang::String& text, TapAction& action);
+};
+
+// The gallery's layout settings, checked whole before anything is built: "Scenes" holds one dictionary
+// per scene, the root first; a scene's entries are its widgets in file order, named by their keys, each
+// with its "Class", that class's settings keys, and the gallery's "Subviews", "Visible", "OnTap" and
+// "Animate".
+class GalleryLayout
+{
+public:
+    // "XML/{name}.xml" of the common assets; null, with the reason, when it cannot be read or is no
+    // gallery layout.
+    static GalleryLayout* Load(const lang::String& name, lang::String& error);
+    // Takes the dictionary; null, with the reason naming source and the entry, when it is no gallery
+    // layout.
+    static GalleryLayout* Read(Containers::DataDictionary* layout, const lang::String& source,
+                               lang::String& error);
+    ~GalleryLayout();
+    GalleryLayout(const GalleryLayout&) = delete;
+    GalleryLayout& operator=(const GalleryLayout&) = delete;
+
+    // In file order, the root first.
+    const lang::Array<lang::String>& GetSceneNames() const { return m_sceneNames; }
+    const Containers::DataDictionary& GetWidgets(int scene) const;
+
+    // An "Animate" dictionary's animation of the view: what it leaves out, the view keeps.
+    static UI::AnimationParameters Animation(const Containers::DataDictionary& animate, const UI::View& view);
+
+private:
+    explicit GalleryLayout(Containers::DataDictionary* layout);
+
+    Containers::DataDictionary* m_layout;
+    lang::Array<lang::String> m_sceneNames;
+};
+
+} // namespace gallery

@@ -1,0 +1,159 @@
+// Shows scenes of a layout through the UI toolkit, driven as the application object will drive it, in
+// an in-process host without a display, and prints one JSON line per event:
+//   ui-gallery [--assets DIR] [--layout NAME] [--width W --height H] [--frames N] [--locale CODE]
+//              [--wav FILE] [--script FILE] [--screenshot FRAME:PATH]...
+#include "GalleryApp.h"
+#include "GalleryObserver.h"
+#include "InProcessHost.h"
+#include "framework/init.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+
+const char* const Usage =
+    "usage: ui-gallery [options]\n"
+    "  --layout NAME             the layout XML/NAME.xml of the common assets (default: "
+    "UIGallery)\n";
+
+// Prints each event as a JSON line stamped with the frame it happened in.
+class JsonLines : public gallery::GalleryObserver
+{
+public:
+    void StackChanged(const lang::Array<lang::String>& scenes) override
+    {
+        std::string names;
+        for (const lang::String& scene : scenes)
+        {
+            names += (names.empty() ? "" : ",") + quoted(scene.c_str());
+        }
+        std::printf("{\"frame\":%d,\"event\":\"stack\",\"scenes\":[%s]}\n", frame, names.c_str());
+        std::fflush(stdout);
+    }
+
+    void Tapped(const lang::String& view) override
+    {
+        std::printf("{\"frame\":%d,\"event\":\"tap\",\"view\":%s}\n", frame, quoted(view.c_str()).c_str());
+        std::fflush(stdout);
+    }
+
+    int frame = 0;
+
+private:
+    static std::string quoted(const std::string& text)
+    {
+        std::string out = "\"";
+        for (const char c : text)
+        {
+            if (c == '"' || c == '\\')
+            {
+                out += '\\';
+                out += c;
+            }
+            else if (static_cast<unsigned char>(c) < 0x20)
+            {
+                char escaped[8];
+                std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+                out += escaped;
+            }
+            else
+            {
+                out += c;
+            }
+        }
+        return out + "\"";
+    }
+};
+
+// A layout name stays one file name of the layout folder.
+bool isLayoutName(const std::string& name)
+{
+    if (name.empty() || name.size() > 64)
+    {
+        return false;
+    }
+    for (const char c : name)
+    {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             c == '_' || c == '-';
+        if (!allowed)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "ui-gallery: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+// The game's start-up hooks, made the gallery's in this binary.
+namespace framework
+{
+
+void configure(App::Configuration&, OSInterface&) {}
+
+App* init(OSInterface* os, gr::Context* context)
+{
+    return gallery::GalleryApp::Create(os, context);
+}
+
+} // namespace framework
+
+int main(int argc, char** argv)
+{
+    tools::InProcessHost::Options options;
+    options.assets = LU4M_ASSETS_DIR;
+    std::string layout = "UIGallery";
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        std::string error;
+        if (option == "--help")
+        {
+            std::printf("%s%s", Usage, tools::InProcessHost::OptionsUsage());
+            return 0;
+        }
+        if (option == "--layout")
+        {
+            if (i + 1 >= argc || !isLayoutName(argv[i + 1]))
+            {
+                return fail("--layout takes a name of letters, digits, '_' and '-'");
+            }
+            layout = argv[++i];
+        }
+        else if (!tools::InProcessHost::ParseOption(argc, argv, i, options, error))
+        {
+            return fail("unknown option " + option + " (see --help)");
+        }
+        if (!error.empty())
+        {
+            return fail(error);
+        }
+    }
+
+    JsonLines lines;
+    gallery::GalleryApp::Configure(layout.c_str(), &lines);
+    try
+    {
+        // The gallery never asks to quit: a run the library ends is a failed frame.
+        if (tools::InProcessHost(options).Run([&lines](int frame) { lines.frame = frame; }))
+        {
+            return fail("frame " + std::to_string(lines.frame) + " failed");
+        }
+    }
+    catch (const std::exception& error)
+    {
+        const lang::String& reason = gallery::GalleryApp::CreationError();
+        return fail(reason.length() > 0 ? reason.c_str() : error.what());
+    }
+    return 0;
+}
