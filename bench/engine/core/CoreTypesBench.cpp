@@ -1,7 +1,10 @@
-// The engine's String and Hashtable against std::string and std::unordered_map on the same data; each
-// pair of results carries the same name with /lang or /std appended, so they read side by side.
+// The engine's Array, String and Hashtable against std::vector, std::string and std::unordered_map on the
+// same data; each pair of results carries the same name with /lang or /std appended, so they read side by
+// side, and the ratios are printed after the run.
+#include "lang/Array.h"
 #include "lang/Hashtable.h"
 #include "lang/String.h"
+#include "support/Ratio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +82,107 @@ template <class S> void StringCopy(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The two arrays' own words for appending and resizing.
+template <class T> void append(lang::Array<T>& array, const T& element)
+{
+    array.add(element);
+}
+
+template <class T> void append(std::vector<T>& array, const T& element)
+{
+    array.push_back(element);
+}
+
+template <class Vector> void ArrayAddInts(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        Vector numbers;
+        for (int i = 0; i < count; ++i)
+        {
+            append(numbers, i);
+        }
+        benchmark::DoNotOptimize(numbers.data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+template <class Vector> void ArrayAddStrings(benchmark::State& state)
+{
+    const std::vector<lang::String> keys = makeKeys<lang::String>(state);
+    for (auto _ : state)
+    {
+        Vector strings;
+        for (const lang::String& key : keys)
+        {
+            append(strings, key);
+        }
+        benchmark::DoNotOptimize(strings.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+template <class Vector> Vector filled(const std::vector<lang::String>& keys)
+{
+    Vector strings;
+    for (const lang::String& key : keys)
+    {
+        append(strings, key);
+    }
+    return strings;
+}
+
+template <class Vector> void ArrayCopyStrings(benchmark::State& state)
+{
+    const Vector strings = filled<Vector>(makeKeys<lang::String>(state));
+    for (auto _ : state)
+    {
+        const Vector copy(strings);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+template <class Vector> void ArrayCopyBytes(benchmark::State& state)
+{
+    Vector bytes;
+    bytes.resize(static_cast<int>(state.range(0)), static_cast<unsigned char>(7));
+    for (auto _ : state)
+    {
+        const Vector copy(bytes);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// A buffer sized for a whole file, as the readers do before they fill it.
+template <class Vector> void ArrayResizeBytes(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Vector bytes;
+        bytes.resize(static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// Doubling a filled buffer in steps, each growth moving what it holds.
+template <class Vector> void ArrayGrowBytes(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Vector bytes;
+        for (int size = 1024; size <= state.range(0); size *= 2)
+        {
+            bytes.resize(size, static_cast<unsigned char>(1));
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
 // The two maps' own words for storing and looking up.
 void store(lang::Hashtable<lang::String, int>& table, const lang::String& key, int value)
 {
@@ -141,7 +245,35 @@ template <class S, class Map> void HashtableLookup(benchmark::State& state)
 typedef lang::Hashtable<lang::String, int> LangTable;
 typedef std::unordered_map<std::string, int> StdTable;
 
+const double LIMIT = 1.2;
+const bench::Ratio ratios[] = {
+    {"ArrayAddInts/lang", "ArrayAddInts/std", LIMIT},
+    {"ArrayAddStrings/lang", "ArrayAddStrings/std", LIMIT},
+    {"ArrayCopyStrings/lang", "ArrayCopyStrings/std", LIMIT},
+    {"ArrayCopyBytes/lang", "ArrayCopyBytes/std", LIMIT},
+    {"ArrayResizeBytes/lang", "ArrayResizeBytes/std", LIMIT},
+    {"ArrayGrowBytes/lang", "ArrayGrowBytes/std", LIMIT},
+    {"StringAppend/lang", "StringAppend/std", LIMIT},
+    {"StringAssign/lang", "StringAssign/std", LIMIT},
+    {"StringCopy/lang", "StringCopy/std", LIMIT},
+    {"HashtableInsert/lang", "HashtableInsert/std", LIMIT},
+    {"HashtableLookup/lang", "HashtableLookup/std", LIMIT},
+};
+
 } // namespace
+
+BENCHMARK_TEMPLATE(ArrayAddInts, lang::Array<int>)->Name("ArrayAddInts/lang")->Arg(10000);
+BENCHMARK_TEMPLATE(ArrayAddInts, std::vector<int>)->Name("ArrayAddInts/std")->Arg(10000);
+BENCHMARK_TEMPLATE(ArrayAddStrings, lang::Array<lang::String>)->Name("ArrayAddStrings/lang")->Arg(1000);
+BENCHMARK_TEMPLATE(ArrayAddStrings, std::vector<lang::String>)->Name("ArrayAddStrings/std")->Arg(1000);
+BENCHMARK_TEMPLATE(ArrayCopyStrings, lang::Array<lang::String>)->Name("ArrayCopyStrings/lang")->Arg(1000);
+BENCHMARK_TEMPLATE(ArrayCopyStrings, std::vector<lang::String>)->Name("ArrayCopyStrings/std")->Arg(1000);
+BENCHMARK_TEMPLATE(ArrayCopyBytes, lang::Array<unsigned char>)->Name("ArrayCopyBytes/lang")->Arg(1 << 20);
+BENCHMARK_TEMPLATE(ArrayCopyBytes, std::vector<unsigned char>)->Name("ArrayCopyBytes/std")->Arg(1 << 20);
+BENCHMARK_TEMPLATE(ArrayResizeBytes, lang::Array<unsigned char>)->Name("ArrayResizeBytes/lang")->Arg(1 << 20);
+BENCHMARK_TEMPLATE(ArrayResizeBytes, std::vector<unsigned char>)->Name("ArrayResizeBytes/std")->Arg(1 << 20);
+BENCHMARK_TEMPLATE(ArrayGrowBytes, lang::Array<unsigned char>)->Name("ArrayGrowBytes/lang")->Arg(1 << 20);
+BENCHMARK_TEMPLATE(ArrayGrowBytes, std::vector<unsigned char>)->Name("ArrayGrowBytes/std")->Arg(1 << 20);
 
 BENCHMARK_TEMPLATE(StringAppend, lang::String)->Name("StringAppend/lang")->Arg(1000)->Arg(10000);
 BENCHMARK_TEMPLATE(StringAppend, std::string)->Name("StringAppend/std")->Arg(1000)->Arg(10000);

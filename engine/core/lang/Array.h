@@ -2,19 +2,32 @@
 
 #include "lang/throw_OutOfMemoryException.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace lang
 {
 
-// Growable array of elements held by value. Every slot of the block is a constructed element; the slots
-// beyond the size hold default values. The capacity never shrinks. Indices are not range-checked.
+// Growable array of elements held by value. Slots beyond the size hold default values, except that a grown
+// block of plain values leaves the slots it never handed out unfilled. The capacity never shrinks.
+// Indices are not range-checked.
 template <class T> class Array
 {
 public:
     Array() : m_data(nullptr), m_size(0), m_capacity(0) {}
-    Array(const Array& other) : Array() { *this = other; }
+    Array(const Array& other) : Array()
+    {
+        if (other.m_size > 0)
+        {
+            reallocate(other.m_size, 0);
+            copyElements(other.m_data, other.m_size, m_data);
+            m_size = other.m_size;
+        }
+    }
     ~Array() { deleteArray(m_data); }
 
     Array& operator=(const Array& other)
@@ -23,37 +36,44 @@ public:
         {
             if (other.m_size > m_capacity)
             {
-                setNewCapacity(other.m_size);
+                // Every element held is overwritten, so none is carried into the new block.
+                reallocate(other.m_size, 0);
             }
-            for (int i = 0; i < other.m_size; ++i)
-            {
-                m_data[i] = other.m_data[i];
-            }
-            for (int i = other.m_size; i < m_size; ++i)
-            {
-                m_data[i] = T();
-            }
+            copyElements(other.m_data, other.m_size, m_data);
+            resetSlots(other.m_size, m_size);
             m_size = other.m_size;
         }
         return *this;
     }
 
-    // The copy is taken first, so adding an element of this very array is safe.
     void add(const T& element)
     {
-        const T copy(element);
-        if (m_size == m_capacity)
+        if (m_size < m_capacity)
         {
-            setNewCapacity(m_size + 1);
+            m_data[m_size++] = element;
+            return;
         }
-        m_data[m_size++] = copy;
+        // The element may live in this very block, which growing frees.
+        T copy(element);
+        setNewCapacity(m_size + 1);
+        m_data[m_size++] = std::move(copy);
     }
 
     void remove(int index)
     {
-        for (int i = index; i + 1 < m_size; ++i)
+        if constexpr (PLAIN)
         {
-            m_data[i] = m_data[i + 1];
+            if (index + 1 < m_size)
+            {
+                std::memmove(m_data + index, m_data + index + 1, sizeof(T) * (m_size - index - 1));
+            }
+        }
+        else
+        {
+            for (int i = index; i + 1 < m_size; ++i)
+            {
+                m_data[i] = std::move(m_data[i + 1]);
+            }
         }
         --m_size;
         m_data[m_size] = T();
@@ -73,52 +93,32 @@ public:
 
     void resize(int count, const T& fill = T())
     {
-        // The fill value may live in this array's own block.
-        const T copy(fill);
-        if (count > m_capacity)
+        if (count <= m_size)
         {
+            resetSlots(count, m_size);
+        }
+        else if (count <= m_capacity)
+        {
+            fillSlots(m_size, count, fill);
+        }
+        else
+        {
+            // The fill value may live in this array's own block.
+            const T copy(fill);
             setNewCapacity(count);
-        }
-        for (int i = m_size; i < count; ++i)
-        {
-            m_data[i] = copy;
-        }
-        for (int i = count; i < m_size; ++i)
-        {
-            m_data[i] = T();
+            fillSlots(m_size, count, copy);
         }
         m_size = count;
     }
 
-    void clear() { resize(0); }
-
-    // Grows to max(request, twice the capacity, 32 bytes' worth of elements); the old slots are reset
-    // after their elements were copied, so no stale copy of a byte buffer or a reference stays behind.
-    void setNewCapacity(int request)
+    void clear()
     {
-        const int twice = m_capacity < INT_MAX / 2 ? 2 * m_capacity : INT_MAX;
-        const int smallest = static_cast<int>((32 + sizeof(T) - 1) / sizeof(T));
-        int capacity = twice > smallest ? twice : smallest;
-        if (request > capacity)
-        {
-            capacity = request;
-        }
-        T* const block = new (std::nothrow) T[capacity]();
-        if (!block)
-        {
-            throw_OutOfMemoryException();
-        }
-        const int kept = m_size < capacity ? m_size : capacity;
-        for (int i = 0; i < kept; ++i)
-        {
-            block[i] = m_data[i];
-            m_data[i] = T();
-        }
-        deleteArray(m_data);
-        m_data = block;
-        m_size = kept;
-        m_capacity = capacity;
+        resetSlots(0, m_size);
+        m_size = 0;
     }
+
+    // Grows to max(request, twice the capacity, 32 bytes' worth of elements), moving the elements over.
+    void setNewCapacity(int request) { reallocate(request, m_size); }
 
     static void deleteArray(T* block) { delete[] block; }
 
@@ -134,6 +134,93 @@ public:
     const T* end() const { return m_data + m_size; }
 
 private:
+    // Plain values are copied as bytes, and the slots of a new block are left as they come: each is
+    // written before the array hands it out.
+    static constexpr bool PLAIN =
+        std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>;
+
+    // A new block by the growth rule holding the first min(kept, capacity) elements; the old one is freed.
+    void reallocate(int request, int kept)
+    {
+        const int twice = m_capacity < INT_MAX / 2 ? 2 * m_capacity : INT_MAX;
+        const int smallest = static_cast<int>((32 + sizeof(T) - 1) / sizeof(T));
+        int capacity = twice > smallest ? twice : smallest;
+        if (request > capacity)
+        {
+            capacity = request;
+        }
+        T* block;
+        if constexpr (PLAIN)
+        {
+            block = new (std::nothrow) T[capacity];
+        }
+        else
+        {
+            block = new (std::nothrow) T[capacity]();
+        }
+        if (!block)
+        {
+            throw_OutOfMemoryException();
+        }
+        kept = kept < 0 ? 0 : kept < capacity ? kept : capacity;
+        if constexpr (PLAIN)
+        {
+            if (kept > 0)
+            {
+                std::memcpy(block, m_data, sizeof(T) * kept);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < kept; ++i)
+            {
+                block[i] = std::move(m_data[i]);
+            }
+        }
+        deleteArray(m_data);
+        m_data = block;
+        m_size = kept;
+        m_capacity = capacity;
+    }
+
+    static void copyElements(const T* source, int count, T* target)
+    {
+        if constexpr (PLAIN)
+        {
+            if (count > 0)
+            {
+                std::memcpy(target, source, sizeof(T) * count);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                target[i] = source[i];
+            }
+        }
+    }
+
+    // Through a local pointer: a byte written through the block could otherwise be the block pointer
+    // itself, which would have to be read again for every slot.
+    void fillSlots(int from, int to, const T& fill)
+    {
+        T* const data = m_data;
+        if (from < to)
+        {
+            std::fill(data + from, data + to, fill);
+        }
+    }
+
+    void resetSlots(int from, int to)
+    {
+        T* const data = m_data;
+        if (from < to)
+        {
+            std::fill(data + from, data + to, T());
+        }
+    }
+
     T* m_data;
     int m_size;
     int m_capacity;

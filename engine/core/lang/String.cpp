@@ -118,11 +118,6 @@ void convertCodes(const unsigned char* bytes, int count, const Converter& from, 
 
 // Construction and assignment
 
-String::String() : m_length(0), m_capacity(INLINE_CAPACITY)
-{
-    m_storage.characters[0] = 0;
-}
-
 String::String(const char* text) : String()
 {
     if (text)
@@ -133,21 +128,21 @@ String::String(const char* text) : String()
 
 void String::copyLong(const String& other)
 {
-    // Only called on a fresh string: its empty inline text is what reserve carries over.
-    m_storage.characters[0] = 0;
-    reserve(other.m_length);
-    std::memcpy(m_storage.heap, other.data(), static_cast<size_t>(other.m_length) + 1);
+    // Only called on a fresh string; the capacity is the one that growing from the inline text gives.
+    const int grown = INLINE_CAPACITY + INLINE_CAPACITY / 2;
+    const int capacity = other.m_length > grown ? other.m_length : grown;
+    char* const block = static_cast<char*>(std::malloc(static_cast<size_t>(capacity) + 1));
+    if (!block)
+    {
+        throw std::bad_alloc();
+    }
+    std::memcpy(block, other.data(), static_cast<size_t>(other.m_length) + 1);
+    m_storage.heap = block;
+    m_capacity = capacity;
     m_length = other.m_length;
 }
 
-String::String(String&& other) noexcept
-    : m_storage(other.m_storage), m_length(other.m_length), m_capacity(other.m_capacity)
-{
-    other.m_capacity = INLINE_CAPACITY;
-    other.setLength(0);
-}
-
-String& String::operator=(const String& other)
+void String::assignCopy(const String& other)
 {
     if (this != &other)
     {
@@ -155,21 +150,20 @@ String& String::operator=(const String& other)
         std::memcpy(data(), other.data(), static_cast<size_t>(other.m_length) + 1);
         m_length = other.m_length;
     }
-    return *this;
 }
 
-String& String::operator=(String&& other) noexcept
+void String::assignMove(String& other) noexcept
 {
     if (this == &other)
     {
-        return *this;
+        return;
     }
     if (other.m_capacity <= INLINE_CAPACITY || other.m_length <= m_capacity)
     {
         // Fits: a copy never allocates here.
         std::memcpy(data(), other.data(), static_cast<size_t>(other.m_length) + 1);
         m_length = other.m_length;
-        return *this;
+        return;
     }
     if (m_capacity > INLINE_CAPACITY)
     {
@@ -180,7 +174,6 @@ String& String::operator=(String&& other) noexcept
     m_capacity = other.m_capacity;
     other.m_capacity = INLINE_CAPACITY;
     other.setLength(0);
-    return *this;
 }
 
 String& String::operator=(const char* text)

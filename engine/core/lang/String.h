@@ -18,13 +18,19 @@ class String
 public:
     static constexpr unsigned END = ~0u;
 
-    String();
+    String() : m_length(0), m_capacity(INLINE_CAPACITY) { m_storage.characters[0] = 0; }
     // A null pointer gives the empty string.
     String(const char* text);
     String(const String& other) : m_length(0), m_capacity(INLINE_CAPACITY)
     {
-        // Copies of short strings are the common case: keys, names, message arguments.
-        if (other.m_length <= INLINE_CAPACITY)
+        // Copies of short strings are the common case: keys, names, message arguments. Inline text is
+        // copied as the whole fixed block, which costs less than measuring out its length.
+        if (other.m_capacity <= INLINE_CAPACITY)
+        {
+            std::memcpy(m_storage.characters, other.m_storage.characters, sizeof m_storage.characters);
+            m_length = other.m_length;
+        }
+        else if (other.m_length <= INLINE_CAPACITY)
         {
             std::memcpy(m_storage.characters, other.data(), static_cast<size_t>(other.m_length) + 1);
             m_length = other.m_length;
@@ -35,7 +41,13 @@ public:
         }
     }
     // Takes over the other's heap block; the other is left empty.
-    String(String&& other) noexcept;
+    String(String&& other) noexcept
+        : m_storage(other.m_storage), m_length(other.m_length), m_capacity(other.m_capacity)
+    {
+        other.m_storage.characters[0] = 0;
+        other.m_length = 0;
+        other.m_capacity = INLINE_CAPACITY;
+    }
     // The count bytes decoded with from, as UTF-8. What cannot be decoded or encoded is dropped: an
     // undecodable byte by itself, and every code above 0x1FFFFF.
     String(const void* bytes, int count, const Converter& from);
@@ -50,9 +62,23 @@ public:
     // A zero-terminated little-endian UTF-16 text.
     static String fromUTF16(const short* text);
 
-    String& operator=(const String& other);
+    String& operator=(const String& other)
+    {
+        if (!copyInline(other))
+        {
+            assignCopy(other);
+        }
+        return *this;
+    }
     // Takes over the other's heap block only when this one's capacity is too small, so no capacity shrinks.
-    String& operator=(String&& other) noexcept;
+    String& operator=(String&& other) noexcept
+    {
+        if (!copyInline(other))
+        {
+            assignMove(other);
+        }
+        return *this;
+    }
     String& operator=(const char* text);
 
     // Modification
@@ -113,6 +139,23 @@ private:
     const char* data() const { return m_capacity > INLINE_CAPACITY ? m_storage.heap : m_storage.characters; }
     void reserve(long long needed);
     void copyLong(const String& other);
+    // Inline text onto inline room, the common case of assignments, as a copy of the fixed block; false
+    // for every other case.
+    bool copyInline(const String& other)
+    {
+        if (m_capacity > INLINE_CAPACITY || other.m_capacity > INLINE_CAPACITY)
+        {
+            return false;
+        }
+        if (this != &other)
+        {
+            std::memcpy(m_storage.characters, other.m_storage.characters, sizeof m_storage.characters);
+            m_length = other.m_length;
+        }
+        return true;
+    }
+    void assignCopy(const String& other);
+    void assignMove(String& other) noexcept;
     template <class Map> String mapBytes(Map map) const;
     void setLength(int length);
 
