@@ -4,6 +4,7 @@
 #include "lang/FormatException.h"
 #include "lang/OutOfMemoryException.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -123,54 +124,73 @@ int Format::format(char* buffer, int size) const
     const char* const pattern = m_pattern.c_str();
     const int length = m_pattern.length();
     int position = 0;
-    bool escaped = false;
-    for (int i = 0; i < length; ++i)
+    // Bytes between the markup are written a run at a time, cut where the buffer ends.
+    const auto write = [&](int from, int to)
     {
-        const char c = pattern[i];
-        if (!escaped && c == '\\')
+        const int fits = size - position < to - from ? size - position : to - from;
+        if (fits > 0)
         {
-            escaped = true;
+            std::memcpy(buffer + position, pattern + from, static_cast<size_t>(fits));
+        }
+        position += to - from;
+    };
+    int i = 0;
+    while (i < length)
+    {
+        int run = i;
+        while (run < length && pattern[run] != '\\' && pattern[run] != '{')
+        {
+            ++run;
+        }
+        write(i, run);
+        i = run;
+        if (i == length)
+        {
+            break;
+        }
+        if (pattern[i] == '\\')
+        {
+            // The next byte, whatever it is, is written as it stands; a final backslash writes nothing.
+            if (i + 1 < length)
+            {
+                write(i + 1, i + 2);
+            }
+            i += 2;
             continue;
         }
-        if (!escaped && c == '{' && i + 1 < length)
+        if (i + 1 == length)
         {
-            const int open = i + 1;
-            int close = open;
-            while (close < length && pattern[close] != '}')
-            {
-                ++close;
-            }
-            if (close == length)
-            {
-                throwPatternError("Failed to format \"{0}\", '}' not found after {1}", m_pattern, open);
-            }
-            if (close == open)
-            {
-                throwPatternError("Failed to format \"{0}\", argument index not found at {1}", m_pattern,
-                                  open);
-            }
-            if (!Character::isDigit(static_cast<unsigned char>(pattern[open])))
-            {
-                throwPatternError("Failed to format \"{0}\", digit expected at {1}", m_pattern, open);
-            }
-            const int index = pattern[open] - '0';
-            if (index >= m_argumentCount)
-            {
-                throwPatternError("Failed to format \"{0}\", invalid argument index at {1}", m_pattern, open);
-            }
-            const int pictureStart = open + 1 < length && pattern[open + 1] == ',' ? open + 2 : open + 1;
-            const int room = size > position ? size - position : 0;
-            position += m_arguments[index].format(room > 0 ? buffer + position : nullptr, room, m_pattern,
-                                                  pictureStart);
-            i = close;
-            continue;
+            write(i, i + 1);
+            break;
         }
-        if (position < size)
+        const int open = i + 1;
+        int close = open;
+        while (close < length && pattern[close] != '}')
         {
-            buffer[position] = c;
+            ++close;
         }
-        ++position;
-        escaped = false;
+        if (close == length)
+        {
+            throwPatternError("Failed to format \"{0}\", '}' not found after {1}", m_pattern, open);
+        }
+        if (close == open)
+        {
+            throwPatternError("Failed to format \"{0}\", argument index not found at {1}", m_pattern, open);
+        }
+        if (!Character::isDigit(static_cast<unsigned char>(pattern[open])))
+        {
+            throwPatternError("Failed to format \"{0}\", digit expected at {1}", m_pattern, open);
+        }
+        const int index = pattern[open] - '0';
+        if (index >= m_argumentCount)
+        {
+            throwPatternError("Failed to format \"{0}\", invalid argument index at {1}", m_pattern, open);
+        }
+        const int pictureStart = open + 1 < length && pattern[open + 1] == ',' ? open + 2 : open + 1;
+        const int room = size > position ? size - position : 0;
+        position +=
+            m_arguments[index].format(room > 0 ? buffer + position : nullptr, room, m_pattern, pictureStart);
+        i = close + 1;
     }
     const int terminator = position < size - 1 ? position : size - 1;
     if (terminator >= 0)

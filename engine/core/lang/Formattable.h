@@ -18,8 +18,8 @@ public:
         STRING = 2
     };
 
-    Formattable();
-    Formattable(double number);
+    Formattable() : m_number(0), m_type(NONE) {}
+    Formattable(double number) : m_number(number), m_type(NUMBER) {}
     // Every integer or other arithmetic value is a number; taking them exactly keeps a literal 0
     // from being read as a null string.
     template <class N, class = std::enable_if_t<std::is_arithmetic_v<N>>>

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <random>
+#include <string>
 
 using lang::Format;
 using lang::Formattable;
@@ -144,6 +150,89 @@ TEST(Format, ReturnsLongResultsWhole)
     EXPECT_EQ(String(expected), formatted("{0,#.##}", 1e300));
     EXPECT_EQ(String(std::string(40, '0').append("1").c_str()),
               formatted((std::string("{0,") + std::string(41, '0') + "}").c_str(), 1));
+}
+
+// Numbers are printed without printf where they can be; the text must be what printf makes of the picture's
+// C format: "%g", "%0*.*f", "%.*f", or "%d", "%x" and "%X" of the number truncated to an int.
+TEST(Format, NumbersReadAsPrintfWritesThem)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> numbers = {0.0,       -0.0,      0.4,          -0.4,          0.5,          -0.5,
+                                   1.5,       2.5,       -2.5,         6.75,          -2.9,         999999.0,
+                                   -999999.0, 1000000.0, -1000000.0,   999999.5,      123456.0,     1e15,
+                                   1e18,      9.2e18,    -9.2e18,      9.3e18,        1e19,         1e300,
+                                   INT_MAX,   INT_MIN,   2147483648.0, -2147483649.0, 4294967295.0, 1e-300,
+                                   inf,       -inf,      std::nan("")};
+    std::mt19937 random(52);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const double magnitude = std::ldexp(1.0, static_cast<int>(random() % 70) - 10);
+        const double value =
+            (random() % 2 ? -1 : 1) * magnitude * std::uniform_real_distribution<>(1, 2)(random);
+        numbers.push_back(value);
+        numbers.push_back(std::trunc(value));
+        numbers.push_back(std::round(value * 2) / 2);
+    }
+    const struct
+    {
+        const char* picture;
+        int width;
+        int decimals;
+        char conversion;
+    } pictures[] = {{"", 0, 0, 'g'},
+                    {"0000", 4, 0, 'f'},
+                    {"00", 2, 0, 'f'},
+                    {"#", 0, 0, 'f'},
+                    {"0", 1, 0, 'f'},
+                    {"#.##", 0, 2, 'f'},
+                    {"0.0", 1, 1, 'f'},
+                    {"i", 0, 0, 'd'},
+                    {"d", 0, 0, 'd'},
+                    {"x", 0, 0, 'x'},
+                    {"X", 0, 0, 'X'},
+                    {"00x", 0, 0, 'x'},
+                    {"000000000000000000000000000000000000", 36, 0, 'f'}};
+    for (const double number : numbers)
+    {
+        const int truncated = std::isnan(number)                       ? 0
+                              : number >= static_cast<double>(INT_MAX) ? INT_MAX
+                              : number <= static_cast<double>(INT_MIN) ? INT_MIN
+                                                                       : static_cast<int>(number);
+        for (const auto& picture : pictures)
+        {
+            char expected[400];
+            switch (picture.conversion)
+            {
+            case 'g':
+                std::snprintf(expected, sizeof expected, "%g", number);
+                break;
+            case 'd':
+                std::snprintf(expected, sizeof expected, "%d", truncated);
+                break;
+            case 'x':
+                std::snprintf(expected, sizeof expected, "%x", static_cast<unsigned>(truncated));
+                break;
+            case 'X':
+                std::snprintf(expected, sizeof expected, "%X", static_cast<unsigned>(truncated));
+                break;
+            default:
+                if (picture.width > 0)
+                {
+                    std::snprintf(expected, sizeof expected, "%0*.*f", picture.width, picture.decimals,
+                                  number);
+                }
+                else
+                {
+                    std::snprintf(expected, sizeof expected, "%.*f", picture.decimals, number);
+                }
+                break;
+            }
+            const std::string pattern =
+                std::string("<{0") + (*picture.picture ? "," : "") + picture.picture + "}>";
+            ASSERT_EQ(String((std::string("<") + expected + ">").c_str()), formatted(pattern.c_str(), number))
+                << pattern << " of " << number;
+        }
+    }
 }
 
 TEST(Format, CopiesAtMostTenArguments)
