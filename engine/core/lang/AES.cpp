@@ -1,5 +1,6 @@
 #include "lang/AES.h"
 
+#include "lang/AESInstructions.h"
 #include "lang/AESTables.h"
 
 #include <cstdio>
@@ -131,16 +132,21 @@ bool isSupportedLength(int bits)
 
 const int MAX_BLOCK_BYTES = 32;
 
-// Whole blocks in either direction. CBC chains from an all-zero block, and each input block is copied
-// before its output is written, so input and output may be the same buffer.
-void runBlocks(const AES& cipher, const unsigned char* input, unsigned char* output, int blocks,
-               AES::BlockMode mode, bool inverse)
+bool isKnownMode(AES::BlockMode mode)
 {
-    if (mode != AES::ECB && mode != AES::CBC)
+    if (mode == AES::ECB || mode == AES::CBC)
     {
-        std::puts("Unknown mode!");
-        return;
+        return true;
     }
+    std::puts("Unknown mode!");
+    return false;
+}
+
+// Whole blocks in either direction on the table rounds. CBC chains from an all-zero block, and each input
+// block is copied before its output is written, so input and output may be the same buffer.
+void runBlocks(const AES& cipher, const uint32_t* roundKeys, const unsigned char* input,
+               unsigned char* output, int blocks, AES::BlockMode mode, bool inverse)
+{
     const int bytes = 4 * cipher.blockWords();
     unsigned char chain[MAX_BLOCK_BYTES] = {};
     unsigned char block[MAX_BLOCK_BYTES];
@@ -157,11 +163,11 @@ void runBlocks(const AES& cipher, const unsigned char* input, unsigned char* out
         }
         if (inverse)
         {
-            cipher.DecryptBlock(block, out);
+            runRounds<true>(cipher.blockWords(), tables.I, roundKeys, cipher.rounds(), block, out);
         }
         else
         {
-            cipher.EncryptBlock(block, out);
+            runRounds<false>(cipher.blockWords(), tables.T, roundKeys, cipher.rounds(), block, out);
         }
         if (mode == AES::CBC && inverse)
         {
@@ -240,24 +246,58 @@ void AES::StartDecryption(const unsigned char* key)
     }
 }
 
+// Blocks of 128 bits go through the processor's AES instructions where it has them.
+
 void AES::EncryptBlock(const unsigned char* input, unsigned char* output) const
 {
+    const AESInstructions::Blocks instructions = m_Nb == 4 ? AESInstructions::encryption() : nullptr;
+    if (instructions)
+    {
+        instructions(m_roundKeys, m_Nr, input, output, 1, false);
+        return;
+    }
     runRounds<false>(m_Nb, tables.T, m_roundKeys, m_Nr, input, output);
 }
 
 void AES::DecryptBlock(const unsigned char* input, unsigned char* output) const
 {
+    const AESInstructions::Blocks instructions = m_Nb == 4 ? AESInstructions::decryption() : nullptr;
+    if (instructions)
+    {
+        instructions(m_roundKeys, m_Nr, input, output, 1, false);
+        return;
+    }
     runRounds<true>(m_Nb, tables.I, m_roundKeys, m_Nr, input, output);
 }
 
 void AES::Encrypt(const unsigned char* input, unsigned char* output, int blocks, BlockMode mode) const
 {
-    runBlocks(*this, input, output, blocks, mode, false);
+    if (!isKnownMode(mode))
+    {
+        return;
+    }
+    const AESInstructions::Blocks instructions = m_Nb == 4 ? AESInstructions::encryption() : nullptr;
+    if (instructions)
+    {
+        instructions(m_roundKeys, m_Nr, input, output, blocks, mode == CBC);
+        return;
+    }
+    runBlocks(*this, m_roundKeys, input, output, blocks, mode, false);
 }
 
 void AES::Decrypt(const unsigned char* input, unsigned char* output, int blocks, BlockMode mode) const
 {
-    runBlocks(*this, input, output, blocks, mode, true);
+    if (!isKnownMode(mode))
+    {
+        return;
+    }
+    const AESInstructions::Blocks instructions = m_Nb == 4 ? AESInstructions::decryption() : nullptr;
+    if (instructions)
+    {
+        instructions(m_roundKeys, m_Nr, input, output, blocks, mode == CBC);
+        return;
+    }
+    runBlocks(*this, m_roundKeys, input, output, blocks, mode, true);
 }
 
 } // namespace lang
