@@ -1,11 +1,13 @@
-// Loading and saving a 100 KB property list, beside a baseline of libcrypto's AES-256-CBC and a plain
-// TinyXML parse or print of the same text, measured in the same run.
+// Loading and saving a 1 MB property list, beside a baseline of libcrypto's AES-256-CBC and a plain
+// TinyXML parse or print of the same text, measured in the same run; the text form's reading and printing
+// on their own beside TinyXML's.
 
 #include "Containers/DataDictionary.h"
 #include "crypto/KeyStore.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
 #include "lang/AESUtil.h"
+#include "support/Ratio.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -25,7 +27,9 @@ namespace
 
 const char* const FILE_NAME = "Bench.plist";
 
-// A level-like list of items, grown until its text reaches 100 KB.
+const int TEXT_BYTES = 1 << 20;
+
+// A level-like list of items, grown until its text reaches 1 MB.
 void fill(Containers::DataDictionary& dictionary)
 {
     dictionary.AddValueString("title", "Benchmark level");
@@ -33,7 +37,7 @@ void fill(Containers::DataDictionary& dictionary)
     Containers::DataDictionary* const items = new Containers::DataDictionary();
     dictionary.AddValueArray("itemInfos", items);
     lang::String text;
-    for (int i = 0; text.length() < 100 * 1024; ++i)
+    for (int i = 0; text.length() < TEXT_BYTES; ++i)
     {
         Containers::DataDictionary* const item = new Containers::DataDictionary();
         item->AddValueInteger("type", i % 43);
@@ -45,7 +49,7 @@ void fill(Containers::DataDictionary& dictionary)
         char key[16];
         std::snprintf(key, sizeof key, "%d", i);
         items->AddValueDictionary(key, item);
-        if (i % 50 == 0)
+        if (i % 500 == 0)
         {
             dictionary.ToString(text);
         }
@@ -147,7 +151,7 @@ void Load(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(setup().text.size()));
 }
-BENCHMARK(Load)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Load)->Name("DictionaryLoad/lang")->Unit(benchmark::kMicrosecond);
 
 void BaselineLoad(benchmark::State& state)
 {
@@ -163,7 +167,7 @@ void BaselineLoad(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(setup().text.size()));
 }
-BENCHMARK(BaselineLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BaselineLoad)->Name("DictionaryLoad/evp+tinyxml")->Unit(benchmark::kMicrosecond);
 
 void Save(benchmark::State& state)
 {
@@ -174,7 +178,7 @@ void Save(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(setup().text.size()));
 }
-BENCHMARK(Save)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Save)->Name("DictionarySave/lang")->Unit(benchmark::kMicrosecond);
 
 void BaselineSave(benchmark::State& state)
 {
@@ -192,38 +196,9 @@ void BaselineSave(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(setup().text.size()));
 }
-BENCHMARK(BaselineSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BaselineSave)->Name("DictionarySave/evp+tinyxml")->Unit(benchmark::kMicrosecond);
 
-// The parts on their own
-
-void Decipher(benchmark::State& state)
-{
-    const std::vector<unsigned char> file = readFile(setup().path(FILE_NAME));
-    lang::Array<unsigned char> input;
-    for (const unsigned char byte : file)
-    {
-        input.add(byte);
-    }
-    for (auto _ : state)
-    {
-        lang::Array<unsigned char> text;
-        lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).decrypt(crypto::KeyStore::getFileKey(), input, text);
-        benchmark::DoNotOptimize(text.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
-}
-BENCHMARK(Decipher)->Unit(benchmark::kMicrosecond);
-
-void BaselineDecipher(benchmark::State& state)
-{
-    const std::vector<unsigned char> file = readFile(setup().path(FILE_NAME));
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(evp(false, file.data(), file.size()).data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
-}
-BENCHMARK(BaselineDecipher)->Unit(benchmark::kMicrosecond);
+// The text form on its own
 
 void ReadText(benchmark::State& state)
 {
@@ -235,9 +210,9 @@ void ReadText(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(setup().text.size()));
 }
-BENCHMARK(ReadText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadText)->Name("DictionaryReadText/lang")->Unit(benchmark::kMicrosecond);
 
-void BaselineParseText(benchmark::State& state)
+void ParseText(benchmark::State& state)
 {
     for (auto _ : state)
     {
@@ -247,6 +222,41 @@ void BaselineParseText(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(setup().text.size()));
 }
-BENCHMARK(BaselineParseText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ParseText)->Name("DictionaryReadText/tinyxml")->Unit(benchmark::kMicrosecond);
+
+void PrintText(benchmark::State& state)
+{
+    const Containers::DataDictionary& dictionary = setup().dictionary;
+    for (auto _ : state)
+    {
+        lang::String text;
+        dictionary.ToString(text);
+        benchmark::DoNotOptimize(text.c_str());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(setup().text.size()));
+}
+BENCHMARK(PrintText)->Name("DictionaryPrintText/lang")->Unit(benchmark::kMicrosecond);
+
+void PrintDocument(benchmark::State& state)
+{
+    TiXmlDocument document;
+    document.Parse(setup().text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    for (auto _ : state)
+    {
+        TiXmlPrinter printer;
+        printer.SetIndent("    ");
+        document.Accept(&printer);
+        benchmark::DoNotOptimize(printer.CStr());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(setup().text.size()));
+}
+BENCHMARK(PrintDocument)->Name("DictionaryPrintText/tinyxml")->Unit(benchmark::kMicrosecond);
+
+const bench::Ratio ratios[] = {
+    {"DictionaryLoad/lang", "DictionaryLoad/evp+tinyxml", 1.5},
+    {"DictionarySave/lang", "DictionarySave/evp+tinyxml", 1.5},
+    {"DictionaryReadText/lang", "DictionaryReadText/tinyxml", 1.5},
+    {"DictionaryPrintText/lang", "DictionaryPrintText/tinyxml", 1.5},
+};
 
 } // namespace

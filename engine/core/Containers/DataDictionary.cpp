@@ -1,6 +1,5 @@
 #include "Containers/DataDictionary.h"
 
-#include "Containers/TiXmlDocumentType.h"
 #include "Containers/TypeConverter.h"
 #include "Containers/XMLNestingCheck.h"
 #include "crypto/KeyStore.h"
@@ -9,6 +8,8 @@
 #include "io/FileInputStream.h"
 #include "lang/AESUtil.h"
 #include "lang/Debug.h"
+#include "lang/HashtableIterator.h"
+#include "lang/throw_OutOfMemoryException.h"
 
 #include <tinyxml.h>
 
@@ -24,6 +25,8 @@ namespace
 {
 
 // Values
+
+typedef lang::HashtableIterator<lang::String, DictionaryObject*> EntryIterator;
 
 std::unique_ptr<DictionaryObject> newObject(DictionaryObjectType type, int size)
 {
@@ -154,24 +157,113 @@ void addValue(DataDictionary& target, const lang::String& key, DictionaryObjectT
     }
 }
 
-// The document type of the property-list form; the printer passes over it, so it is never written.
-const char* const DOCUMENT_TYPE = "plist";
+// Printing. The text is the one that the XML library's printer makes of the document of the dictionary
+// (the element writer's, below), written straight from the dictionary: the declaration, the root "plist"
+// with its version and the "dict" of the entries; four spaces of indentation per level, a line feed after
+// every line, an element with one text child on one line, one without children as an empty-element tag.
 
-// The declaration, the root "plist" and its "dict", printed with four-space indentation.
-void print(const DataDictionary& dictionary, TiXmlPrinter& printer)
+// Bytes that the writer's text conversions change: those that may begin a character that is not plain
+// UTF-8 (XMLNestingCheck::Readable), and those that the library's escaping replaces.
+enum ByteClass : unsigned char
 {
-    TiXmlDocument document;
-    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-    document.LinkEndChild(new TiXmlDocumentType(DOCUMENT_TYPE));
-    TiXmlElement* const root = new TiXmlElement("plist");
-    root->SetAttribute("version", "1.0");
-    document.LinkEndChild(root);
-    TiXmlElement* const dict = new TiXmlElement(GetDictionaryObjectTag(TYPE_DICT));
-    root->LinkEndChild(dict);
-    DataDictionary::Save(dictionary, dict, true);
-    printer.SetIndent("    ");
-    printer.SetLineBreak("\n");
-    document.Accept(&printer);
+    PLAIN_BYTE = 0,
+    LEAD_BYTE = 1,
+    ESCAPED_BYTE = 2
+};
+
+struct ByteClasses
+{
+    unsigned char of[256];
+
+    ByteClasses()
+    {
+        for (int c = 0; c < 256; ++c)
+        {
+            of[c] = c >= 0xC0 ? LEAD_BYTE : c < 32 || std::strchr("&<>\"'", c) ? ESCAPED_BYTE : PLAIN_BYTE;
+        }
+    }
+};
+
+const ByteClasses byteClasses;
+
+// The text of a text node made of the C text: as XMLNestingCheck::Readable gives it, escaped as the
+// library's printer escapes it. Most texts need neither and are copied as they stand.
+void appendEscaped(std::string& out, const char* text)
+{
+    unsigned char found = PLAIN_BYTE;
+    size_t length = 0;
+    for (; text[length]; ++length)
+    {
+        found |= byteClasses.of[static_cast<unsigned char>(text[length])];
+    }
+    if (found == PLAIN_BYTE)
+    {
+        out.append(text, length);
+        return;
+    }
+    const lang::String readable = found & LEAD_BYTE ? XMLNestingCheck::Readable(text) : lang::String();
+    const char* const converted = found & LEAD_BYTE ? readable.c_str() : text;
+    TiXmlBase::EncodeString(converted, &out);
+}
+
+void appendIndent(std::string& out, int depth)
+{
+    out.append(4 * static_cast<size_t>(depth), ' ');
+}
+
+void appendTextElement(std::string& out, int depth, const char* name, const char* text)
+{
+    appendIndent(out, depth);
+    out += '<';
+    out += name;
+    out += '>';
+    appendEscaped(out, text);
+    out += "</";
+    out += name;
+    out += ">\n";
+}
+
+// The length of a printed text as the engine's arrays and strings count, with room for the cipher's
+// padding.
+int lengthOf(const std::string& text)
+{
+    if (text.size() > static_cast<size_t>(INT_MAX) - 16)
+    {
+        lang::throw_OutOfMemoryException();
+    }
+    return static_cast<int>(text.size());
+}
+
+// The element that both writers make of a value: its name, null for a value of no type that has one; its
+// text, null for an element without a text child (a boolean, an array, a dict). A number is written into
+// the buffer.
+struct Element
+{
+    const char* name;
+    const char* text;
+};
+
+Element elementOf(const DictionaryObject& object, char (&number)[TypeConverter::BUFFER_SIZE])
+{
+    switch (object.type)
+    {
+    case TYPE_FALSE:
+    case TYPE_TRUE:
+        return {GetDictionaryObjectTag(object.value.boolean ? TYPE_TRUE : TYPE_FALSE), nullptr};
+    case TYPE_INTEGER:
+        TypeConverter::IntegerToString(object.value.integer, number, sizeof number);
+        return {GetDictionaryObjectTag(TYPE_INTEGER), number};
+    case TYPE_REAL:
+        TypeConverter::DoubleToString(object.value.real, number, sizeof number);
+        return {GetDictionaryObjectTag(TYPE_REAL), number};
+    case TYPE_STRING:
+        return {GetDictionaryObjectTag(TYPE_STRING), object.value.string->c_str()};
+    case TYPE_ARRAY:
+    case TYPE_DICT:
+        return {GetDictionaryObjectTag(object.type), nullptr};
+    default:
+        return {nullptr, nullptr};
+    }
 }
 
 // False with a description when the text is refused or not well-formed.
@@ -253,9 +345,10 @@ DataDictionary::~DataDictionary()
 
 void DataDictionary::Clear()
 {
-    for (const lang::String& key : m_keys)
+    // Bucket by bucket rather than by key, so that no lookup is needed.
+    for (EntryIterator entry(m_entries); entry != EntryIterator(); ++entry)
     {
-        delete find(key);
+        delete entry.value();
     }
     m_entries.clear();
     m_keys.clear();
@@ -327,9 +420,9 @@ void DataDictionary::AddValueDictionary(const lang::String& key, DataDictionary*
 void DataDictionary::InsertEntry(const lang::String& key, DictionaryObject* object)
 {
     std::unique_ptr<DictionaryObject> owned(object);
-    DictionaryObject* const replaced = find(key);
-    m_entries.put(key, owned.get());
-    owned.release();
+    DictionaryObject*& entry = m_entries[key];
+    DictionaryObject* const replaced = entry;
+    entry = owned.release();
     if (replaced)
     {
         delete replaced;
@@ -447,9 +540,9 @@ DictionaryObjectType DataDictionary::RecognizeObjectType(const lang::String& nam
 
 void DataDictionary::ToString(lang::String& out) const
 {
-    TiXmlPrinter printer;
-    print(*this, printer);
-    out.assign(printer.CStr(), static_cast<unsigned>(printer.Size()));
+    std::string text;
+    print(text);
+    out.assign(text.data(), lengthOf(text));
 }
 
 bool DataDictionary::FromString(const lang::String& text)
@@ -476,16 +569,19 @@ bool DataDictionary::FromString(const lang::String& text)
 
 bool DataDictionary::Save(const char* path) const
 {
-    TiXmlPrinter printer;
-    print(*this, printer);
+    std::string text;
+    print(text);
     // A file that its own reading would refuse (dictionaries nested too deeply) is not written.
-    if (!XMLNestingCheck::Accepts(printer.CStr(), XMLNestingCheck::MAX_DEPTH))
+    if (!XMLNestingCheck::Accepts(text.c_str(), XMLNestingCheck::MAX_DEPTH))
     {
         return false;
     }
+    // Room for the padding too, so that enciphering in place does not grow the block again.
+    const int length = lengthOf(text);
     lang::Array<unsigned char> bytes;
-    bytes.resize(static_cast<int>(printer.Size()));
-    std::memcpy(bytes.data(), printer.CStr(), printer.Size());
+    bytes.setNewCapacity(length + 16);
+    bytes.resize(length);
+    std::memcpy(bytes.data(), text.data(), text.size());
     lang::AESUtil cipher(lang::AESUtil::KEY_LENGTH_256);
     cipher.encrypt(crypto::KeyStore::getFileKey(), bytes, bytes);
     io::AppDataOutputStream stream(path);
@@ -526,46 +622,113 @@ bool DataDictionary::Load(const char* path, bool fromBundle, int maxBytes)
     return readDocument(*this, document);
 }
 
+void DataDictionary::print(std::string& text) const
+{
+    text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<plist version=\"1.0\">\n";
+    if (Size() == 0)
+    {
+        text += "    <dict />\n";
+    }
+    else
+    {
+        text += "    <dict>\n";
+        printEntries(text, 2, true);
+        text += "    </dict>\n";
+    }
+    text += "</plist>\n";
+}
+
+void DataDictionary::printEntries(std::string& text, int depth, bool withKeys) const
+{
+    // The values are looked up a batch at a time ahead of their printing: the lookups, each a likely cache
+    // miss in the table, then overlap one another.
+    const int BATCH = 16;
+    const DictionaryObject* objects[BATCH];
+    char number[TypeConverter::BUFFER_SIZE];
+    for (int index = 0; index < m_keys.size(); ++index)
+    {
+        if (index % BATCH == 0)
+        {
+            for (int i = 0; i < BATCH && index + i < m_keys.size(); ++i)
+            {
+                objects[i] = find(m_keys[index + i]);
+            }
+        }
+        const DictionaryObject& object = *objects[index % BATCH];
+        if (withKeys)
+        {
+            appendTextElement(text, depth, GetDictionaryObjectTag(TYPE_KEY), m_keys[index].c_str());
+        }
+        const Element element = elementOf(object, number);
+        if (element.text)
+        {
+            appendTextElement(text, depth, element.name, element.text);
+            continue;
+        }
+        if (!element.name)
+        {
+            continue;
+        }
+        appendIndent(text, depth);
+        text += '<';
+        text += element.name;
+        const bool nested = object.type == TYPE_ARRAY || object.type == TYPE_DICT;
+        const bool nestedKeys = object.type == TYPE_DICT;
+        if (!nested || !object.value.dictionary->printsElements(nestedKeys))
+        {
+            text += " />\n";
+            continue;
+        }
+        text += ">\n";
+        object.value.dictionary->printEntries(text, depth + 1, nestedKeys);
+        appendIndent(text, depth);
+        text += "</";
+        text += element.name;
+        text += ">\n";
+    }
+}
+
+bool DataDictionary::printsElements(bool withKeys) const
+{
+    if (withKeys)
+    {
+        return Size() > 0;
+    }
+    char number[TypeConverter::BUFFER_SIZE];
+    for (const lang::String& key : m_keys)
+    {
+        if (elementOf(*find(key), number).name)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DataDictionary::Save(const DataDictionary& source, TiXmlElement* parent, bool withKeys)
 {
     char number[TypeConverter::BUFFER_SIZE];
     for (const lang::String& key : source.m_keys)
     {
-        const DictionaryObject* const object = source.find(key);
+        const DictionaryObject& object = *source.find(key);
         if (withKeys)
         {
             appendText(*parent, GetDictionaryObjectTag(TYPE_KEY),
                        XMLNestingCheck::Readable(key.c_str()).c_str());
         }
-        switch (object->type)
+        const Element element = elementOf(object, number);
+        if (element.text)
         {
-        case TYPE_FALSE:
-        case TYPE_TRUE:
-            parent->LinkEndChild(
-                new TiXmlElement(GetDictionaryObjectTag(object->value.boolean ? TYPE_TRUE : TYPE_FALSE)));
-            break;
-        case TYPE_INTEGER:
-            TypeConverter::IntegerToString(object->value.integer, number, sizeof number);
-            appendText(*parent, GetDictionaryObjectTag(TYPE_INTEGER), number);
-            break;
-        case TYPE_REAL:
-            TypeConverter::DoubleToString(object->value.real, number, sizeof number);
-            appendText(*parent, GetDictionaryObjectTag(TYPE_REAL), number);
-            break;
-        case TYPE_STRING:
-            appendText(*parent, GetDictionaryObjectTag(TYPE_STRING),
-                       XMLNestingCheck::Readable(object->value.string->c_str()).c_str());
-            break;
-        case TYPE_ARRAY:
-        case TYPE_DICT:
-        {
-            TiXmlElement* const nested = new TiXmlElement(GetDictionaryObjectTag(object->type));
-            parent->LinkEndChild(nested);
-            Save(*object->value.dictionary, nested, object->type == TYPE_DICT);
-            break;
+            appendText(*parent, element.name, XMLNestingCheck::Readable(element.text).c_str());
         }
-        default:
-            break;
+        else if (element.name)
+        {
+            TiXmlElement* const nested = new TiXmlElement(element.name);
+            parent->LinkEndChild(nested);
+            if (object.type == TYPE_ARRAY || object.type == TYPE_DICT)
+            {
+                Save(*object.value.dictionary, nested, object.type == TYPE_DICT);
+            }
         }
     }
 }
@@ -575,6 +738,7 @@ void DataDictionary::Load(DataDictionary& target, TiXmlNode* parent)
     const bool inArray = parent->ValueStr() == GetDictionaryObjectTag(TYPE_ARRAY);
     char number[TypeConverter::BUFFER_SIZE];
     const TiXmlElement* previous = nullptr;
+    DictionaryObjectType previousType = TYPE_NONE;
     int position = 0;
     for (TiXmlNode* child = parent->FirstChild(); child; child = child->NextSibling(), ++position)
     {
@@ -592,13 +756,14 @@ void DataDictionary::Load(DataDictionary& target, TiXmlNode* parent)
                 TypeConverter::IntegerToString(position, number, sizeof number);
                 key = number;
             }
-            else if (previous && typeOf(*previous) == TYPE_KEY)
+            else if (previous && previousType == TYPE_KEY)
             {
                 key = textOf(*previous);
             }
             addValue(target, key, type, *element);
         }
         previous = element;
+        previousType = type;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "lang/String.h"
 
 #include <climits>
+#include <string>
 
 class TiXmlElement;
 class TiXmlNode;
@@ -95,6 +96,11 @@ public:
     static void Load(DataDictionary& target, TiXmlNode* parent);
 
 private:
+    // The text form, printed straight from the entries.
+    void print(std::string& text) const;
+    void printEntries(std::string& text, int depth, bool withKeys) const;
+    // Whether the entries make any element, so that the element holding them is not an empty one.
+    bool printsElements(bool withKeys) const;
     DictionaryObject* find(const lang::String& key) const;
     DictionaryObject* findAt(int index) const;
 

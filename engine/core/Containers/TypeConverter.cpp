@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace Containers
 {
@@ -60,9 +61,19 @@ int TypeConverter::FloatToString(float value, char* buffer, int size)
     return DoubleToString(value, buffer, size);
 }
 
+// to_chars writes the digits of "%d" without the work of a format string.
 int TypeConverter::IntegerToString(int value, char* buffer, int size)
 {
-    return std::snprintf(buffer, static_cast<size_t>(size), "%d", value);
+    char digits[16];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    const int count = static_cast<int>(result.ptr - digits);
+    if (size > 0)
+    {
+        const int written = count < size ? count : size - 1;
+        std::memcpy(buffer, digits, static_cast<size_t>(written));
+        buffer[written] = 0;
+    }
+    return count;
 }
 
 } // namespace Containers
