@@ -1,7 +1,10 @@
-// Decompression speed of a texture body, reported in bytes of unpacked texels per second.
+// Decompression speed of a texture body, reported in bytes of unpacked texels per second, against zlib's
+// inflate of the same texels deflated, measured in the same run.
 #include "lang/Huffman16.h"
+#include "support/Ratio.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <vector>
@@ -54,6 +57,36 @@ void Huffman16Decompress(benchmark::State& state)
                             static_cast<long long>(texels.size() * sizeof(unsigned short)));
     state.counters["compressed_bytes"] = stream.size();
 }
-BENCHMARK(Huffman16Decompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(Huffman16Decompress)->Name("Decompress/huffman16")->Unit(benchmark::kMillisecond);
+
+void ZlibInflate(benchmark::State& state)
+{
+    const std::vector<unsigned short> texels = makeTexels();
+    const uLong size = static_cast<uLong>(texels.size() * sizeof(unsigned short));
+    std::vector<Bytef> deflated(compressBound(size));
+    uLongf deflatedSize = static_cast<uLongf>(deflated.size());
+    if (compress2(deflated.data(), &deflatedSize, reinterpret_cast<const Bytef*>(texels.data()), size,
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+    {
+        state.SkipWithError("deflating failed");
+        return;
+    }
+    std::vector<unsigned short> out(texels.size());
+    for (auto _ : state)
+    {
+        uLongf outSize = size;
+        uncompress(reinterpret_cast<Bytef*>(out.data()), &outSize, deflated.data(), deflatedSize);
+        benchmark::ClobberMemory();
+    }
+    if (out != texels)
+    {
+        state.SkipWithError("inflated texels differ");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(size));
+    state.counters["compressed_bytes"] = static_cast<double>(deflatedSize);
+}
+BENCHMARK(ZlibInflate)->Name("Decompress/zlib")->Unit(benchmark::kMillisecond);
+
+const bench::Ratio ratio("Decompress/huffman16", "Decompress/zlib", 1.5);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "lang/quicksort.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace lang
 {
@@ -74,13 +75,13 @@ void reportMaximum(std::atomic<int>& maximum, int value, const char* pattern)
     }
 }
 
-// The bit walk shared by both output forms; emit(symbol) stores one symbol.
-template <class Emit>
-void walkBits(const Huffman16::HuffmanNode16* root, const unsigned char* data, long long bitCount,
-              long long firstBit, Emit emit)
+// One code walked bit by bit from the root from bit a on. Returns the bit after it with its symbol, or -1
+// when the bits end inside it; a bit that leads to no node raises the corruption error.
+long long walkCode(const Huffman16::HuffmanNode16* root, const unsigned char* data, long long bitCount,
+                   long long a, unsigned short& symbol)
 {
     const Huffman16::HuffmanNode16* node = root;
-    for (long long a = firstBit; a < bitCount; ++a)
+    for (; a < bitCount; ++a)
     {
         const int bit = (data[a >> 3] >> (a & 7)) & 1;
         node = node ? (bit ? node->right : node->left) : nullptr;
@@ -90,10 +91,72 @@ void walkBits(const Huffman16::HuffmanNode16* root, const unsigned char* data, l
         }
         if (node->value != -1)
         {
-            emit(static_cast<unsigned short>(node->value));
-            node = root;
+            symbol = static_cast<unsigned short>(node->value);
+            return a + 1;
         }
     }
+    return -1;
+}
+
+// Decoding tables. An entry tells what the bits that index it make of a code: a whole code of a given
+// length (from the code's start) and its symbol, another table for the bits after them, or nothing known
+// (a missing branch, or a code too long for the tables), which the bit walk then settles.
+const unsigned ENTRY_WALK = 0;
+const unsigned ENTRY_CODE = 1;
+const unsigned ENTRY_TABLE = 2;
+
+// The first table holds at most 2^11 entries, which stay in the first-level cache, and the tables after
+// it at most 2^8 each; a lookup reads at most 48 bits ahead, within the 57 that one load brings.
+const int MAX_ROOT_BITS = 11;
+const int MAX_SUBTABLE_BITS = 8;
+const int MAX_LOOKUP_BITS = 48;
+// Tables take at most 2^22 entries, and with a malformed tree no more than its leaves need.
+const int MAX_TABLE_ENTRIES = 1 << 22;
+
+unsigned codeEntry(int symbol, int length)
+{
+    return ENTRY_CODE | static_cast<unsigned>(length) << 2 | static_cast<unsigned>(symbol) << 16;
+}
+
+unsigned tableEntry(int offset, int bits)
+{
+    return ENTRY_TABLE | static_cast<unsigned>(bits) << 2 | static_cast<unsigned>(offset) << 10;
+}
+
+unsigned entryKind(unsigned entry)
+{
+    return entry & 3;
+}
+
+int entryBits(unsigned entry)
+{
+    return static_cast<int>((entry >> 2) & 0xff);
+}
+
+int entryOffset(unsigned entry)
+{
+    return static_cast<int>(entry >> 10);
+}
+
+unsigned short entrySymbol(unsigned entry)
+{
+    return static_cast<unsigned short>(entry >> 16);
+}
+
+// Eight stream bytes from p on, the first in the lowest byte.
+unsigned long long load64(const unsigned char* p)
+{
+    unsigned long long bits;
+    std::memcpy(&bits, p, sizeof bits);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    bits = __builtin_bswap64(bits);
+#endif
+    return bits;
+}
+
+[[noreturn]] __attribute__((noinline)) void throwTooManySymbols(int outCount)
+{
+    throwCorrupted(Format("Huffman stream holds more than {0} symbols", outCount));
 }
 
 } // namespace
@@ -114,7 +177,7 @@ Huffman16::HuffmanNode16::HuffmanNode16(HuffmanNode16* first, HuffmanNode16* sec
 
 // Coder
 
-Huffman16::Huffman16() : m_root(nullptr) {}
+Huffman16::Huffman16() : m_root(nullptr), m_rootBits(0), m_decodeTableLimit(0) {}
 
 Huffman16::~Huffman16()
 {
@@ -129,6 +192,8 @@ void Huffman16::deleteTree()
     }
     m_allocatedNodes.clear();
     m_root = nullptr;
+    m_decodeTable.clear();
+    m_rootBits = 0;
 }
 
 // Decompression
@@ -241,7 +306,68 @@ int Huffman16::readTree(const unsigned char* data, int size)
     }
     updateDepth(root, 0);
     m_root = root;
+    buildDecodeTable();
     return static_cast<int>(used);
+}
+
+// Decoding tables
+
+void Huffman16::buildDecodeTable()
+{
+    m_decodeTable.clear();
+    m_rootBits = 0;
+    const int depth = m_root->height - 1;
+    if (depth < 1)
+    {
+        return;
+    }
+    m_rootBits = depth < MAX_ROOT_BITS ? depth : MAX_ROOT_BITS;
+    const long long limit = (1LL << m_rootBits) + 16LL * m_leaves.size() + 4096;
+    m_decodeTableLimit = limit < MAX_TABLE_ENTRIES ? static_cast<int>(limit) : MAX_TABLE_ENTRIES;
+    m_decodeTable.resize(1 << m_rootBits, ENTRY_WALK);
+    fillDecodeTable(m_root, 0, 0, 0, m_rootBits, 0);
+}
+
+// Fills the entries of the table at offset, of the given bits, that begin with the depth bits of prefix
+// (the path from the table's node to node); the table's first bit is bit shift of the code.
+void Huffman16::fillDecodeTable(const HuffmanNode16* node, int depth, unsigned prefix, int offset, int bits,
+                                int shift)
+{
+    unsigned entry = ENTRY_WALK;
+    if (node && node->value != -1)
+    {
+        entry = codeEntry(node->value, shift + depth);
+    }
+    else if (node && depth == bits)
+    {
+        entry = subtableEntry(node, shift + bits);
+    }
+    else if (node)
+    {
+        fillDecodeTable(node->left, depth + 1, prefix, offset, bits, shift);
+        fillDecodeTable(node->right, depth + 1, prefix | 1u << depth, offset, bits, shift);
+        return;
+    }
+    for (unsigned index = prefix; index < 1u << bits; index += 1u << depth)
+    {
+        m_decodeTable[offset + static_cast<int>(index)] = entry;
+    }
+}
+
+// The table that continues from an inner node whose path has shift bits, as deep as its subtree reaches;
+// a walk entry when it would read too far ahead or outgrow the tables' limit.
+unsigned Huffman16::subtableEntry(const HuffmanNode16* node, int shift)
+{
+    const int below = node->height - 1;
+    const int bits = below < MAX_SUBTABLE_BITS ? below : MAX_SUBTABLE_BITS;
+    const int offset = m_decodeTable.size();
+    if (bits < 1 || shift + bits > MAX_LOOKUP_BITS || offset + (1 << bits) > m_decodeTableLimit)
+    {
+        return ENTRY_WALK;
+    }
+    m_decodeTable.resize(offset + (1 << bits), ENTRY_WALK);
+    fillDecodeTable(node, 0, 0, offset, bits, shift);
+    return tableEntry(offset, bits);
 }
 
 Huffman16::HuffmanNode16* Huffman16::takePoolNode(int* next)
@@ -253,25 +379,73 @@ Huffman16::HuffmanNode16* Huffman16::takePoolNode(int* next)
     return &m_nodePool[(*next)++];
 }
 
+// While at least 64 bits are left, a code is looked up from one load of the next bits; the last codes and
+// every code that the tables leave open are walked bit by bit, as is the whole stream without tables.
+template <class Emit>
+void Huffman16::decodeBits(const unsigned char* data, long long bitCount, long long firstBit, Emit emit) const
+{
+    long long a = firstBit;
+    unsigned short symbol = 0;
+    if (m_rootBits > 0)
+    {
+        const unsigned* const table = m_decodeTable.data();
+        const unsigned long long rootMask = (1ull << m_rootBits) - 1;
+        while (a + 64 <= bitCount)
+        {
+            const unsigned long long bits = load64(data + (a >> 3)) >> (a & 7);
+            unsigned entry = table[bits & rootMask];
+            int shift = m_rootBits;
+            while (entryKind(entry) == ENTRY_TABLE)
+            {
+                const int subtableBits = entryBits(entry);
+                entry = table[entryOffset(entry) +
+                              static_cast<int>((bits >> shift) & ((1u << subtableBits) - 1))];
+                shift += subtableBits;
+            }
+            if (entryKind(entry) == ENTRY_CODE)
+            {
+                emit(entrySymbol(entry));
+                a += entryBits(entry);
+                continue;
+            }
+            a = walkCode(m_root, data, bitCount, a, symbol);
+            if (a < 0)
+            {
+                return;
+            }
+            emit(symbol);
+        }
+    }
+    while (a < bitCount)
+    {
+        a = walkCode(m_root, data, bitCount, a, symbol);
+        if (a < 0)
+        {
+            return;
+        }
+        emit(symbol);
+    }
+}
+
 void Huffman16::decode(const unsigned char* data, long long bitCount, unsigned short* out, int outCount,
                        long long firstBit)
 {
     int emitted = 0;
-    walkBits(m_root, data, bitCount, firstBit,
-             [&](unsigned short symbol)
-             {
-                 if (emitted >= outCount)
-                 {
-                     throwCorrupted(Format("Huffman stream holds more than {0} symbols", outCount));
-                 }
-                 out[emitted++] = symbol;
-             });
+    decodeBits(data, bitCount, firstBit,
+               [&](unsigned short symbol)
+               {
+                   if (emitted >= outCount)
+                   {
+                       throwTooManySymbols(outCount);
+                   }
+                   out[emitted++] = symbol;
+               });
 }
 
 void Huffman16::decode(const unsigned char* data, long long bitCount, Array<unsigned short>& out,
                        long long firstBit)
 {
-    walkBits(m_root, data, bitCount, firstBit, [&](unsigned short symbol) { out.add(symbol); });
+    decodeBits(data, bitCount, firstBit, [&](unsigned short symbol) { out.add(symbol); });
 }
 
 // Compression

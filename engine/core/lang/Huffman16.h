@@ -67,7 +67,8 @@ public:
     // The head of a stream for the current tree: level table and symbols.
     void writeTree(Array<unsigned char>& out);
     // Walks the bits from firstBit up to bitCount from the root, emitting each symbol reached; bits that
-    // end inside a code emit nothing. The caller keeps bitCount within data.
+    // end inside a code emit nothing. Codes are looked up several bits at a time in tables made from the
+    // tree, with the same result. The caller keeps bitCount within data.
     void decode(const unsigned char* data, long long bitCount, unsigned short* out, int outCount,
                 long long firstBit);
     void decode(const unsigned char* data, long long bitCount, Array<unsigned short>& out,
@@ -119,6 +120,12 @@ private:
     static void getLeafNodesR(HuffmanNode16* node, Array<HuffmanNode16*>& out);
     HuffmanNode16* takePoolNode(int* next);
     bool fitsStream() const;
+    template <class Emit>
+    void decodeBits(const unsigned char* data, long long bitCount, long long firstBit, Emit emit) const;
+    void buildDecodeTable();
+    void fillDecodeTable(const HuffmanNode16* node, int depth, unsigned prefix, int offset, int bits,
+                         int shift);
+    unsigned subtableEntry(const HuffmanNode16* node, int shift);
 
     Array<HuffmanNode16*> m_leaves;
     HuffmanNode16* m_root;
@@ -126,6 +133,11 @@ private:
     Array<HuffmanNode16*> m_byValue;
     Array<HuffmanNode16> m_nodePool;
     Array<HuffmanNode16*> m_allocatedNodes;
+    // The decoding tables of the current tree: a first table indexed by its first m_rootBits bits, then
+    // tables for the longer codes; empty while there is no tree.
+    Array<unsigned> m_decodeTable;
+    int m_rootBits;
+    int m_decodeTableLimit;
 };
 
 } // namespace lang

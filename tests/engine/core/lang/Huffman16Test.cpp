@@ -1,11 +1,17 @@
 #include "lang/Huffman16.h"
 
 #include "io/DataCorruptedException.h"
+#include "lang/Format.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -240,6 +246,258 @@ TEST(Huffman16, RefusesCodesLongerThanThirtyTwoBits)
     out.add(1);
     EXPECT_FALSE(coder.compress(symbols.data(), static_cast<int>(symbols.size()), out));
     EXPECT_EQ(out.size(), 0);
+}
+
+// Decoding through the lookup tables against the tree walked one bit at a time, as the decoder first did.
+
+// What a decoding leaves: the symbols written before it ended, and the message of the error it ended with.
+struct Outcome
+{
+    Symbols symbols;
+    bool refused = false;
+    std::string error;
+};
+
+std::string messageOf(const lang::Throwable& error)
+{
+    return error.getMessage().format().c_str();
+}
+
+// The stream's tree (read by the coder itself) walked bit by bit from its root into a buffer of outCount.
+Outcome walkedBitByBit(const Bytes& stream, int outCount)
+{
+    Outcome outcome;
+    Huffman16 coder;
+    int used = 0;
+    try
+    {
+        used = coder.readTree(stream.data(), static_cast<int>(stream.size()));
+    }
+    catch (const lang::Throwable& error)
+    {
+        outcome.refused = true;
+        return outcome;
+    }
+    const long long remaining = static_cast<long long>(stream.size()) - used;
+    if (remaining < 4)
+    {
+        outcome.refused = true;
+        return outcome;
+    }
+    const unsigned char* const p = stream.data() + used;
+    const long long bitCount = p[0] | p[1] << 8 | p[2] << 16 | static_cast<long long>(p[3]) << 24;
+    if (bitCount > 8 * (remaining - 4))
+    {
+        outcome.refused = true;
+        return outcome;
+    }
+    const Huffman16::HuffmanNode16* node = coder.root();
+    for (long long a = 0; a < bitCount; ++a)
+    {
+        const int bit = (p[4 + (a >> 3)] >> (a & 7)) & 1;
+        node = node ? (bit ? node->right : node->left) : nullptr;
+        if (!node)
+        {
+            outcome.error =
+                lang::Format("Huffman stream holds bits that are no code at bit {0}", a).format().c_str();
+            return outcome;
+        }
+        if (node->value != -1)
+        {
+            if (static_cast<int>(outcome.symbols.size()) == outCount)
+            {
+                outcome.error =
+                    lang::Format("Huffman stream holds more than {0} symbols", outCount).format().c_str();
+                return outcome;
+            }
+            outcome.symbols.push_back(static_cast<unsigned short>(node->value));
+            node = coder.root();
+        }
+    }
+    return outcome;
+}
+
+// The coder's own decoding into an array, and into a buffer of outCount whose symbols before any error
+// are those that the walk wrote.
+void expectSameAsWalk(const Bytes& stream, int outCount, const std::string& what)
+{
+    const std::unique_ptr<unsigned char[]> data(new unsigned char[stream.size() + 1]);
+    std::copy(stream.begin(), stream.end(), data.get());
+    const int size = static_cast<int>(stream.size());
+
+    const Outcome walked = walkedBitByBit(stream, INT_MAX);
+    Outcome table;
+    lang::Array<unsigned short> array;
+    Huffman16 coder;
+    try
+    {
+        coder.decompress(data.get(), size, array);
+    }
+    catch (const io::DataCorruptedException& error)
+    {
+        table.error = messageOf(error);
+    }
+    table.symbols.assign(array.begin(), array.end());
+    if (walked.refused)
+    {
+        EXPECT_FALSE(table.error.empty()) << what;
+        return;
+    }
+    EXPECT_EQ(walked.error, table.error) << what;
+    EXPECT_EQ(walked.symbols, table.symbols) << what;
+
+    const Outcome walkedInto = walkedBitByBit(stream, outCount);
+    const std::unique_ptr<unsigned short[]> buffer(new unsigned short[outCount > 0 ? outCount : 1]);
+    std::string bufferError;
+    try
+    {
+        coder.decompress(data.get(), size, buffer.get(), outCount);
+    }
+    catch (const io::DataCorruptedException& error)
+    {
+        bufferError = messageOf(error);
+    }
+    EXPECT_EQ(walkedInto.error, bufferError) << what;
+    EXPECT_EQ(walkedInto.symbols, Symbols(buffer.get(), buffer.get() + walkedInto.symbols.size())) << what;
+}
+
+Bytes readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Symbols whose counts follow the Fibonacci numbers, which makes codes of every length up to count.
+Symbols chainOfCounts(int count)
+{
+    Symbols symbols;
+    unsigned previous = 1;
+    unsigned current = 1;
+    for (int symbol = 0; symbol < count; ++symbol)
+    {
+        symbols.insert(symbols.end(), current, static_cast<unsigned short>(symbol * 977));
+        const unsigned next = previous + current;
+        previous = current;
+        current = next;
+    }
+    return symbols;
+}
+
+TEST(Huffman16Decoding, FixturesDecodeAsTheWalkDecodesThem)
+{
+    std::vector<Bytes> streams = {FIVE_SYMBOLS};
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LU4M_SOURCE_DIR) + "/fuzz/corpus/huffman16"))
+    {
+        streams.push_back(readFile(entry.path()));
+    }
+    ASSERT_GE(streams.size(), 4u);
+    for (const Bytes& stream : streams)
+    {
+        for (const int outCount : {0, 3, 100000})
+        {
+            expectSameAsWalk(stream, outCount, "fixture of " + std::to_string(stream.size()) + " bytes");
+        }
+    }
+}
+
+// Streams of codes from 1 to 32 bits, of a few and of thousands of symbols, whole and damaged: bits
+// flipped, the bit count cut, too little room for the symbols.
+TEST(Huffman16Decoding, RandomStreamsDecodeAsTheWalkDecodesThem)
+{
+    std::mt19937 random(52);
+    for (int round = 0; round < 24; ++round)
+    {
+        Symbols symbols;
+        switch (round % 4)
+        {
+        case 0:
+            symbols = chainOfCounts(1 + round % 32);
+            break;
+        case 1:
+        {
+            std::geometric_distribution<int> skewed(0.01 + 0.01 * (round % 7));
+            symbols.resize(20000);
+            for (unsigned short& symbol : symbols)
+            {
+                symbol = static_cast<unsigned short>(skewed(random));
+            }
+            break;
+        }
+        case 2:
+        {
+            std::uniform_int_distribution<int> value(0, 1 + round * 19);
+            symbols.resize(5000);
+            for (unsigned short& symbol : symbols)
+            {
+                symbol = static_cast<unsigned short>(value(random));
+            }
+            break;
+        }
+        default:
+            symbols.assign(1 + round, static_cast<unsigned short>(round));
+            break;
+        }
+        std::shuffle(symbols.begin(), symbols.end(), random);
+        Huffman16 coder;
+        const Bytes stream = compress(coder, symbols);
+        const std::string what = "round " + std::to_string(round);
+        expectSameAsWalk(stream, static_cast<int>(symbols.size()), what);
+        expectSameAsWalk(stream, static_cast<int>(symbols.size()) / 2, what + ", half the room");
+
+        const int head = static_cast<int>(stream.size()) - (static_cast<int>(symbols.size()) > 0 ? 1 : 0);
+        for (int damage = 0; damage < 8; ++damage)
+        {
+            Bytes damaged = stream;
+            std::uniform_int_distribution<int> position(0, static_cast<int>(stream.size()) - 1);
+            const int at =
+                damage < 4 ? position(random) : head + (position(random) % (stream.size() - head + 1));
+            if (at < static_cast<int>(damaged.size()))
+            {
+                damaged[at] ^= static_cast<unsigned char>(1 << (damage % 8));
+            }
+            expectSameAsWalk(damaged, static_cast<int>(symbols.size()),
+                             what + ", damaged at " + std::to_string(at));
+        }
+    }
+}
+
+// Code tables that no compressor writes: random lengths up to 63 bits and counts, often incomplete or
+// overlapping, followed by random code bits.
+TEST(Huffman16Decoding, RandomTablesDecodeAsTheWalkDecodesThem)
+{
+    std::mt19937 random(1052);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 3000; ++round)
+    {
+        const int entries = 1 + round % 6;
+        Bytes stream = {static_cast<unsigned char>(entries)};
+        int total = 0;
+        for (int i = 0; i < entries; ++i)
+        {
+            const int level = round % 3 == 0 ? byte(random) % 64 : 1 + byte(random) % 14;
+            const int count = byte(random) % (level < 8 ? (1 << level) : 9);
+            stream.insert(stream.end(),
+                          {static_cast<unsigned char>(level), static_cast<unsigned char>(count), 0});
+            total += count;
+        }
+        for (int i = 0; i < total; ++i)
+        {
+            stream.insert(stream.end(), {static_cast<unsigned char>(byte(random)),
+                                         static_cast<unsigned char>(byte(random))});
+        }
+        const int codeBytes = byte(random) % 40;
+        const int bitCount = codeBytes * 8 - byte(random) % 8;
+        const int bits = bitCount > 0 ? bitCount : 0;
+        stream.insert(stream.end(),
+                      {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8), 0, 0});
+        for (int i = 0; i < codeBytes; ++i)
+        {
+            stream.push_back(static_cast<unsigned char>(byte(random)));
+        }
+        expectSameAsWalk(stream, byte(random) % 2 ? 1000 : byte(random) % 20,
+                         "table round " + std::to_string(round));
+    }
 }
 
 TEST(Huffman16, BitHelpersHandleFullWidth)
