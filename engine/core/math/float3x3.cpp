@@ -78,18 +78,6 @@ float3x3 float3x3::operator*(const float3x3& b) const
     return r;
 }
 
-float3 float3x3::rotate(const float3& v) const
-{
-    float3 out;
-    rotate(v, &out);
-    return out;
-}
-
-void float3x3::rotate(const float3& v, float3* out) const
-{
-    MatrixRows::rotate(m, v, out);
-}
-
 float float3x3::determinant() const
 {
     return m[0][0] * m[1][1] * m[2][2] + m[0][1] * m[1][2] * m[2][0] + m[0][2] * m[1][0] * m[2][1] -

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "math/MatrixRows.h"
 #include "math/float3.h"
 #include "math/quaternion.h"
 
@@ -42,5 +43,19 @@ public:
     float3 column(int c) const { return float3(m[0][c], m[1][c], m[2][c]); }
     void setColumn(int c, const float3& v);
 };
+
+// Inline: callers apply these to every point of a mesh or a particle system.
+
+inline void float3x3::rotate(const float3& v, float3* out) const
+{
+    MatrixRows::rotate(m, v, out);
+}
+
+inline float3 float3x3::rotate(const float3& v) const
+{
+    float3 out;
+    rotate(v, &out);
+    return out;
+}
 
 } // namespace math

@@ -56,46 +56,6 @@ float3x4 float3x4::operator*(const float3x4& b) const
     return r;
 }
 
-float3 float3x4::transform(const float3& p) const
-{
-    float3 out;
-    transform(p, &out);
-    return out;
-}
-
-void float3x4::transform(const float3& p, float3* out) const
-{
-    MatrixRows::transform(m, p, out);
-}
-
-float4 float3x4::transform(const float4& v) const
-{
-    float4 out;
-    transform(v, &out);
-    return out;
-}
-
-void float3x4::transform(const float4& v, float4* out) const
-{
-    const float4 in = v;
-    out->x = m[0][0] * in.x + m[0][1] * in.y + m[0][2] * in.z + m[0][3] * in.w;
-    out->y = m[1][0] * in.x + m[1][1] * in.y + m[1][2] * in.z + m[1][3] * in.w;
-    out->z = m[2][0] * in.x + m[2][1] * in.y + m[2][2] * in.z + m[2][3] * in.w;
-    out->w = in.w;
-}
-
-float3 float3x4::rotate(const float3& v) const
-{
-    float3 out;
-    rotate(v, &out);
-    return out;
-}
-
-void float3x4::rotate(const float3& v, float3* out) const
-{
-    MatrixRows::rotate(m, v, out);
-}
-
 void float3x4::setTranslation(const float3& t)
 {
     MatrixRows::setTranslation(m, t);

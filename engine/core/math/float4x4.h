@@ -1,5 +1,6 @@
 #pragma once
 
+#include "math/MatrixRows.h"
 #include "math/float3x3.h"
 #include "math/float4.h"
 
@@ -58,5 +59,47 @@ public:
     // Moves the near plane of this projection onto the clipping plane by replacing the third row.
     void setObliqueClippingPlanes(const float4& plane);
 };
+
+// Inline: callers apply these to every point of a mesh or a particle system.
+
+inline void float4x4::transform(const float4& v, float4* out) const
+{
+    const float4 in = v;
+    out->x = m[0][0] * in.x + m[0][1] * in.y + m[0][2] * in.z + m[0][3] * in.w;
+    out->y = m[1][0] * in.x + m[1][1] * in.y + m[1][2] * in.z + m[1][3] * in.w;
+    out->z = m[2][0] * in.x + m[2][1] * in.y + m[2][2] * in.z + m[2][3] * in.w;
+    out->w = m[3][0] * in.x + m[3][1] * in.y + m[3][2] * in.z + m[3][3] * in.w;
+}
+
+inline float4 float4x4::transform(const float4& v) const
+{
+    float4 out;
+    transform(v, &out);
+    return out;
+}
+
+inline void float4x4::transform(const float3& p, float3* out) const
+{
+    MatrixRows::transform(m, p, out);
+}
+
+inline float3 float4x4::transform(const float3& p) const
+{
+    float3 out;
+    transform(p, &out);
+    return out;
+}
+
+inline void float4x4::rotate(const float3& v, float3* out) const
+{
+    MatrixRows::rotate(m, v, out);
+}
+
+inline float3 float4x4::rotate(const float3& v) const
+{
+    float3 out;
+    rotate(v, &out);
+    return out;
+}
 
 } // namespace math
