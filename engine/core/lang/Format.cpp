@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace lang
 {
@@ -25,77 +26,71 @@ const int FIRST_BUFFER_SIZE = 512;
 
 Format::Format() : m_argumentCount(0) {}
 
-Format::Format(const String& pattern) : m_pattern(pattern), m_argumentCount(0) {}
+Format::Format(String pattern) : m_pattern(std::move(pattern)), m_argumentCount(0) {}
 
-Format::Format(const String& pattern, const Formattable& a0) : Format(pattern)
+Format::Format(String pattern, Formattable a0) : Format(std::move(pattern))
 {
     setArguments({&a0});
 }
 
-Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1) : Format(pattern)
+Format::Format(String pattern, Formattable a0, Formattable a1) : Format(std::move(pattern))
 {
     setArguments({&a0, &a1});
 }
 
-Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2)
-    : Format(pattern)
+Format::Format(String pattern, Formattable a0, Formattable a1, Formattable a2) : Format(std::move(pattern))
 {
     setArguments({&a0, &a1, &a2});
 }
 
-Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-               const Formattable& a3)
-    : Format(pattern)
+Format::Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3)
+    : Format(std::move(pattern))
 {
     setArguments({&a0, &a1, &a2, &a3});
 }
 
-Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-               const Formattable& a3, const Formattable& a4)
-    : Format(pattern)
+Format::Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4)
+    : Format(std::move(pattern))
 {
     setArguments({&a0, &a1, &a2, &a3, &a4});
 }
 
-Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-               const Formattable& a3, const Formattable& a4, const Formattable& a5)
-    : Format(pattern)
+Format::Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4,
+               Formattable a5)
+    : Format(std::move(pattern))
 {
     setArguments({&a0, &a1, &a2, &a3, &a4, &a5});
 }
 
-Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-               const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6)
-    : Format(pattern)
+Format::Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4,
+               Formattable a5, Formattable a6)
+    : Format(std::move(pattern))
 {
     setArguments({&a0, &a1, &a2, &a3, &a4, &a5, &a6});
 }
 
-Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-               const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6,
-               const Formattable& a7)
-    : Format(pattern)
+Format::Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4,
+               Formattable a5, Formattable a6, Formattable a7)
+    : Format(std::move(pattern))
 {
     setArguments({&a0, &a1, &a2, &a3, &a4, &a5, &a6, &a7});
 }
 
-Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-               const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6,
-               const Formattable& a7, const Formattable& a8)
-    : Format(pattern)
+Format::Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4,
+               Formattable a5, Formattable a6, Formattable a7, Formattable a8)
+    : Format(std::move(pattern))
 {
     setArguments({&a0, &a1, &a2, &a3, &a4, &a5, &a6, &a7, &a8});
 }
 
-Format::Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-               const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6,
-               const Formattable& a7, const Formattable& a8, const Formattable& a9)
-    : Format(pattern)
+Format::Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4,
+               Formattable a5, Formattable a6, Formattable a7, Formattable a8, Formattable a9)
+    : Format(std::move(pattern))
 {
     setArguments({&a0, &a1, &a2, &a3, &a4, &a5, &a6, &a7, &a8, &a9});
 }
 
-Format::Format(const String& pattern, int count, const Formattable* arguments) : Format(pattern)
+Format::Format(String pattern, int count, const Formattable* arguments) : Format(std::move(pattern))
 {
     const int taken = count < MAX_ARGUMENTS ? count : MAX_ARGUMENTS;
     for (int i = 0; i < taken; ++i)
@@ -105,12 +100,12 @@ Format::Format(const String& pattern, int count, const Formattable* arguments) :
     m_argumentCount = taken > 0 ? taken : 0;
 }
 
-void Format::setArguments(std::initializer_list<const Formattable*> arguments)
+void Format::setArguments(std::initializer_list<Formattable*> arguments)
 {
     m_argumentCount = 0;
-    for (const Formattable* argument : arguments)
+    for (Formattable* argument : arguments)
     {
-        m_arguments[m_argumentCount++] = *argument;
+        m_arguments[m_argumentCount++] = std::move(*argument);
     }
 }
 

@@ -17,29 +17,24 @@ public:
     static constexpr int MAX_ARGUMENTS = 10;
 
     Format();
-    explicit Format(const String& pattern);
-    Format(const String& pattern, const Formattable& a0);
-    Format(const String& pattern, const Formattable& a0, const Formattable& a1);
-    Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2);
-    Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-           const Formattable& a3);
-    Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-           const Formattable& a3, const Formattable& a4);
-    Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-           const Formattable& a3, const Formattable& a4, const Formattable& a5);
-    Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-           const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6);
-    Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-           const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6,
-           const Formattable& a7);
-    Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-           const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6,
-           const Formattable& a7, const Formattable& a8);
-    Format(const String& pattern, const Formattable& a0, const Formattable& a1, const Formattable& a2,
-           const Formattable& a3, const Formattable& a4, const Formattable& a5, const Formattable& a6,
-           const Formattable& a7, const Formattable& a8, const Formattable& a9);
+    explicit Format(String pattern);
+    Format(String pattern, Formattable a0);
+    Format(String pattern, Formattable a0, Formattable a1);
+    Format(String pattern, Formattable a0, Formattable a1, Formattable a2);
+    Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3);
+    Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4);
+    Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4,
+           Formattable a5);
+    Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4,
+           Formattable a5, Formattable a6);
+    Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4,
+           Formattable a5, Formattable a6, Formattable a7);
+    Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4,
+           Formattable a5, Formattable a6, Formattable a7, Formattable a8);
+    Format(String pattern, Formattable a0, Formattable a1, Formattable a2, Formattable a3, Formattable a4,
+           Formattable a5, Formattable a6, Formattable a7, Formattable a8, Formattable a9);
     // Takes the first min(count, 10) arguments of the array.
-    Format(const String& pattern, int count, const Formattable* arguments);
+    Format(String pattern, int count, const Formattable* arguments);
 
     const String& pattern() const { return m_pattern; }
     void setPattern(const String& pattern);
@@ -53,7 +48,7 @@ public:
     String format() const;
 
 private:
-    void setArguments(std::initializer_list<const Formattable*> arguments);
+    void setArguments(std::initializer_list<Formattable*> arguments);
 
     String m_pattern;
     int m_argumentCount;
