@@ -74,17 +74,26 @@ DataDictionary* readDictionary(const DictionaryObject* object)
                                                                                : nullptr;
 }
 
+// Bucket by bucket rather than by key, so that no lookup is needed.
+void deleteValues(const lang::Hashtable<lang::String, DictionaryObject*>& entries)
+{
+    for (EntryIterator entry(entries); entry != EntryIterator(); ++entry)
+    {
+        delete entry.value();
+    }
+}
+
 // Text form
 
 const char* const NESTING_ERROR = "Elements nested too deeply, or markup read ambiguously";
 
 // The text of an element's first child when that is text; an empty element reads as empty text. Read up to
 // a NUL, which a character reference can produce but the writer cannot write.
-lang::String textOf(const TiXmlElement& element)
+const char* textOf(const TiXmlElement& element)
 {
     const TiXmlNode* const child = element.FirstChild();
     const TiXmlText* const text = child ? child->ToText() : nullptr;
-    return lang::String(text ? text->Value() : "");
+    return text ? text->Value() : "";
 }
 
 DictionaryObjectType typeOf(const char* name, size_t length)
@@ -92,7 +101,9 @@ DictionaryObjectType typeOf(const char* name, size_t length)
     for (int type = 0; type < DICTIONARY_OBJECT_TAG_COUNT; ++type)
     {
         const char* const tag = DictionaryObjectTags[type];
-        if (std::strlen(tag) == length && std::memcmp(name, tag, length) == 0)
+        // No tag is empty; the first byte rules most tags out before their length is taken.
+        if (length > 0 && tag[0] == name[0] && std::strlen(tag) == length &&
+            std::memcmp(name, tag, length) == 0)
         {
             return static_cast<DictionaryObjectType>(type);
         }
@@ -129,10 +140,10 @@ void addValue(DataDictionary& target, const lang::String& key, DictionaryObjectT
         target.AddValueBool(key, type == TYPE_TRUE);
         break;
     case TYPE_INTEGER:
-        target.AddValueInteger(key, integerOf(textOf(element).c_str()));
+        target.AddValueInteger(key, integerOf(textOf(element)));
         break;
     case TYPE_REAL:
-        target.AddValueDouble(key, std::strtod(textOf(element).c_str(), nullptr));
+        target.AddValueDouble(key, std::strtod(textOf(element), nullptr));
         break;
     case TYPE_STRING:
         target.AddValueString(key, textOf(element));
@@ -340,16 +351,13 @@ DataDictionary::DataDictionary() = default;
 
 DataDictionary::~DataDictionary()
 {
-    Clear();
+    // The table and the key list go with the dictionary: only the values need deleting.
+    deleteValues(m_entries);
 }
 
 void DataDictionary::Clear()
 {
-    // Bucket by bucket rather than by key, so that no lookup is needed.
-    for (EntryIterator entry(m_entries); entry != EntryIterator(); ++entry)
-    {
-        delete entry.value();
-    }
+    deleteValues(m_entries);
     m_entries.clear();
     m_keys.clear();
 }
