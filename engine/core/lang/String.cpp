@@ -266,7 +266,7 @@ void String::assign(int count, char c)
     setLength(n);
 }
 
-void String::append(const char* source, int count)
+void String::appendGrowing(const char* source, int count)
 {
     if (count <= 0)
     {
@@ -288,7 +288,7 @@ void String::append(const char* source, int count)
     bytes[m_length] = 0;
 }
 
-void String::append(const String& source, int position, unsigned count)
+void String::appendRange(const String& source, int position, unsigned count)
 {
     const int start = clampPosition(position, source.m_length);
     const int taken = rangeCount(source.m_length - start, count);

@@ -87,8 +87,32 @@ public:
     void assign(const char* source, int count);
     void assign(const String& source, int position = 0, unsigned count = END);
     void assign(int count, char c);
-    void append(const char* source, int count);
-    void append(const String& source, int position = 0, unsigned count = END);
+    // Appends that fit the capacity are done here, without a call; growing is not.
+    void append(const char* source, int count)
+    {
+        if (count > 0 && count <= m_capacity - m_length)
+        {
+            char* const bytes = data();
+            std::memmove(bytes + m_length, source, static_cast<size_t>(count));
+            m_length += count;
+            bytes[m_length] = 0;
+        }
+        else
+        {
+            appendGrowing(source, count);
+        }
+    }
+    void append(const String& source, int position = 0, unsigned count = END)
+    {
+        if (position == 0 && count == END)
+        {
+            append(source.data(), source.m_length);
+        }
+        else
+        {
+            appendRange(source, position, count);
+        }
+    }
     void append(int count, char c);
     void erase(int position, unsigned count = END);
     void clear();
@@ -154,6 +178,8 @@ private:
         }
         return true;
     }
+    void appendGrowing(const char* source, int count);
+    void appendRange(const String& source, int position, unsigned count);
     void assignCopy(const String& other);
     void assignMove(String& other) noexcept;
     template <class Map> String mapBytes(Map map) const;
