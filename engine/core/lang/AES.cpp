@@ -142,11 +142,24 @@ bool isKnownMode(AES::BlockMode mode)
     return false;
 }
 
-// Whole blocks in either direction on the table rounds. CBC chains from an all-zero block, and each input
-// block is copied before its output is written, so input and output may be the same buffer.
+// Whole blocks in either direction: on the processor's instructions for 128-bit blocks where it has them,
+// else on the table rounds. CBC chains from an all-zero block, and each input block is copied before its
+// output is written, so input and output may be the same buffer.
 void runBlocks(const AES& cipher, const uint32_t* roundKeys, const unsigned char* input,
                unsigned char* output, int blocks, AES::BlockMode mode, bool inverse)
 {
+    if (!isKnownMode(mode))
+    {
+        return;
+    }
+    const AESInstructions::Blocks instructions = cipher.blockWords() != 4 ? nullptr
+                                                 : inverse                ? AESInstructions::decryption()
+                                                                          : AESInstructions::encryption();
+    if (instructions)
+    {
+        instructions(roundKeys, cipher.rounds(), input, output, blocks, mode == AES::CBC);
+        return;
+    }
     const int bytes = 4 * cipher.blockWords();
     unsigned char chain[MAX_BLOCK_BYTES] = {};
     unsigned char block[MAX_BLOCK_BYTES];
@@ -272,31 +285,11 @@ void AES::DecryptBlock(const unsigned char* input, unsigned char* output) const
 
 void AES::Encrypt(const unsigned char* input, unsigned char* output, int blocks, BlockMode mode) const
 {
-    if (!isKnownMode(mode))
-    {
-        return;
-    }
-    const AESInstructions::Blocks instructions = m_Nb == 4 ? AESInstructions::encryption() : nullptr;
-    if (instructions)
-    {
-        instructions(m_roundKeys, m_Nr, input, output, blocks, mode == CBC);
-        return;
-    }
     runBlocks(*this, m_roundKeys, input, output, blocks, mode, false);
 }
 
 void AES::Decrypt(const unsigned char* input, unsigned char* output, int blocks, BlockMode mode) const
 {
-    if (!isKnownMode(mode))
-    {
-        return;
-    }
-    const AESInstructions::Blocks instructions = m_Nb == 4 ? AESInstructions::decryption() : nullptr;
-    if (instructions)
-    {
-        instructions(m_roundKeys, m_Nr, input, output, blocks, mode == CBC);
-        return;
-    }
     runBlocks(*this, m_roundKeys, input, output, blocks, mode, true);
 }
 
