@@ -18,6 +18,11 @@ struct Texture
     int32_t format;
     // The GL data type, or the compressed internal format.
     int32_t type;
+
+    // Empty.
+    Texture();
+    // Back to empty; nothing here creates GL textures yet, so there is none to delete.
+    void Unload();
 };
 
 } // namespace zq

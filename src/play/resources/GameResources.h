@@ -1,15 +1,51 @@
 #pragma once
 
 #include "play/render/SpritePage.h"
+#include "play/render/Texture.h"
+
+#include <cstdint>
 
 namespace zq
 {
 
-// The level screen's sprite pages and textures; empty until the screen loads them.
+class SequentialAllocator;
+
+// The level screen's sprite pages and textures: the pages loaded with the screen, the current location
+// background with the one before it (kept for the background slide), the overlays and the render
+// target. Empty until the screen loads them.
 struct GameResources
 {
+    static constexpr int MaxOverlays = 10;
+
     // "Game/GameItems": the items, their effects and markers.
     SpritePage itemsPage;
+    // "Game/GameItems2".
+    SpritePage secondItemsPage;
+    // "UIElements".
+    SpritePage uiElementsPage;
+    // "Game/LocationBackgrounds/LocationForegrounds".
+    SpritePage foregroundsPage;
+    // The current location background.
+    SpritePage backgroundPage;
+    // -1 none.
+    int32_t currentBackgroundIndex;
+    int32_t previousBackgroundIndex;
+    Texture previousBackgroundTexture;
+    Texture renderTexture;
+    // Pixels square.
+    int32_t renderTextureSize;
+    // Slot of the graphics device that draws into the render texture; -1 none.
+    int32_t renderFrameBufferSlot;
+    // Overlay pictures meant for the level.
+    int32_t overlayCount;
+    Texture overlayTextures[MaxOverlays];
+    // The loader's scratch memory, not owned; null until loaded.
+    SequentialAllocator* scratch;
+
+    // Empty pages and textures, no background, no render target, no overlays.
+    GameResources();
+    GameResources(const GameResources&) = delete;
+    GameResources& operator=(const GameResources&) = delete;
 };
 
 } // namespace zq

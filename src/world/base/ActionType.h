@@ -32,6 +32,8 @@ struct ActionType
         ToggleSimulation = 21,
         // A game button was released on the button; the handle holds its index.
         GameButtonReleased = 22,
+        // The set-up changed: the frame's end takes an undo snapshot.
+        UndoSnapshotNeeded = 23,
         SkipLevelCompleted = 24,
         // The level's controls make room for an item dragged into their corner, and come back when it
         // leaves or when the player taps the scene.

@@ -1,0 +1,8 @@
+#include "play/toolbox/ToolboxAnimationState.h"
+
+namespace zq
+{
+
+ToolboxAnimationState::ToolboxAnimationState() : running(0), entries() {}
+
+} // namespace zq
