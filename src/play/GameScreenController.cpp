@@ -1778,26 +1778,42 @@ void GameScreenController::releaseHeldItems()
     ghostAnimation.state = zq::GhostAnimationState::Idle;
     if (glidingOut)
     {
-        queueItemAction(ActionType::ReturnToToolbox, activeItem);
-        state.touchState.mode = TouchMode::ItemGoingBack;
-        state.touchState.object = object->index;
-        state.touchState.selectedObject = -1;
+        sendBackToToolbox(activeItem, object->index);
     }
     else if (ghostManipulation.hasGoodState != 0)
     {
-        zq::GhostManipulationUtils::RevertGhostState(ghostManipulation, *item, *object, world, *actionQueue);
-        if (GameItem* const reverted = ItemOf(world, activeItem))
-        {
-            zq::GameItemUtils::ManipulationEnded(*reverted, *ObjectOf(world, *reverted), world);
-        }
-        undoSnapshotNeeded = true;
-        queueItemAction(lastActionType == ActionType::ManipulationEnded ? 0 : ActionType::ManipulationEnded,
-                        activeItem);
+        dropAtGoodPlace(*item, *object);
     }
     else if (lastActionType == ActionType::ManipulationEnded)
     {
         activeItem = NoItem;
     }
+}
+
+// The item goes back to where it last fitted and is dropped there; a drop already handled is not
+// repeated.
+void GameScreenController::dropAtGoodPlace(GameItem& item, PhysicsObject& object)
+{
+    WorldState& world = State().world;
+    const Handle handle = item.handle;
+    zq::GhostManipulationUtils::RevertGhostState(ghostManipulation, item, object, world, *actionQueue);
+    if (GameItem* const reverted = ItemOf(world, handle))
+    {
+        zq::GameItemUtils::ManipulationEnded(*reverted, *ObjectOf(world, *reverted), world);
+    }
+    undoSnapshotNeeded = true;
+    queueItemAction(lastActionType == ActionType::ManipulationEnded ? 0 : ActionType::ManipulationEnded,
+                    handle);
+}
+
+// An item with no place to go back to returns to the toolbox; touches wait for it.
+void GameScreenController::sendBackToToolbox(Handle handle, int objectIndex)
+{
+    zq::TouchState& touch = State().touchState;
+    queueItemAction(ActionType::ReturnToToolbox, handle);
+    touch.mode = TouchMode::ItemGoingBack;
+    touch.object = objectIndex;
+    touch.selectedObject = -1;
 }
 
 // ---- Set-up animations
@@ -1830,24 +1846,13 @@ void GameScreenController::updateGhostAnimation(float dt)
         enableGameUI();
         return;
     }
-    const Handle handle = ghostAnimation.handle;
     if (ghostManipulation.hasGoodState != 0)
     {
-        zq::GhostManipulationUtils::RevertGhostState(ghostManipulation, *item, *object, world, *actionQueue);
-        if (GameItem* const reverted = ItemOf(world, handle))
-        {
-            zq::GameItemUtils::ManipulationEnded(*reverted, *ObjectOf(world, *reverted), world);
-        }
-        undoSnapshotNeeded = true;
-        queueItemAction(lastActionType == ActionType::ManipulationEnded ? 0 : ActionType::ManipulationEnded,
-                        handle);
+        dropAtGoodPlace(*item, *object);
     }
     else
     {
-        queueItemAction(ActionType::ReturnToToolbox, handle);
-        state.touchState.mode = TouchMode::ItemGoingBack;
-        state.touchState.object = object->index;
-        state.touchState.selectedObject = -1;
+        sendBackToToolbox(ghostAnimation.handle, object->index);
     }
     enableGameUI();
 }

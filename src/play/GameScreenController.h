@@ -159,6 +159,8 @@ private:
     void putPieceBack(const zq::Action& action);
     void endManipulationForActiveItem(zq::GameItem& item, bool& ended);
     void removeItemFromWorld(zq::GameItem& item);
+    void dropAtGoodPlace(zq::GameItem& item, zq::PhysicsObject& object);
+    void sendBackToToolbox(zq::Handle handle, int objectIndex);
     void updateGhostAnimation(float dt);
     void updateFlippingAnimation(float dt);
     void queueItemAction(int type, zq::Handle handle);

@@ -1,8 +1,8 @@
 #include "LevelPlay.h"
 
-#include "GameParams.h"
+#include "SetUpWorld.h"
+
 #include "crypto/KeyStore.h"
-#include "play/toolbox/Toolbox.h"
 #include "support/TempDir.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameStateUtils.h"
@@ -29,15 +29,7 @@ std::string SourceFile(const std::string& name)
 // The world state must see the screen's width when it is built, and toolbox slots their icon sizes.
 std::unique_ptr<GameState> NewState(int width, int height)
 {
-    deriveScreenParameters(width, height, 0);
-    for (int type = 0; type < ItemType::Count; ++type)
-    {
-        ToolboxSpriteSizes::ItemIconWidth[type] = 80;
-        ToolboxSpriteSizes::ItemIconHeight[type] = 70;
-    }
-    ToolboxSpriteSizes::ButtonWidth = 100.0f;
-    ToolboxSpriteSizes::ButtonHeight = 60.0f;
-    ToolboxSpriteSizes::Padding = 5.0f;
+    SetUpWorld::SetScreenAndToolboxSizes(width, height);
     EXPECT_TRUE(crypto::KeyStore::load(SourceFile("assets/config/keys.txt").c_str()));
     EXPECT_TRUE(LevelRunUtils::LoadItemTemplates(SourceFile("assets/Common/Game/GameItems.plist").c_str()));
     return std::make_unique<GameState>();

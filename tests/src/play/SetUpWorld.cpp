@@ -20,9 +20,18 @@ namespace
 
 const float PixelToMeters = 3.41f / 1024.0f;
 
-void SetScreenAndToolboxSizes()
+// The world state must see the screen's width when it is built.
+std::unique_ptr<GameState> NewState()
 {
-    deriveScreenParameters(1024, 768, 0);
+    SetUpWorld::SetScreenAndToolboxSizes(1024, 768);
+    return std::make_unique<GameState>();
+}
+
+} // namespace
+
+void SetUpWorld::SetScreenAndToolboxSizes(int width, int height)
+{
+    deriveScreenParameters(width, height, 0);
     for (int type = 0; type < ItemType::Count; ++type)
     {
         ToolboxSpriteSizes::ItemIconWidth[type] = 80;
@@ -32,15 +41,6 @@ void SetScreenAndToolboxSizes()
     ToolboxSpriteSizes::ButtonHeight = 60.0f;
     ToolboxSpriteSizes::Padding = 5.0f;
 }
-
-// The world state must see the screen's width when it is built.
-std::unique_ptr<GameState> NewState()
-{
-    SetScreenAndToolboxSizes();
-    return std::make_unique<GameState>();
-}
-
-} // namespace
 
 SetUpWorld::SetUpWorld() : state(NewState()), toolbox(state->world.toolbox)
 {

@@ -30,6 +30,8 @@ public:
     // A zero-length step, as the controller's frame takes one, so that contacts are current.
     void Settle();
 
+    // A phone screen of the size, with the toolbox sprite sizes of a real one.
+    static void SetScreenAndToolboxSizes(int width, int height);
     // Native screen pixels with y upwards, and back.
     static Vec2 PixelOf(const Vec2& world);
     // A touch of the user interface at a world point (y downwards, as the toolkit gives it).
