@@ -88,18 +88,6 @@ bool StartSimulation(GameState& state, ActionQueue& queue)
     return true;
 }
 
-void AppendNumber(std::string& out, float value)
-{
-    if (!std::isfinite(value))
-    {
-        out += "null";
-        return;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    out += text;
-}
-
 } // namespace
 
 const float LevelRunUtils::FrameTime = 1.0f / 60.0f;
@@ -170,6 +158,18 @@ LevelRunResult LevelRunUtils::Run(GameState& state, ActionQueue& queue, float se
     return result;
 }
 
+void LevelRunUtils::AppendJsonNumber(std::string& out, float value)
+{
+    if (!std::isfinite(value))
+    {
+        out += "null";
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    out += text;
+}
+
 std::string LevelRunUtils::ToJson(const LevelRunResult& result, const WorldState& world)
 {
     std::string out = "{\"goalMet\": ";
@@ -177,14 +177,14 @@ std::string LevelRunUtils::ToJson(const LevelRunResult& result, const WorldState
     out += ", \"goalTime\": ";
     if (result.goalMet)
     {
-        AppendNumber(out, result.goalTime);
+        AppendJsonNumber(out, result.goalTime);
     }
     else
     {
         out += "null";
     }
     out += ", \"simulated\": ";
-    AppendNumber(out, result.simulated);
+    AppendJsonNumber(out, result.simulated);
     out += ", \"stars\": " + std::to_string(result.stars);
     out += ", \"items\": [";
     bool first = true;
@@ -200,11 +200,11 @@ std::string LevelRunUtils::ToJson(const LevelRunResult& result, const WorldState
         out += "{\"type\": " + std::to_string(object.type);
         out += ", \"handle\": " + std::to_string(static_cast<int32_t>(object.handle));
         out += ", \"x\": ";
-        AppendNumber(out, object.position.x);
+        AppendJsonNumber(out, object.position.x);
         out += ", \"y\": ";
-        AppendNumber(out, object.position.y);
+        AppendJsonNumber(out, object.position.y);
         out += ", \"angle\": ";
-        AppendNumber(out, object.angle);
+        AppendJsonNumber(out, object.angle);
         out += "}";
     }
     out += "]}";

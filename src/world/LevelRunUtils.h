@@ -35,6 +35,8 @@ public:
     static LevelRunResult Run(GameState& state, ActionQueue& queue, float seconds);
     // One JSON object: the result and every item of the world with its type, handle and pose.
     static std::string ToJson(const LevelRunResult& result, const WorldState& world);
+    // A number as JSON writes it: nine significant digits, null for one that is not finite.
+    static void AppendJsonNumber(std::string& out, float value);
 };
 
 } // namespace zq

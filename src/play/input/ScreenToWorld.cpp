@@ -10,6 +10,9 @@ namespace
 {
 
 const float FieldWidth = 3.41f;
+// The middle of the camera's view of the level's drawing space.
+const float ViewHalfWidth = 512.0f;
+const float ViewHalfHeight = 319.0f;
 
 } // namespace
 
@@ -19,8 +22,18 @@ Vec2 screenToWorld(const WorldState& world, const Vec2& pixel)
     const float y = GameParams::WorldScaleWithFloor * pixel.y - GameParams::FloorHeightInPixels;
     const float factor = WorldStateUtils::GetPixelToMetersFactor(world);
     const Camera& camera = world.camera;
-    return {factor * ((x - 512.0f) / camera.zoom + camera.center.x),
-            factor * ((y - 319.0f) / camera.zoom + camera.center.y)};
+    return {factor * ((x - ViewHalfWidth) / camera.zoom + camera.center.x),
+            factor * ((y - ViewHalfHeight) / camera.zoom + camera.center.y)};
+}
+
+Vec2 worldToScreen(const WorldState& world, const Vec2& position)
+{
+    const float factor = WorldStateUtils::GetPixelToMetersFactor(world);
+    const Camera& camera = world.camera;
+    const float x = (position.x / factor - camera.center.x) * camera.zoom + ViewHalfWidth;
+    const float y = (position.y / factor - camera.center.y) * camera.zoom + ViewHalfHeight;
+    return {(x + GameParams::LetterBoxFrameWidth) / GameParams::WorldScaleWithFloor,
+            (y + GameParams::FloorHeightInPixels) / GameParams::WorldScaleWithFloor};
 }
 
 Vec2 pixelSizeToWorld(const Vec2& pixels)

@@ -36,6 +36,36 @@ int GraphicsDevice::CreateFrameBuffer(const FrameBuffer& frameBuffer)
     return slot;
 }
 
+int GraphicsDevice::CreateFrameBuffer(const Texture& texture)
+{
+    const int slot = GetIndexOfFirstAvailableFrameBuffer();
+    if (slot < 0)
+    {
+        return -1;
+    }
+    FrameBuffer& frameBuffer = frameBuffers[slot];
+    frameBuffer.inUse = true;
+    frameBuffer.width = texture.width;
+    frameBuffer.height = texture.height;
+    frameBuffer.colorRenderbuffer = 0;
+    frameBuffer.depthRenderbuffer = 0;
+    current = slot;
+    return slot;
+}
+
+void GraphicsDevice::DestroyFrameBuffer(int slot)
+{
+    if (slot < 0 || slot >= MaxFrameBuffers)
+    {
+        return;
+    }
+    frameBuffers[slot].inUse = false;
+    if (slot == current)
+    {
+        current = -1;
+    }
+}
+
 void GraphicsDevice::SetFrameBuffer(int slot)
 {
     if (slot == current || slot < 0 || slot >= MaxFrameBuffers || !frameBuffers[slot].inUse)

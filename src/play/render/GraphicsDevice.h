@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/render/Texture.h"
 #include "world/base/Rect.h"
 
 #include <cstdint>
@@ -40,6 +41,11 @@ public:
     // Adopts an existing framebuffer such as the window's into the lowest free slot, which becomes
     // current with its viewport; -1, with nothing changed, when no slot is free.
     int CreateFrameBuffer(const FrameBuffer& frameBuffer);
+    // A framebuffer that draws into the texture, in the lowest free slot, which becomes current with the
+    // viewport unchanged; -1, with nothing changed, when no slot is free.
+    int CreateFrameBuffer(const Texture& texture);
+    // Frees a slot; one outside the four is ignored. A current slot leaves none current.
+    void DestroyFrameBuffer(int slot);
     // A slot in use becomes current with its viewport; the current slot or a negative one changes nothing.
     void SetFrameBuffer(int slot);
     // -1 for none.

@@ -44,6 +44,12 @@ struct GameResources
 
     // Empty pages and textures, no background, no render target, no overlays.
     GameResources();
+
+    // Keeps the scratch allocator and sizes the render target for the screen. The pages and textures
+    // are not loaded yet: their loading is still to come, so they stay empty.
+    void Load(SequentialAllocator& allocator);
+    // Releases the render target and the four pages.
+    void Unload();
     GameResources(const GameResources&) = delete;
     GameResources& operator=(const GameResources&) = delete;
 };

@@ -1,5 +1,7 @@
 #include "play/toolbox/ToolboxUtils.h"
 
+#include "world/items/ItemInfos.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,7 +52,51 @@ bool IsUnlocked(const GameProgress& progress, ItemType::Enum type)
     return progress.items[type].unlocked != 0;
 }
 
+// The UI elements page's frames of the toolbox button and of the tray's end cap.
+const int ButtonFrame = 71;
+const int EndCapFrame = 76;
+
+bool HasFrame(const SpritePage& page, int index)
+{
+    return index >= 0 && index < page.frames.count;
+}
+
+float FrameWidth(const SpritePage& page, int index)
+{
+    const Rect& r = page.frames.elements[index].rect;
+    return std::fabs(r.right - r.left);
+}
+
+float FrameHeight(const SpritePage& page, int index)
+{
+    const Rect& r = page.frames.elements[index].rect;
+    return std::fabs(r.top - r.bottom);
+}
+
 } // namespace
+
+void ToolboxUtils::InitializeButtonSizesFromTextures(const GameResources& resources)
+{
+    const SpritePage& page = resources.uiElementsPage;
+    for (int type = 0; type < ItemType::Count; ++type)
+    {
+        const int frame = ItemInfos[type].toolboxFrameIndex;
+        if (HasFrame(page, frame))
+        {
+            ToolboxSpriteSizes::ItemIconWidth[type] = static_cast<int>(FrameWidth(page, frame));
+            ToolboxSpriteSizes::ItemIconHeight[type] = static_cast<int>(FrameHeight(page, frame));
+        }
+    }
+    if (HasFrame(page, ButtonFrame))
+    {
+        ToolboxSpriteSizes::ButtonWidth = FrameWidth(page, ButtonFrame);
+        ToolboxSpriteSizes::ButtonHeight = FrameHeight(page, ButtonFrame);
+    }
+    if (HasFrame(page, EndCapFrame))
+    {
+        ToolboxSpriteSizes::Padding = FrameWidth(page, EndCapFrame);
+    }
+}
 
 int ToolboxUtils::GetSlotIndexForType(ItemType::Enum type, const Toolbox& toolbox)
 {

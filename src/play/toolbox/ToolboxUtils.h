@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/resources/GameResources.h"
 #include "play/toolbox/Toolbox.h"
 #include "world/base/Vec2.h"
 #include "world/progress/GameProgress.h"
@@ -11,6 +12,9 @@ namespace zq
 class ToolboxUtils
 {
 public:
+    // The sprite sizes that every toolbox measures its slots with, from the UI elements page: each item
+    // type's icon, the button and the tray's end cap. Sizes whose frame the page lacks stay as they are.
+    static void InitializeButtonSizesFromTextures(const GameResources& resources);
     // The first slot of the type, or -1.
     static int GetSlotIndexForType(ItemType::Enum type, const Toolbox& toolbox);
     static int GetItemCount(const Toolbox& toolbox);

@@ -1,6 +1,7 @@
 #include "play/toolbox/ToolboxUtils.h"
 
 #include "GameParams.h"
+#include "world/items/ItemInfos.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,43 @@ TEST_F(ToolboxTest, DisplayWidthIsLimitedByTheLetterBoxedScreen)
     toolbox.setDisplayWidth(5000.0f);
     EXPECT_FLOAT_EQ(toolbox.getEjectLength(), 0.75f * (1280.0f - 2.0f * 128.0f));
     EXPECT_FLOAT_EQ(toolbox.ejectLengthFromDisplayLength(10.0f), 60.0f);
+}
+
+} // namespace
+} // namespace zq
+
+namespace zq
+{
+namespace
+{
+
+// A UI elements page whose frame i is i + 1 pixels wide and 2i + 1 high.
+void FillPage(SpritePage& page, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        const float w = static_cast<float>(i + 1);
+        const float h = static_cast<float>(2 * i + 1);
+        page.frames.elements[i].rect = Rect{h, 0.0f, 10.0f, 10.0f + w};
+    }
+    page.frames.count = frames;
+}
+
+TEST_F(ToolboxTest, SpriteSizesComeFromTheUiElementsPageWhereItHasTheFrames)
+{
+    GameResources resources;
+    FillPage(resources.uiElementsPage, 72);
+    ToolboxUtils::InitializeButtonSizesFromTextures(resources);
+    EXPECT_EQ(ToolboxSpriteSizes::ButtonWidth, 72.0f) << "frame 71";
+    EXPECT_EQ(ToolboxSpriteSizes::ButtonHeight, 143.0f);
+    EXPECT_EQ(ToolboxSpriteSizes::Padding, 5.0f) << "the end cap, frame 76, is not on the page";
+    const int frame = ItemInfos[ItemType::Shelf].toolboxFrameIndex;
+    ASSERT_LT(frame, 72);
+    EXPECT_EQ(ToolboxSpriteSizes::ItemIconWidth[ItemType::Shelf], frame + 1);
+    EXPECT_EQ(ToolboxSpriteSizes::ItemIconHeight[ItemType::Shelf], 2 * frame + 1);
+    FillPage(resources.uiElementsPage, 77);
+    ToolboxUtils::InitializeButtonSizesFromTextures(resources);
+    EXPECT_EQ(ToolboxSpriteSizes::Padding, 77.0f);
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "play/GameControllerDelegate.h"
+#include "play/GameScreenController.h"
+#include "world/GameState.h"
+
+#include <functional>
+#include <string>
+
+namespace zq
+{
+
+// How a level played by script looks from outside: the controller's delegate calls as JSON lines as
+// they happen, and the level screen's state as one JSON object. Screen points are script coordinates:
+// native pixels from the screen's top left.
+class LevelPlayReport : public GameControllerDelegate
+{
+public:
+    using Writer = std::function<void(const std::string& line)>;
+
+    explicit LevelPlayReport(Writer writer);
+
+    // The frame that the calls from now on belong to.
+    void SetFrame(int frame) { currentFrame = frame; }
+
+    void GameStateChanged(GameScreenState::Enum state) override;
+    // Written when it differs from the last one written; Reset is written and forgets that one.
+    void ShowOverlay(GameOverlayType overlay) override;
+    void LevelCompletionStarted() override;
+
+    // {"frame", "mode", "state", "touchMode", "undo": {"position", "last"}, "goal": {"complete", "stars"},
+    // "items": [{"type", "handle", "x", "y", "angle", "fixed", "px", "py"}], "toolbox": [{"type", "count",
+    // "px", "py"}]}, with modes and states as their numbers.
+    static std::string Dump(int frame, const GameScreenController& controller, const GameState& state);
+
+private:
+    void Write(const std::string& call, const std::string& rest);
+
+    Writer writer;
+    int currentFrame;
+    bool overlayWritten;
+    GameOverlayType lastOverlay;
+};
+
+} // namespace zq
