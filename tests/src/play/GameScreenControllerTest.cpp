@@ -1,9 +1,11 @@
 #include "src/play/LevelPlay.h"
+#include "src/play/SetUpWorld.h"
 
 #include "engine/core/io/AppDataFixture.h"
 
 #include "GameParams.h"
 #include "play/OwnLevelSaves.h"
+#include "play/input/TouchUtils.h"
 #include "play/resources/SoundSystemUtils.h"
 #include "play/toolbox/ToolboxUtils.h"
 #include "world/base/Action.h"
@@ -217,6 +219,46 @@ TEST_F(Controller, PuzzlePreparationMapsIndicesAroundARemovedPiece)
     PullFromToolbox(ItemType::MediumBox);
     EXPECT_EQ(play.Object(1).handle, b) << "the piece comes back in its place";
     EXPECT_EQ(ToolboxUtils::GetItemCount(play.controller->getCurrentToolbox()), 0);
+}
+
+TEST_F(Controller, AnItemPulledFromTheTrayByTouchIsUndoneIntoItAndRedoneOut)
+{
+    ASSERT_TRUE(play.LoadFixture(root(), "toolbox_one_slot", false));
+    play.Start(GameMode::SharedLevel);
+    const Toolbox& toolbox = play.controller->getCurrentToolbox();
+    ASSERT_EQ(toolbox.slotCount, 1);
+    play.Frames(30);
+    ASSERT_EQ(toolbox.getEjectLength(), toolbox.ejectLengthFromDisplayLength(toolbox.totalSlotsWidth()))
+        << "the tray has opened";
+    const Vec2 slot = {ToolboxUtils::GetCenterForSlot(toolbox, 0).x + toolbox.positionX, toolbox.positionY};
+    const int objects = play.ObjectCount();
+    // A finger pulls the box up out of the tray and lets go above the floor.
+    Touches& touches = play.controller->getTouches();
+    double time = 1.0;
+    const auto at = [&time](const Vec2& pixel) { return SetUpWorld::EventAtPixel(1, pixel, time += 0.02); };
+    TouchUtils::QueueTouchesBegan(at(slot), touches);
+    play.Frames(1);
+    for (int step = 1; step <= 20; ++step)
+    {
+        TouchUtils::QueueTouchesMoved(
+            at(Vec2{slot.x - 10.0f * static_cast<float>(step), slot.y + 15.0f * step}), touches);
+        play.Frames(1);
+    }
+    TouchUtils::QueueTouchesEnded(at(Vec2{slot.x - 200.0f, slot.y + 300.0f}), touches);
+    play.Frames(30);
+    ASSERT_EQ(play.ObjectCount(), objects + 1) << "the box is in the world";
+    EXPECT_EQ(toolbox.slotCount, 0) << "the tray's only box is out";
+    EXPECT_EQ(play.controller->getUndoQueue().position, 1);
+
+    play.controller->handleButtonRelease(3);
+    play.Frames(1);
+    EXPECT_EQ(play.ObjectCount(), objects);
+    ASSERT_EQ(toolbox.slotCount, 1);
+    EXPECT_EQ(toolbox.slots[0].count, 1) << "undo puts the box back";
+    play.controller->handleButtonRelease(4);
+    play.Frames(1);
+    EXPECT_EQ(play.ObjectCount(), objects + 1);
+    EXPECT_EQ(toolbox.slotCount, 0);
 }
 
 // ---- The simulation
