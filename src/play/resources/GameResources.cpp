@@ -26,4 +26,8 @@ void GameResources::Unload()
     itemsPage.Unload();
 }
 
+void GameResources::LoadSound() {}
+
+void GameResources::UnloadSound() {}
+
 } // namespace zq

@@ -50,6 +50,10 @@ struct GameResources
     void Load(SequentialAllocator& allocator);
     // Releases the render target and the four pages.
     void Unload();
+    // The game's sound clips into the sound layer's clip store, and out again; without the clip store
+    // there is nothing to load so far.
+    static void LoadSound();
+    static void UnloadSound();
     GameResources(const GameResources&) = delete;
     GameResources& operator=(const GameResources&) = delete;
 };
