@@ -8,21 +8,17 @@
 // more than T seconds of wall-clock time (default 60) is given up.
 
 #include "crypto/KeyStore.h"
-#include "io/AppDataInputStream.h"
 #include "lang/Array.h"
 #include "lang/String.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
-#include "world/LevelLayoutUtils.h"
+#include "world/LevelFileUtils.h"
 #include "world/LevelRunUtils.h"
 #include "world/base/ActionQueue.h"
-#include "world/levels/LevelLayout.h"
-#include "world/progress/SerializationUtils.h"
 
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +30,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <utility>
 
 namespace
 {
@@ -57,19 +52,9 @@ const char* const USAGE =
     "  --seconds simulated seconds to run at most, above 0 and up to 3600 (default 30)\n"
     "  --timeout wall-clock seconds the run may take, above 0 and up to 86400 (default 60)\n";
 
-// The names the game gives a level and its solution inside a folder of the data directory.
-const char* const LevelName = "level";
-
-// The whole file; one larger than maxBytes is refused before it is read.
-std::string readAll(const std::string& name, std::uintmax_t maxBytes = UINTMAX_MAX)
+// The whole file.
+std::string readAll(const std::string& name)
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(name, error);
-    if (!error && size > maxBytes)
-    {
-        throw ToolError(name + ": " + std::to_string(size) + " bytes, more than the " +
-                        std::to_string(maxBytes) + " that a level or solution file may have");
-    }
     std::ifstream in(name, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
@@ -113,51 +98,12 @@ double parseSeconds(const char* option, const std::string& text, double most)
     return value;
 }
 
-// A folder of its own in which the files carry the names the game's level loader looks for; removed
-// with everything in it at the end.
-class StagingFolder
-{
-public:
-    StagingFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "level-run-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-        {
-            throw ToolError("cannot create a temporary folder");
-        }
-        path = pattern;
-    }
-    ~StagingFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    StagingFolder(const StagingFolder&) = delete;
-    StagingFolder& operator=(const StagingFolder&) = delete;
-
-    void put(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream out(path / name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-        {
-            throw ToolError("cannot write " + (path / name).string());
-        }
-    }
-
-    std::filesystem::path path;
-};
-
 // Ends the process with a message once the run has taken longer than the limit: a level whose bodies
 // got poses that are not numbers can keep one physics step from ever returning.
 class Watchdog
 {
 public:
-    Watchdog(double seconds, std::filesystem::path stagingFolder)
-        : limit(seconds), folder(std::move(stagingFolder)), thread([this] { watch(); })
-    {
-    }
+    explicit Watchdog(double seconds) : limit(seconds), thread([this] { watch(); }) {}
     ~Watchdog()
     {
         {
@@ -178,15 +124,12 @@ private:
         {
             return;
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
         std::fprintf(stderr, "level-run: gave up after %g s of wall-clock time (--timeout sets the limit)\n",
                      limit.count());
         std::_Exit(1);
     }
 
     const std::chrono::duration<double> limit;
-    const std::filesystem::path folder;
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
@@ -200,41 +143,21 @@ std::string run(const std::string& framesFile, float seconds, double timeout, co
     {
         throw ToolError(framesFile + ": not a frame list that sizes every item");
     }
-    const StagingFolder folder;
-    const std::uintmax_t maxBytes = zq::SerializationUtils::MaxLevelFileBytes;
-    folder.put(std::string(LevelName) + ".plist", readAll(level, maxBytes));
-    if (!solution.empty())
-    {
-        folder.put(std::string(LevelName) + "_solution.plist", readAll(solution, maxBytes));
-    }
-    io::AppDataInputStream::setRootPath(folder.path.string().c_str());
-    const Watchdog watchdog(timeout, folder.path);
-
+    const Watchdog watchdog(timeout);
     const std::unique_ptr<zq::GameState> state = std::make_unique<zq::GameState>();
     zq::ActionQueue queue;
-    const bool loaded = zq::LevelLayoutUtils::LoadLevel(state.get(), LevelName, -1, false);
-    // The game plays a level whose solution it cannot read without it; asked for, the solution must load.
-    const std::unique_ptr<zq::LevelLayout> check = std::make_unique<zq::LevelLayout>();
-    const bool solutionLoaded =
-        solution.empty() || zq::LevelLayoutUtils::LoadPlist(
-                                (std::string(LevelName) + "_solution.plist").c_str(), *check, -1, false);
+    std::string error;
+    const bool loaded = zq::LevelFileUtils::LoadLevelFiles(*state, level, solution, error);
     std::string summary;
-    if (loaded && solutionLoaded)
+    if (loaded)
     {
         const zq::LevelRunResult result = zq::LevelRunUtils::Run(*state, queue, seconds);
         summary = zq::LevelRunUtils::ToJson(result, state->world);
     }
     zq::GamePhysicsUtils::DestroyWorld(state->world);
-    io::AppDataInputStream::setRootPath("");
-    const char* const refused = ": not a level the game loads (wrong key, damaged file, or refused content)";
     if (!loaded)
     {
-        throw ToolError(level + refused);
-    }
-    if (!solutionLoaded)
-    {
-        throw ToolError(solution +
-                        ": not a solution the game loads (wrong key, damaged file, or refused content)");
+        throw ToolError(error);
     }
     return summary;
 }
