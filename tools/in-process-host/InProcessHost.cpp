@@ -431,6 +431,7 @@ bool InProcessHost::Run(const std::function<void(int frame)>& beforeFrame)
     throwIfPending(env, "the script's answers");
     const jmethodID play =
         env->GetMethodID(scriptClass, "play", "(ILcom/kelto/lu4m/MyRenderer;Ljava/util/List;)Z");
+    const jmethodID toolCommands = env->GetMethodID(scriptClass, "toolCommandsAt", "(I)[Ljava/lang/String;");
     jclass rendererClass = env->GetObjectClass(renderer.object());
     const jmethodID init = env->GetMethodID(rendererClass, "nativeInit", "(IILjava/lang/String;)I");
     const jmethodID resize = env->GetMethodID(rendererClass, "nativeResize", "(II)I");
@@ -466,6 +467,17 @@ bool InProcessHost::Run(const std::function<void(int frame)>& beforeFrame)
         const bool last =
             env->CallBooleanMethod(script, play, frame, renderer.object(), pictures) != JNI_FALSE;
         throwIfPending(env, "playing the script");
+        if (m_options.toolCommand)
+        {
+            auto commands = static_cast<jobjectArray>(env->CallObjectMethod(script, toolCommands, frame));
+            throwIfPending(env, "the script's tool commands");
+            for (jsize i = 0; i < env->GetArrayLength(commands); ++i)
+            {
+                jobject command = env->GetObjectArrayElement(commands, i);
+                m_options.toolCommand(stringOf(env, command));
+                env->DeleteLocalRef(command);
+            }
+        }
         s_clockMicros = frameStart(frame + 1);
         const bool goOn = env->CallIntMethod(renderer.object(), update) != 0;
         throwIfPending(env, "running a frame");

@@ -33,6 +33,9 @@ public:
         std::string wav;
         // The Java default locale as ll or ll_CC; empty keeps the VM's.
         std::string locale;
+        // Hears each of a frame's tool commands of the script ("button 3", "dump"), in script order,
+        // after the frame's host commands are handed over and before the frame runs; unset ignores them.
+        std::function<void(const std::string& command)> toolCommand;
     };
 
     // Reads the host option at argv[i], moving i past its value: false when argv[i] is none of them;

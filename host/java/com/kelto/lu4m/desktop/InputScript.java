@@ -24,12 +24,16 @@ import java.util.TreeMap;
  * &lt;frame&gt; url &lt;link&gt;
  * &lt;frame&gt; resize &lt;width&gt; &lt;height&gt;
  * &lt;frame&gt; screenshot &lt;path&gt;                 (the rest of the line)
+ * &lt;frame&gt; button &lt;code&gt;                    (for the tool that runs the host: an on-screen button)
+ * &lt;frame&gt; dump                             (for the tool that runs the host: the screen's state)
  * </pre>
- * Frame 0 is the first frame the library runs.
+ * Frame 0 is the first frame the library runs. The host plays neither tool command; a tool that runs
+ * the host in its process takes them from {@link #toolCommandsAt}.
  */
 public final class InputScript {
     /** One thing to do at a frame. */
-    public sealed interface Command permits Touch, Key, Text, Pause, Resume, Url, Resize, Screenshot, Quit {
+    public sealed interface Command permits Touch, Key, Text, Pause, Resume, Url, Resize, Screenshot, Quit,
+            Button, Dump {
     }
 
     /** action: 0 down, 1 up, 2 move, 3 cancel. */
@@ -59,6 +63,14 @@ public final class InputScript {
 
     /** Ends the run after this frame. */
     public record Quit() implements Command {
+    }
+
+    /** For the level-play tool: the level screen's button of the code is released. */
+    public record Button(int code) implements Command {
+    }
+
+    /** For the level-play tool: the level screen's state is written after the frame. */
+    public record Dump() implements Command {
     }
 
     public record Answer(String name, String value) {
@@ -155,6 +167,19 @@ public final class InputScript {
         renderer.nativeKeyInput(0, 0, 0);
     }
 
+    /** A frame's tool commands in script order, each as its words: "button 3", "dump". */
+    public String[] toolCommandsAt(int frame) {
+        List<String> commands = new ArrayList<>();
+        for (Command command : commandsAt(frame)) {
+            if (command instanceof Button b) {
+                commands.add("button " + b.code());
+            } else if (command instanceof Dump) {
+                commands.add("dump");
+            }
+        }
+        return commands.toArray(new String[0]);
+    }
+
     /** The commands of a frame, in script order; empty when there are none. */
     public List<Command> commandsAt(int frame) {
         return Collections.unmodifiableList(byFrame.getOrDefault(frame, List.of()));
@@ -229,6 +254,12 @@ public final class InputScript {
                 } catch (InvalidPathException e) {
                     throw new IllegalArgumentException("'" + rest + "' is not a usable path: " + e.getReason());
                 }
+            case "button":
+                expectCount(words, 3, "button <code>");
+                return new Button(number(words[2], "button code", 0));
+            case "dump":
+                expectCount(words, 2, "dump");
+                return new Dump();
             default:
                 throw new IllegalArgumentException("unknown command '" + words[1] + "'");
         }
