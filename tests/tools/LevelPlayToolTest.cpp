@@ -1,0 +1,191 @@
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A number after "key": in a JSON line; NaN when the key is absent.
+double number(const std::string& line, const std::string& key)
+{
+    std::smatch match;
+    if (!std::regex_search(line, match, std::regex("\"" + key + "\":(-?[0-9.eE+-]+)")))
+    {
+        return std::nan("");
+    }
+    return std::stod(match[1]);
+}
+
+// The tool over the build's asset tree, which holds the chapters, with the data folder and the levels
+// in a temporary folder of the test.
+class LevelPlayTool : public ::testing::Test
+{
+protected:
+    int run(const std::string& arguments)
+    {
+        const std::string command = std::string(LU4M_BIN_DIR) + "/level-play --data-dir " +
+                                    temp.file("data") + " " + arguments + " >" + temp.file("out.txt") +
+                                    " 2>" + temp.file("err.txt");
+        const int status = std::system(command.c_str());
+        output = test::TempDir::read(temp.file("out.txt"));
+        // The message line; a sanitizer build's leak report of the VM may follow it.
+        errors = test::TempDir::read(temp.file("err.txt"));
+        errors = errors.substr(0, errors.find('\n') + 1);
+        EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The fixture level enciphered with the project's key, as the game stores levels.
+    std::string encode(const std::string& fixture)
+    {
+        const std::string source =
+            std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" + fixture + ".xml";
+        const std::string target = temp.file(fixture + ".plist");
+        const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + target;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return target;
+    }
+
+    std::string script(const std::string& text) { return temp.write("script.txt", text); }
+
+    // The dumps of the run, in order: the lines that report the screen's mode.
+    std::vector<std::string> dumps() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);)
+        {
+            if (line.find("\"mode\":") != std::string::npos)
+            {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    bool hasData(const std::string& name) const { return std::filesystem::exists(temp.file("data/" + name)); }
+
+    test::TempDir temp;
+    std::string output;
+    std::string errors;
+};
+
+TEST_F(LevelPlayTool, AnItemTakenOutByTouchIsUndoneIntoTheTrayAndRedoneByButtons)
+{
+    const std::string level = encode("toolbox_one_slot");
+    // The tray has slid open after a second.
+    ASSERT_EQ(run("--frames 61 --script " + script("60 dump\n") + " " + level), 0) << errors;
+    ASSERT_EQ(dumps().size(), 2u) << output;
+    const std::string open = dumps()[0];
+    ASSERT_NE(open.find("\"toolbox\":[{\"type\":10,\"count\":1,"), std::string::npos) << open;
+    const int x = static_cast<int>(number(open.substr(open.find("\"toolbox\"")), "px"));
+    const int y = static_cast<int>(number(open.substr(open.find("\"toolbox\"")), "py"));
+
+    // A finger pulls the box up and to the left out of the tray and lets it go above the floor; then the
+    // undo and redo buttons.
+    std::string moves = "60 touch down " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    for (int step = 1; step <= 20; ++step)
+    {
+        moves += std::to_string(60 + step) + " touch move " + std::to_string(x - 10 * step) + " " +
+                 std::to_string(y - 15 * step) + "\n";
+    }
+    moves += "81 touch up " + std::to_string(x - 200) + " " + std::to_string(y - 300) + "\n";
+    moves += "110 dump\n111 button 3\n112 dump\n113 button 4\n114 dump\n";
+    ASSERT_EQ(run("--frames 115 --script " + script(moves) + " " + level), 0) << errors;
+    const std::vector<std::string> lines = dumps();
+    ASSERT_EQ(lines.size(), 4u) << output;
+    EXPECT_NE(lines[0].find("\"toolbox\":[]"), std::string::npos)
+        << "the tray's only box is out: " << lines[0];
+    const size_t box = lines[0].find("{\"type\":10,\"handle\"");
+    ASSERT_NE(box, std::string::npos) << lines[0];
+    EXPECT_NEAR(number(lines[0].substr(box), "px"), x - 200, 1.0) << "the box lies where it was let go";
+    EXPECT_NEAR(number(lines[0].substr(box), "py"), y - 300, 1.0) << lines[0];
+    EXPECT_NE(lines[0].find("\"undo\":{\"position\":1,\"last\":1}"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"toolbox\":[{\"type\":10,\"count\":1,"), std::string::npos)
+        << "undo puts the box back: " << lines[1];
+    EXPECT_EQ(lines[1].find("{\"type\":10,\"handle\""), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("\"toolbox\":[]"), std::string::npos) << "redo takes it out again: " << lines[2];
+    EXPECT_NE(lines[2].find("{\"type\":10,\"handle\""), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], lines[2]) << "the run ends with a dump of its last frame";
+}
+
+TEST_F(LevelPlayTool, AChapterLevelPlayedWithItsSolutionIsCompletedAndRecorded)
+{
+    const std::string level = encode("goal_touch_anything");
+    const std::string solution = encode("goal_touch_anything_solution");
+    ASSERT_EQ(run("--mode Chapter --chapter 0:0 --frames 900 --script " + script("60 button 5\n") + " " +
+                  level + " " + solution),
+              0)
+        << errors;
+    EXPECT_NE(output.find("{\"frame\":0,\"call\":\"ShowOverlay\",\"overlay\":-1}\n"
+                          "{\"frame\":0,\"call\":\"ShowOverlay\",\"overlay\":1}\n"),
+              std::string::npos)
+        << "a chapter level starts with its goals: " << output;
+    EXPECT_NE(output.find("\"call\":\"LevelCompletionStarted\""), std::string::npos) << output;
+    EXPECT_EQ(output.find("\"call\":\"GameStateChanged\",\"state\":6"), std::string::npos)
+        << "Completed is never reported";
+    const std::vector<std::string> lines = dumps();
+    ASSERT_EQ(lines.size(), 1u) << output;
+    EXPECT_EQ(lines[0].rfind("{\"frame\":899,\"mode\":0,\"state\":6,", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("\"goal\":{\"complete\":true"), std::string::npos) << lines[0];
+    EXPECT_TRUE(hasData("State/Profile0/GameProgress.bin"));
+    EXPECT_TRUE(hasData("State/Profile0/LOCATION_CLASSROOM.plist"));
+}
+
+TEST_F(LevelPlayTool, EachModeNameStartsItsKindOfPlay)
+{
+    const std::string level = encode("toolbox_one_slot");
+    const char* const names[] = {"Chapter",        "SandboxEdit", "SharedLevel",
+                                 "SolutionReplay", "SandboxTest", "SandboxPuzzle"};
+    for (int mode = 0; mode < 6; ++mode)
+    {
+        ASSERT_EQ(run("--frames 1 --mode " + std::string(names[mode]) + " " + level), 0)
+            << names[mode] << errors;
+        ASSERT_EQ(dumps().size(), 1u) << output;
+        EXPECT_EQ(number(dumps()[0], "mode"), mode) << dumps()[0];
+    }
+}
+
+TEST_F(LevelPlayTool, RefusesWhatItCannotPlay)
+{
+    const std::string level = encode("toolbox_one_slot");
+    struct Case
+    {
+        std::string arguments;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{"", "level-play: expected LEVEL [SOLUTION] (see --help)\n"},
+          Case{"--mode Editor " + level, "level-play: --mode takes Chapter, SandboxEdit, SharedLevel, "
+                                         "SolutionReplay, SandboxTest or SandboxPuzzle, not 'Editor'\n"},
+          Case{"--chapter 4:0 " + level,
+               "level-play: --chapter takes L:I with a chapter from 0 to 3 and a level "
+               "from 0 to 95, not '4:0'\n"},
+          Case{"--key 00 " + level, "level-play: --key needs exactly 64 hexadecimal digits\n"},
+          Case{"--key " + std::string(64, 'c') + " " + level,
+               "level-play: " + level +
+                   ": not a level the game loads (wrong key, damaged file, or refused "
+                   "content)\n"},
+          Case{temp.file("missing.plist"), "level-play: cannot read " + temp.file("missing.plist") + "\n"},
+          Case{"--script " + script("3 button up\n") + " " + level,
+               "level-play: cannot read the script " + temp.file("script.txt") + ": " +
+                   temp.file("script.txt") + " line 1: button code must be a whole number, not 'up'\n"}})
+    {
+        EXPECT_EQ(run("--frames 1 " + c.arguments), 1) << c.arguments;
+        EXPECT_EQ(errors, c.message) << c.arguments;
+        EXPECT_EQ(output.find('{'), std::string::npos)
+            << "a level that never started reports nothing: " << output;
+    }
+}
+
+} // namespace

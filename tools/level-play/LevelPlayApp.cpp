@@ -1,0 +1,340 @@
+#include "LevelPlayApp.h"
+
+#include "LevelPlayScene.h"
+
+#include "DeviceParams.h"
+#include "GameParams.h"
+#include "audio/AudioOutput.h"
+#include "crypto/KeyStore.h"
+#include "gr/Context.h"
+#include "io/AppData.h"
+#include "lang/Format.h"
+#include "play/resources/AudioSystemUtils.h"
+#include "play/resources/LevelPlayResources.h"
+#include "play/toolbox/Toolbox.h"
+#include "ui/Animator.h"
+#include "ui/SceneManager.h"
+#include "world/GamePhysicsUtils.h"
+#include "world/LevelFileUtils.h"
+#include "world/LevelRunUtils.h"
+#include "world/progress/AppConfig.h"
+#include "world/progress/LocationInfoUtils.h"
+#include "world/progress/LocationStateUtils.h"
+#include "world/progress/SerializationUtils.h"
+#include "world/progress/Settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace levelplay
+{
+
+namespace
+{
+
+LevelPlaySettings s_settings;
+lang::String s_creationError;
+
+bool readFile(const std::string& name, lang::String& text)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in || !std::filesystem::is_regular_file(name))
+    {
+        return false;
+    }
+    text = content.str().c_str();
+    return true;
+}
+
+bool loadKeys(const LevelPlaySettings& settings, lang::String& error)
+{
+    if (!settings.hexKey.empty())
+    {
+        lang::Array<unsigned char> key;
+        if (!crypto::KeyStore::decodeHex(settings.hexKey.c_str(), crypto::KeyStore::FILE_KEY_BYTES, key))
+        {
+            error = "--key needs exactly 64 hexadecimal digits";
+            return false;
+        }
+        crypto::KeyStore::setFileKey(key);
+        return true;
+    }
+    lang::String text;
+    const lang::String name = settings.keysFile.c_str();
+    if (!readFile(settings.keysFile, text))
+    {
+        error = "cannot read the keys file " + name;
+        return false;
+    }
+    if (!crypto::KeyStore::load(text))
+    {
+        error = name + ": no valid file_key, upload_key and analytics_key";
+        return false;
+    }
+    return true;
+}
+
+// The folders the game makes in its data folder at start-up, in its order: the level folders, then
+// the profiles' state folders.
+void makeDataFolders()
+{
+    for (const char* const folder : {zq::AppConfig::SolutionsDir, zq::AppConfig::DownloadedDir,
+                                     zq::AppConfig::FeaturedDir, zq::AppConfig::SandboxDir})
+    {
+        io::AppData::CreateDirectory(folder);
+    }
+    for (int profile = 0; profile < zq::Settings::MaxProfiles; ++profile)
+    {
+        io::AppData::CreateDirectory(
+            lang::Format("{0}/Profile{1}", zq::AppConfig::StateDir, profile).format());
+    }
+}
+
+// Until the UI elements page loads with the screen, the toolbox's sprites take the sizes that the set-up
+// tests give them, so that the tray can be touched.
+void sizeToolboxWithoutPage()
+{
+    if (zq::ToolboxSpriteSizes::ButtonHeight > 0.0f)
+    {
+        return;
+    }
+    for (int type = 0; type < zq::ItemType::Count; ++type)
+    {
+        zq::ToolboxSpriteSizes::ItemIconWidth[type] = 80;
+        zq::ToolboxSpriteSizes::ItemIconHeight[type] = 70;
+    }
+    zq::ToolboxSpriteSizes::ButtonWidth = 100.0f;
+    zq::ToolboxSpriteSizes::ButtonHeight = 60.0f;
+    zq::ToolboxSpriteSizes::Padding = 5.0f;
+}
+
+bool isSandboxMode(GameMode::Enum mode)
+{
+    return mode == GameMode::SandboxEdit || mode == GameMode::SandboxTest || mode == GameMode::SandboxPuzzle;
+}
+
+} // namespace
+
+// ---- Making the application
+
+void LevelPlayApp::Configure(const LevelPlaySettings& settings)
+{
+    s_settings = settings;
+}
+
+const lang::String& LevelPlayApp::CreationError()
+{
+    return s_creationError;
+}
+
+LevelPlayApp* LevelPlayApp::Create(framework::OSInterface* os, gr::Context* context)
+{
+    s_creationError.clear();
+    if (!s_settings.writer)
+    {
+        s_creationError = "the level-play run has nowhere to write";
+        return nullptr;
+    }
+    if (!loadKeys(s_settings, s_creationError))
+    {
+        return nullptr;
+    }
+    zq::deriveScreenParameters(context->width(), context->height(), context->orientation());
+    zq::selectAssetProfile(zq::GameParams::NativeScreenWidth, zq::GameParams::NativeScreenHeight);
+    LevelPlayApp* const app = new LevelPlayApp(os, context, s_settings);
+    if (!app->StartLevel(s_settings, s_creationError))
+    {
+        delete app;
+        return nullptr;
+    }
+    return app;
+}
+
+LevelPlayApp::LevelPlayApp(framework::OSInterface* os, gr::Context* context,
+                           const LevelPlaySettings& settings)
+    : ClearScreenApp(os), m_report(settings.writer), m_sound(settings.sound), m_scratch(&m_scratchBytes),
+      m_state(std::make_unique<zq::GameState>()), m_ads(false),
+      m_controller(std::make_unique<GameScreenController>()), m_started(false), m_frame(0),
+      m_dumpRequested(false)
+{
+    if (m_sound)
+    {
+        zq::AudioSystemUtils::Init(m_audio);
+    }
+    zq::GraphicsDevice::FrameBuffer window;
+    window.inUse = true;
+    window.framebuffer = 0;
+    window.width = zq::DeviceParams::ScreenWidth;
+    window.height = zq::DeviceParams::ScreenHeight;
+    window.scale = zq::DeviceParams::ScreenScale;
+    m_device.CreateFrameBuffer(window);
+    if (m_sound)
+    {
+        zq::GameResources::LoadSound();
+    }
+    setGameObjects(m_state.get(), &m_resources, &m_audio, &m_device, &m_ads);
+    m_controller->Init(m_queue, m_device, m_audio);
+    m_controller->SetDelegate(&m_report);
+    m_controller->setRenderWorld(true);
+
+    UI::SceneManager* const scenes = UI::SceneManager::Instance();
+    scenes->Init(context);
+    auto* const scene = new LevelPlayScene(*m_controller);
+    scenes->RegisterScene(*scene);
+    scene->Init(context, &m_audio);
+    scenes->SetRootScene(scene->GetName());
+}
+
+bool LevelPlayApp::StartLevel(const LevelPlaySettings& settings, lang::String& error)
+{
+    // Until the world sprite page loads with the screen, the items are sized from its frame list in the
+    // tree, as level-run sizes them.
+    lang::String frames;
+    if (!zq::LevelPlayResources::Load(m_scratchBytes, m_scratch, &m_device, &m_resources) &&
+        !(readFile(LU4M_FRAMES_FILE, frames) && zq::LevelRunUtils::LoadItemTemplates(frames)))
+    {
+        error = lang::String(LU4M_FRAMES_FILE) + ": not a frame list that sizes every item";
+        return false;
+    }
+    sizeToolboxWithoutPage();
+    zq::GameState& state = *m_state;
+    const int profile = state.settings.activeProfile;
+    makeDataFolders();
+    zq::SerializationUtils::Load(state.progress, zq::AppConfig::GameProgressFile, profile);
+    std::string reason;
+    if (!zq::LevelFileUtils::LoadLevelFiles(state, settings.level, settings.solution, reason))
+    {
+        error = reason.c_str();
+        return false;
+    }
+    if (settings.mode == GameMode::Chapter)
+    {
+        zq::LocationInfoUtils::Load(state.location, settings.location);
+        zq::LocationStateUtils::Load(state.locationState, state.location, profile);
+        state.locationState.currentLevel = settings.levelIndex;
+        state.levelInfo.levelIndex = settings.levelIndex;
+    }
+    else if (isSandboxMode(settings.mode))
+    {
+        const std::string name = std::filesystem::path(settings.level).stem().string();
+        zq::LocationInfoUtils::LoadFromDocs(state.location, zq::AppConfig::SandboxDir);
+        if (zq::LocationInfoUtils::GetLevelIndex(state.location, name.c_str()) < 0 &&
+            !zq::LocationInfoUtils::AddLevel(state.location, name.c_str()))
+        {
+            error = lang::String("'") + name.c_str() + "' cannot name an own level";
+            return false;
+        }
+        const int index = zq::LocationInfoUtils::GetLevelIndex(state.location, name.c_str());
+        zq::LocationStateUtils::Load(state.locationState, state.location, profile);
+        state.locationState.currentLevel = index;
+        state.levelInfo.levelIndex = index;
+    }
+    m_controller->setMode(settings.mode);
+    m_controller->playNewLevel();
+    m_started = true;
+    return true;
+}
+
+LevelPlayApp::~LevelPlayApp()
+{
+    if (m_started)
+    {
+        Dump(m_frame > 0 ? m_frame - 1 : 0);
+    }
+    delete UI::SceneManager::Instance();
+    delete UI::Animator::Instance();
+    m_controller.reset();
+    zq::GamePhysicsUtils::DestroyWorld(m_state->world);
+    zq::LevelPlayResources::Unload(&m_device, &m_resources);
+    if (m_sound)
+    {
+        zq::GameResources::UnloadSound();
+        zq::AudioSystemUtils::Shutdown(m_audio);
+    }
+    setGameObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// ---- The frame
+
+void LevelPlayApp::QueueButtonRelease(int code)
+{
+    m_buttonReleases.add(code);
+}
+
+void LevelPlayApp::QueueDump()
+{
+    m_dumpRequested = true;
+}
+
+void LevelPlayApp::update(float dt, gr::Context* context, int)
+{
+    m_report.SetFrame(m_frame);
+    for (const int code : m_buttonReleases)
+    {
+        m_controller->handleButtonRelease(code);
+    }
+    m_buttonReleases.clear();
+    m_driver.Frame(context, dt);
+    if (m_dumpRequested)
+    {
+        Dump(m_frame);
+        m_dumpRequested = false;
+    }
+    ++m_frame;
+}
+
+void LevelPlayApp::Dump(int frame)
+{
+    s_settings.writer(zq::LevelPlayReport::Dump(frame, *m_controller, *m_state));
+}
+
+// ---- Input
+
+void LevelPlayApp::touchBegan(const framework::TouchEvent& touch)
+{
+    App::touchBegan(touch);
+    m_driver.TouchBegan(touch);
+}
+
+void LevelPlayApp::touchMoved(const framework::TouchEvent& touch)
+{
+    App::touchMoved(touch);
+    m_driver.TouchMoved(touch);
+}
+
+void LevelPlayApp::touchEnded(const framework::TouchEvent& touch)
+{
+    App::touchEnded(touch);
+    m_driver.TouchEnded(touch);
+}
+
+void LevelPlayApp::touchCancel()
+{
+    m_driver.TouchCancel(touches());
+    App::touchCancel();
+}
+
+void LevelPlayApp::activate(bool active)
+{
+    App::activate(active);
+    UI::SceneManager::Instance()->Pause(!active);
+}
+
+bool LevelPlayApp::activateAudio(bool active)
+{
+    if (m_audio.output == nullptr)
+    {
+        return true;
+    }
+    if (active)
+    {
+        return m_audio.output->startOutput();
+    }
+    m_audio.output->stopOutput();
+    return true;
+}
+
+} // namespace levelplay

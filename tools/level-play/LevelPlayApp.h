@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Ads/VemoAds/VemoAds.h"
+#include "GameApp/ClearScreenApp.h"
+#include "lang/Array.h"
+#include "lang/String.h"
+#include "play/GameMode.h"
+#include "play/GameScreenController.h"
+#include "play/LevelPlayReport.h"
+#include "play/render/GraphicsDevice.h"
+#include "play/resources/AudioSystem.h"
+#include "play/resources/GameResources.h"
+#include "ui/SceneDriver.h"
+#include "world/GameState.h"
+#include "world/base/ActionQueue.h"
+#include "world/base/SequentialAllocator.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace levelplay
+{
+
+// What the next application plays, and how.
+struct LevelPlaySettings
+{
+    // The enciphered level file and its solution file (empty for none).
+    std::string level;
+    std::string solution;
+    // The file key: 64 hexadecimal digits, else the one of the keys file.
+    std::string hexKey;
+    std::string keysFile;
+    GameMode::Enum mode = GameMode::SharedLevel;
+    // In GameMode::Chapter the level counts as this level of this chapter's location.
+    int location = 0;
+    int levelIndex = 0;
+    // The game's sound clips and output; without them the level plays silent.
+    bool sound = false;
+    // Hears every JSON line of the run.
+    zq::LevelPlayReport::Writer writer;
+};
+
+// The level-play tool's application object: it does what the game's set-up will before a level is
+// played and then plays it as the in-game screen will. The game objects are its own and handed out by
+// the application's accessors; the screen parameters come from the context's size; the device adopts
+// the window as slot 0; the level screen's resources come from their group load; the level is loaded
+// as level-run loads it and started through the controller in the configured mode, with the run's
+// report as its delegate. Each frame is the scene driver's, whose one scene holds the level view.
+class LevelPlayApp : public ClearScreenApp
+{
+public:
+    static void Configure(const LevelPlaySettings& settings);
+    // The application the game's start-up hook returns; null, with the reason in CreationError, when
+    // the key, the item templates or the level cannot be set up.
+    static LevelPlayApp* Create(framework::OSInterface* os, gr::Context* context);
+    static const lang::String& CreationError();
+
+    // Writes the level screen's state as the run's last line once a level has started, then takes the game
+    // objects down as the game's shut-down will.
+    ~LevelPlayApp() override;
+
+    // ---- Commands of the script for the coming frame
+    // An on-screen button released before the frame runs.
+    void QueueButtonRelease(int code);
+    // The level screen's state written after the frame.
+    void QueueDump();
+
+    void update(float dt, gr::Context* context, int flags) override;
+    void touchBegan(const framework::TouchEvent& touch) override;
+    void touchMoved(const framework::TouchEvent& touch) override;
+    void touchEnded(const framework::TouchEvent& touch) override;
+    void touchCancel() override;
+    void activate(bool active) override;
+    bool activateAudio(bool active) override;
+
+private:
+    LevelPlayApp(framework::OSInterface* os, gr::Context* context, const LevelPlaySettings& settings);
+    // The level files loaded, counted where the mode counts its progress, and started.
+    bool StartLevel(const LevelPlaySettings& settings, lang::String& error);
+    void Dump(int frame);
+
+    zq::LevelPlayReport m_report;
+    bool m_sound;
+    lang::Array<uint8_t> m_scratchBytes;
+    zq::SequentialAllocator m_scratch;
+    std::unique_ptr<zq::GameState> m_state;
+    zq::GameResources m_resources;
+    zq::AudioSystem m_audio;
+    zq::GraphicsDevice m_device;
+    zq::ActionQueue m_queue;
+    VemoAds m_ads;
+    std::unique_ptr<GameScreenController> m_controller;
+    UI::SceneDriver m_driver;
+    bool m_started;
+    int m_frame;
+    lang::Array<int> m_buttonReleases;
+    bool m_dumpRequested;
+};
+
+} // namespace levelplay
