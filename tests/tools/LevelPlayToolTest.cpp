@@ -1,4 +1,5 @@
 #include "support/TempDir.h"
+#include "support/WavFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,17 @@ TEST_F(LevelPlayTool, EachModeNameStartsItsKindOfPlay)
         ASSERT_EQ(dumps().size(), 1u) << output;
         EXPECT_EQ(number(dumps()[0], "mode"), mode) << dumps()[0];
     }
+}
+
+TEST_F(LevelPlayTool, WithAWavTheSoundGoesToTheHostsRecordingInTheGamesFormat)
+{
+    const std::string level = encode("toolbox_one_slot");
+    ASSERT_EQ(run("--frames 30 --wav " + temp.file("sound.wav") + " " + level), 0) << errors;
+    const test::WavFormat format = test::WavFormat::of(test::TempDir::read(temp.file("sound.wav")));
+    EXPECT_TRUE(format.riff);
+    EXPECT_EQ(format.channels, 2u);
+    EXPECT_EQ(format.samplesPerSecond, 16000u);
+    EXPECT_EQ(format.bitsPerSample, 16u);
 }
 
 TEST_F(LevelPlayTool, RefusesWhatItCannotPlay)

@@ -1,5 +1,6 @@
 #include "support/Picture.h"
 #include "support/TempDir.h"
+#include "support/WavFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -201,21 +202,11 @@ TEST_F(UiGalleryTool, TheSoundGoesToTheHostsRecordingInTheGamesFormat)
 {
     layout("Good", "<key>Home</key><dict/>");
     ASSERT_EQ(run("--layout Good --frames 30 --wav " + temp.file("sound.wav")), 0) << errors;
-    const std::string wav = test::TempDir::read(temp.file("sound.wav"));
-    ASSERT_GE(wav.size(), 44u);
-    const auto word = [&wav](size_t at, size_t bytes)
-    {
-        unsigned value = 0;
-        for (size_t i = 0; i < bytes; ++i)
-        {
-            value |= static_cast<unsigned>(static_cast<unsigned char>(wav[at + i])) << (8 * i);
-        }
-        return value;
-    };
-    EXPECT_EQ(wav.substr(0, 4), "RIFF");
-    EXPECT_EQ(word(22, 2), 2u) << "channels";
-    EXPECT_EQ(word(24, 4), 16000u) << "samples per second";
-    EXPECT_EQ(word(34, 2), 16u) << "bits per sample";
+    const test::WavFormat format = test::WavFormat::of(test::TempDir::read(temp.file("sound.wav")));
+    EXPECT_TRUE(format.riff);
+    EXPECT_EQ(format.channels, 2u);
+    EXPECT_EQ(format.samplesPerSecond, 16000u);
+    EXPECT_EQ(format.bitsPerSample, 16u);
 }
 
 TEST_F(UiGalleryTool, AnAssetTreeWithoutKeysEndsTheRun)
