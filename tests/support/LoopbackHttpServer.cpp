@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 
 namespace test
@@ -25,17 +26,30 @@ const char* reasonOf(int status)
         return "Not Modified";
     case 404:
         return "Not Found";
+    case 400:
+        return "Bad Request";
     default:
         return "Status";
     }
 }
 
-// Reads up to the end of the headers; tests send no bodies the server must look at.
-std::string readHead(int connection)
+void sendAll(int connection, const std::string& bytes)
 {
-    std::string head;
-    char buffer[1024];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536)
+    size_t sent = 0;
+    while (sent < bytes.size())
+    {
+        const ssize_t put = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (put <= 0)
+            break;
+        sent += static_cast<size_t>(put);
+    }
+}
+
+// Appends what arrives until the text holds at least size bytes or the peer stops.
+void readUntil(int connection, std::string& text, const std::function<bool()>& done)
+{
+    char buffer[4096];
+    while (!done() && text.size() < (16u << 20))
     {
         pollfd ready{connection, POLLIN, 0};
         if (poll(&ready, 1, 2000) <= 0)
@@ -43,9 +57,28 @@ std::string readHead(int connection)
         const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
         if (got <= 0)
             break;
-        head.append(buffer, static_cast<size_t>(got));
+        text.append(buffer, static_cast<size_t>(got));
     }
-    return head.substr(0, head.find("\r\n\r\n"));
+}
+
+// Reads the headers and a body of the length they give, so that the reply never meets unread bytes.
+LoopbackHttpServer::Request readRequest(int connection)
+{
+    std::string text;
+    readUntil(connection, text, [&] { return text.find("\r\n\r\n") != std::string::npos; });
+    const size_t end = text.find("\r\n\r\n");
+    LoopbackHttpServer::Request request;
+    request.head = text.substr(0, end);
+    if (end == std::string::npos)
+        return request;
+    const std::string length = LoopbackHttpServer::headerOf(request, "Content-Length");
+    const size_t expected = length.empty() ? 0 : std::stoul(length);
+    if (expected > 0 && LoopbackHttpServer::headerOf(request, "Expect") == "100-continue")
+        sendAll(connection, "HTTP/1.1 100 Continue\r\n\r\n");
+    text.erase(0, end + 4);
+    readUntil(connection, text, [&] { return text.size() >= expected; });
+    request.body = text;
+    return request;
 }
 
 } // namespace
@@ -94,6 +127,41 @@ int LoopbackHttpServer::requestCount() const
     return m_requests;
 }
 
+void LoopbackHttpServer::respondTo(const std::string& target, const Response& response)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_targets[target] = response;
+}
+
+std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requestLog;
+}
+
+std::string LoopbackHttpServer::targetOf(const Request& request)
+{
+    const size_t start = request.head.find(' ');
+    const size_t end = request.head.find(' ', start + 1);
+    return start == std::string::npos || end == std::string::npos ? std::string()
+                                                                    : request.head.substr(start + 1, end - start - 1);
+}
+
+std::string LoopbackHttpServer::headerOf(const Request& request, const std::string& name, bool* present)
+{
+    const std::string key = "\r\n" + name + ":";
+    const size_t found = request.head.find(key);
+    if (present)
+        *present = found != std::string::npos;
+    if (found == std::string::npos)
+        return std::string();
+    size_t start = found + key.size();
+    while (start < request.head.size() && request.head[start] == ' ')
+        ++start;
+    const size_t end = request.head.find("\r\n", start);
+    return request.head.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 std::string LoopbackHttpServer::lastRequest() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -111,28 +179,25 @@ void LoopbackHttpServer::serve()
         const int connection = accept(m_listener, nullptr, nullptr);
         if (connection < 0)
             continue;
-        const std::string head = readHead(connection);
+        const Request request = readRequest(connection);
         Response response;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_requests;
-            m_lastRequest = head;
-            response = m_response;
+            m_lastRequest = request.head;
+            m_requestLog.push_back(request);
+            const auto target = m_targets.find(targetOf(request));
+            response = target != m_targets.end() ? target->second : m_response;
         }
         if (response.delayMilliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(response.delayMilliseconds));
-        const std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " +
-                                  reasonOf(response.status) + "\r\nContent-Type: " + response.contentType +
-                                  "\r\nContent-Length: " + std::to_string(response.body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + response.body;
-        size_t sent = 0;
-        while (sent < reply.size())
-        {
-            const ssize_t put = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-            if (put <= 0)
-                break;
-            sent += static_cast<size_t>(put);
-        }
+        const std::string reply = !response.raw.empty()
+                                      ? response.raw
+                                      : "HTTP/1.1 " + std::to_string(response.status) + " " +
+                                            reasonOf(response.status) + "\r\nContent-Type: " + response.contentType +
+                                            "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\n" +
+                                            response.headers + "Connection: close\r\n\r\n" + response.body;
+        sendAll(connection, reply);
         close(connection);
     }
 }

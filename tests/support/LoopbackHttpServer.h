@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace test
 {
@@ -21,6 +23,17 @@ public:
         std::string contentType = "text/html";
         std::string body;
         int delayMilliseconds = 0;
+        // Further header lines, each ending in "\r\n".
+        std::string headers;
+        // When set, sent as it stands in place of a well-formed reply (a broken server).
+        std::string raw;
+    };
+
+    struct Request
+    {
+        // The request line and headers.
+        std::string head;
+        std::string body;
     };
 
     LoopbackHttpServer();
@@ -31,6 +44,14 @@ public:
     // "http://127.0.0.1:<port>" followed by the path.
     std::string url(const std::string& path) const;
     void respond(const Response& response);
+    // The response for requests of exactly this target (path and query); others get respond's.
+    void respondTo(const std::string& target, const Response& response);
+    // Every request so far, in order.
+    std::vector<Request> requests() const;
+    // The part of the request line between method and version.
+    static std::string targetOf(const Request& request);
+    // The value of a request header, empty when absent; present tells them apart.
+    static std::string headerOf(const Request& request, const std::string& name, bool* present = nullptr);
     int requestCount() const;
     // The request line and headers of the last request.
     std::string lastRequest() const;
@@ -45,6 +66,8 @@ private:
     Response m_response;
     int m_requests = 0;
     std::string m_lastRequest;
+    std::map<std::string, Response> m_targets;
+    std::vector<Request> m_requestLog;
     std::thread m_thread;
 };
 

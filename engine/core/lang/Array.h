@@ -59,6 +59,20 @@ public:
         m_data[m_size++] = std::move(copy);
     }
 
+    // Exchanges the blocks, so a large array changes hands without a copy.
+    void swap(Array& other)
+    {
+        T* const data = m_data;
+        const int size = m_size;
+        const int capacity = m_capacity;
+        m_data = other.m_data;
+        m_size = other.m_size;
+        m_capacity = other.m_capacity;
+        other.m_data = data;
+        other.m_size = size;
+        other.m_capacity = capacity;
+    }
+
     void remove(int index)
     {
         if constexpr (PLAIN)
