@@ -16,17 +16,23 @@
 namespace test
 {
 
-// The level server is the loopback server, and the project's keys are in the key store.
-class SharingFixture : public testing::Test
+// The level server is the loopback server, and the project's keys are in the key store, for the tests
+// of a fixture that derives from Base.
+template <class Base> class SharingFixtureOn : public Base
 {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
         ASSERT_TRUE(crypto::KeyStore::load(TempDir::read(std::string(LU4M_SOURCE_DIR) + "/assets/config/keys.txt").c_str()));
         zq::AppConfig::Server = server.url("").c_str();
     }
 
-    void TearDown() override { zq::AppConfig::Server = ""; }
+    void TearDown() override
+    {
+        zq::AppConfig::Server = "";
+        Base::TearDown();
+    }
 
     static LoopbackHttpServer::Response Reply(int status, const std::string& body, const std::string& headers = "")
     {
@@ -48,6 +54,8 @@ protected:
 
     LoopbackHttpServer server;
 };
+
+using SharingFixture = SharingFixtureOn<testing::Test>;
 
 // Reports that arrive on worker threads, waited for by the test's thread.
 template <class Report> class ReportLog
