@@ -334,7 +334,7 @@ void DownloadOperation::FeaturedLevelsPackArrived(long code)
         const lang::String playerId = stringOrEmpty(level.getString("player_id"));
         const lang::String uuid = stringOrEmpty(level.getString("uuid"));
         const lang::String address =
-            HttpUtils::IsSharedName(playerId, "")
+            HttpUtils::IsSharedName(playerId, "") && HttpUtils::IsSharedName(uuid, "")
                 ? lang::Format("{0}://{1}/{2}/{3}{4}", "http", stringOrEmpty(level.getString("data_server")), playerId,
                                uuid, LevelSharingProtocol::FileExtension)
                       .format()

@@ -189,7 +189,22 @@ void HttpOperation::SetMaxResponseBytes(int bytes)
 
 void HttpOperation::SetHeaderField(const lang::String& line)
 {
-    curl_slist* const list = curl_slist_append(m_headerList, line.c_str());
+    // A line break would start a field of the value's choosing: such a line is not sent.
+    for (int i = 0; i < line.length(); ++i)
+    {
+        if (line.charAt(i) == '\r' || line.charAt(i) == '\n')
+        {
+            return;
+        }
+    }
+    // libcurl drops a field written "Name:" with nothing after it; "Name;" sends it with an empty value.
+    lang::String field(line.trim());
+    if (field.endsWith(":"))
+    {
+        field.erase(field.length() - 1);
+        field.append(";");
+    }
+    curl_slist* const list = curl_slist_append(m_headerList, field.c_str());
     if (list)
     {
         m_headerList = list;

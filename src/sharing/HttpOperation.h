@@ -50,7 +50,8 @@ public:
     void SetResponseBuffer(lang::Array<unsigned char>* body);
     // A body beyond this many bytes fails the request with 0.
     void SetMaxResponseBytes(int bytes);
-    // One complete request header line, such as "If-None-Match: " and the value.
+    // One complete request header line, such as "If-None-Match: " and the value; a line holding a line
+    // break is dropped.
     void SetHeaderField(const lang::String& line);
     // Form parts, in the order of the calls; a request with a form is a POST.
     void AddAttribute(const lang::String& name, const lang::String& value);

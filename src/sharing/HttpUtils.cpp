@@ -55,6 +55,11 @@ bool HttpUtils::IsLevelServerAddress(const lang::String& url)
     {
         return false;
     }
+    // A dot segment would let the path climb out of where it seems to point.
+    if (url.indexOf("/.", server.length()) >= 0)
+    {
+        return false;
+    }
     for (int i = 0; i < url.length(); ++i)
     {
         if (!isAddressCharacter(url.charAt(i)))

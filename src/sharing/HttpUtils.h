@@ -11,8 +11,8 @@ public:
     static bool IsValidResponseCode(int code);
     // The rest of the first header line that holds "name: " anywhere; empty when none does.
     static lang::String ParseHeaderField(const lang::String& header, const lang::String& name);
-    // True for an address below the configured level server ("http://host:port/..."): the service talks
-    // to nobody else, whatever a reply or a link names.
+    // True for an address below the configured level server ("http://host:port/...") without dot segments,
+    // blanks or controls: the service talks to nobody else, whatever a reply or a link names.
     static bool IsLevelServerAddress(const lang::String& url);
     // True for 1 to 63 letters, digits, "_" or "-", followed by the extension (which may be empty): the
     // only names from a reply that become file names or parts of an address.

@@ -158,6 +158,8 @@ TEST_F(HttpOperationTest, AddressesOffTheLevelServerReachNobody)
         server.url(""),
         server.url("/a b.plist"),
         server.url("/a.plist#x"),
+        server.url("/x/../a.plist"),
+        server.url("/./a.plist"),
         "",
     };
     server.respond(Reply(200, "secret"));
