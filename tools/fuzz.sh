@@ -43,7 +43,7 @@ for t in "${targets[@]}"; do
   log="build-fuzz/logs/$t.log"
   mkdir -p "$work"
   case "$t" in
-    json) dict=(-dict=fuzz/dict/json.dict) ;;
+    json|sharing_reply) dict=(-dict=fuzz/dict/json.dict) ;;
     plist_*|dictionary_round_trip|level|solution|location|location_state|settings) dict=(-dict=fuzz/dict/plist.dict) ;;
     *) dict=() ;;
   esac

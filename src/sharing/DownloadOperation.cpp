@@ -7,10 +7,7 @@
 #include "sharing/DownloadOperationDelegate.h"
 #include "sharing/HttpUtils.h"
 #include "sharing/LevelSharingProtocol.h"
-#include "util/JSONObject.h"
 #include "world/progress/SerializationUtils.h"
-
-#include <climits>
 
 namespace
 {
@@ -19,26 +16,6 @@ const unsigned ReportDelayMilliseconds = 500;
 const int NotModified = 304;
 // The side file holds two header values; anything larger is not one of ours.
 const int MaxCacheFileBytes = 4096;
-
-// Leading decimal digits, 0 without any; a number too large for an int stays at the largest.
-int leadingNumber(const char* text)
-{
-    long long value = 0;
-    for (const char* p = text ? text : ""; *p >= '0' && *p <= '9'; ++p)
-    {
-        value = value * 10 + (*p - '0');
-        if (value > INT_MAX)
-        {
-            return INT_MAX;
-        }
-    }
-    return static_cast<int>(value);
-}
-
-lang::String stringOrEmpty(const char* text)
-{
-    return lang::String(text ? text : "");
-}
 
 } // namespace
 
@@ -265,22 +242,10 @@ void DownloadOperation::ThumbnailArrived(long code)
 
 void DownloadOperation::SolutionListArrived(long code)
 {
-    const util::JSONObject reply = LevelSharingProtocol::ParseReply(m_body);
-    if (reply.isNull())
+    if (!LevelSharingProtocol::ReadSolutionList(m_body, m_requestedCount, m_solutions))
     {
         HttpOperationFailed(code);
         return;
-    }
-    const int listed = reply.getArraySize();
-    const int count = listed < m_requestedCount ? listed : m_requestedCount;
-    m_solutions.clear();
-    m_solutions.resize(count);
-    for (int i = 0; i < count; ++i)
-    {
-        const util::JSONObject entry = reply.getObjectAt(i);
-        m_solutions[i].playerId = stringOrEmpty(entry.getString("player_id"));
-        m_solutions[i].stars = leadingNumber(entry.getString("stars"));
-        m_solutions[i].url = stringOrEmpty(entry.getString("url"));
     }
     m_queueNotEmpty = true;
     if (m_delegate)
@@ -302,15 +267,10 @@ void DownloadOperation::SolutionListArrived(long code)
 
 void DownloadOperation::FeaturedLevelsPackArrived(long code)
 {
-    const util::JSONObject reply = LevelSharingProtocol::ParseReply(m_body);
-    if (reply.isNull())
-    {
-        HttpOperationFailed(code);
-        return;
-    }
-    const lang::String hash = stringOrEmpty(reply.getString("hash"));
-    const util::JSONObject levels = reply.getObject("levels");
-    if (hash == m_packHash || levels.getArraySize() < MinFeaturedLevels)
+    lang::String hash;
+    lang::Array<LevelSharingProtocol::FeaturedEntry> levels;
+    if (!LevelSharingProtocol::ReadFeaturedPack(m_body, hash, levels) || hash == m_packHash ||
+        levels.size() < MinFeaturedLevels)
     {
         HttpOperationFailed(code);
         return;
@@ -327,22 +287,20 @@ void DownloadOperation::FeaturedLevelsPackArrived(long code)
     m_failed = false;
     HttpOperation levelRequest;
     levelRequest.SetListener(this);
-    for (int i = 0; i < levels.getArraySize() && i < MaxFeaturedLevels && !m_failed; ++i)
+    for (int i = 0; i < levels.size() && i < MaxFeaturedLevels && !m_failed; ++i)
     {
         m_queueNotEmpty = false;
-        const util::JSONObject level = levels.getObjectAt(i);
-        const lang::String playerId = stringOrEmpty(level.getString("player_id"));
-        const lang::String uuid = stringOrEmpty(level.getString("uuid"));
+        const LevelSharingProtocol::FeaturedEntry& level = levels[i];
         const lang::String address =
-            HttpUtils::IsSharedName(playerId, "") && HttpUtils::IsSharedName(uuid, "")
-                ? lang::Format("{0}://{1}/{2}/{3}{4}", "http", stringOrEmpty(level.getString("data_server")), playerId,
-                               uuid, LevelSharingProtocol::FileExtension)
+            HttpUtils::IsSharedName(level.playerId, "") && HttpUtils::IsSharedName(level.uuid, "")
+                ? lang::Format("{0}://{1}/{2}/{3}{4}", "http", level.dataServer, level.playerId, level.uuid,
+                               LevelSharingProtocol::FileExtension)
                       .format()
                 : lang::String();
         RunDownloadOperation(levelRequest, false, address, lang::String());
         if (!m_failed)
         {
-            m_featuredLevels.add(uuid);
+            m_featuredLevels.add(level.uuid);
         }
     }
     m_kind = FeaturedLevelsPack;

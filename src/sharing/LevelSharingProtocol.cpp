@@ -6,7 +6,33 @@
 #include "play/ThumbnailUtils.h"
 #include "world/progress/AppConfig.h"
 
+#include <climits>
 #include <cstring>
+
+namespace
+{
+
+// Leading decimal digits, 0 without any; a number too large for an int stays at the largest.
+int leadingNumber(const char* text)
+{
+    long long value = 0;
+    for (const char* p = text ? text : ""; *p >= '0' && *p <= '9'; ++p)
+    {
+        value = value * 10 + (*p - '0');
+        if (value > INT_MAX)
+        {
+            return INT_MAX;
+        }
+    }
+    return static_cast<int>(value);
+}
+
+lang::String stringOrEmpty(const char* text)
+{
+    return lang::String(text ? text : "");
+}
+
+} // namespace
 
 const char* const LevelSharingProtocol::UserAgent = "Splendy Vemo";
 const char* const LevelSharingProtocol::UnknownPlayerId = "___unknown___";
@@ -78,4 +104,77 @@ util::JSONObject LevelSharingProtocol::ParseReply(const lang::Array<unsigned cha
     lang::Array<unsigned char> text(body);
     text.add(0);
     return util::JSONObject(reinterpret_cast<const char*>(text.data()));
+}
+
+// Reading the replies
+
+bool LevelSharingProtocol::ReadAcceptedNames(const lang::Array<unsigned char>& body, lang::String& title,
+                                             lang::String& author)
+{
+    const util::JSONObject reply = ParseReply(body);
+    const char* const acceptedTitle = reply.getString("title");
+    const char* const acceptedAuthor = reply.getString("author");
+    if (!acceptedTitle || !acceptedAuthor)
+    {
+        return false;
+    }
+    title = CutAtCharacter(acceptedTitle, MaxTitleBytes);
+    author = CutAtCharacter(acceptedAuthor, MaxAuthorBytes);
+    return true;
+}
+
+bool LevelSharingProtocol::ReadUploadedUrl(const lang::Array<unsigned char>& body, lang::String& url)
+{
+    const util::JSONObject reply = ParseReply(body);
+    const char* const address = reply.getString("url");
+    if (!address)
+    {
+        return false;
+    }
+    url = address;
+    return true;
+}
+
+bool LevelSharingProtocol::ReadSolutionList(const lang::Array<unsigned char>& body, int maxCount,
+                                            lang::Array<zq::SolutionInfo>& solutions)
+{
+    const util::JSONObject reply = ParseReply(body);
+    if (reply.isNull())
+    {
+        return false;
+    }
+    const int listed = reply.getArraySize();
+    const int count = listed < maxCount ? listed : (maxCount > 0 ? maxCount : 0);
+    solutions.clear();
+    solutions.resize(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const util::JSONObject entry = reply.getObjectAt(i);
+        solutions[i].playerId = stringOrEmpty(entry.getString("player_id"));
+        solutions[i].stars = leadingNumber(entry.getString("stars"));
+        solutions[i].url = stringOrEmpty(entry.getString("url"));
+    }
+    return true;
+}
+
+bool LevelSharingProtocol::ReadFeaturedPack(const lang::Array<unsigned char>& body, lang::String& hash,
+                                            lang::Array<FeaturedEntry>& levels)
+{
+    const util::JSONObject reply = ParseReply(body);
+    if (reply.isNull())
+    {
+        return false;
+    }
+    hash = stringOrEmpty(reply.getString("hash"));
+    const util::JSONObject list = reply.getObject("levels");
+    levels.clear();
+    levels.resize(list.getArraySize());
+    for (int i = 0; i < levels.size(); ++i)
+    {
+        const util::JSONObject level = list.getObjectAt(i);
+        levels[i].dataServer = stringOrEmpty(level.getString("data_server"));
+        levels[i].playerId = stringOrEmpty(level.getString("player_id"));
+        levels[i].uuid = stringOrEmpty(level.getString("uuid"));
+    }
+    return true;
 }

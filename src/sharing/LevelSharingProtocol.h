@@ -2,6 +2,7 @@
 
 #include "lang/Array.h"
 #include "lang/String.h"
+#include "sharing/SolutionInfo.h"
 #include "util/JSONObject.h"
 
 // What goes over the wire between the game and the level server and is shared by the upload and
@@ -43,4 +44,24 @@ public:
     static lang::String CutAtCharacter(const char* text, int maxBytes);
     // The reply parsed as JSON; a view without value when it is none.
     static util::JSONObject ParseReply(const lang::Array<unsigned char>& body);
+
+    // One level of a featured pack, as listed.
+    struct FeaturedEntry
+    {
+        lang::String dataServer;
+        lang::String playerId;
+        lang::String uuid;
+    };
+
+    // Reading the replies: false when the body is not JSON. Missing or non-string members read as empty.
+    // The accepted names of a name check, false also when either is missing or not a string.
+    static bool ReadAcceptedNames(const lang::Array<unsigned char>& body, lang::String& title, lang::String& author);
+    // The uploaded level's address, false also when it is missing or not a string.
+    static bool ReadUploadedUrl(const lang::Array<unsigned char>& body, lang::String& url);
+    // At most maxCount entries of a friends' list; "stars" by its leading digits, at most the largest int.
+    static bool ReadSolutionList(const lang::Array<unsigned char>& body, int maxCount,
+                                 lang::Array<zq::SolutionInfo>& solutions);
+    // The pack's hash and every listed level.
+    static bool ReadFeaturedPack(const lang::Array<unsigned char>& body, lang::String& hash,
+                                 lang::Array<FeaturedEntry>& levels);
 };

@@ -200,17 +200,16 @@ void UploadOperation::HttpOperationComplete(long code, const lang::String&, cons
 
 void UploadOperation::FilteringCompleted(const lang::Array<unsigned char>& body)
 {
-    const util::JSONObject reply = LevelSharingProtocol::ParseReply(body);
-    const char* const title = reply.getString("title");
-    const char* const author = reply.getString("author");
+    lang::String title;
+    lang::String author;
     Containers::DataDictionary level;
-    if (!title || !author || !level.FromString(m_info.levelText))
+    if (!LevelSharingProtocol::ReadAcceptedNames(body, title, author) || !level.FromString(m_info.levelText))
     {
         HttpOperationFailed(ServerRefusedCode);
         return;
     }
-    m_info.title = LevelSharingProtocol::CutAtCharacter(title, LevelSharingProtocol::MaxTitleBytes);
-    m_info.author = LevelSharingProtocol::CutAtCharacter(author, LevelSharingProtocol::MaxAuthorBytes);
+    m_info.title = title;
+    m_info.author = author;
     level.SetValueString("title", m_info.title);
     level.SetValueString("authorName", m_info.author);
     m_info.levelText.clear();
@@ -224,14 +223,11 @@ void UploadOperation::FilteringCompleted(const lang::Array<unsigned char>& body)
 
 void UploadOperation::UploadCompleted(long code, const lang::Array<unsigned char>& body)
 {
-    const util::JSONObject reply = LevelSharingProtocol::ParseReply(body);
-    const char* const url = reply.getString("url");
-    if (!url)
+    if (!LevelSharingProtocol::ReadUploadedUrl(body, m_info.url))
     {
         HttpOperationFailed(ServerRefusedCode);
         return;
     }
-    m_info.url = url;
     lang::Thread::sleep(ReportDelayMilliseconds);
     if (m_delegate)
     {

@@ -118,7 +118,13 @@ std::string LoopbackHttpServer::url(const std::string& path) const
 void LoopbackHttpServer::respond(const Response& response)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_response = response;
+    m_answer = Answer{response, "", ""};
+}
+
+void LoopbackHttpServer::respondRaw(const std::string& bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answer = Answer{Response(), "", bytes};
 }
 
 int LoopbackHttpServer::requestCount() const
@@ -127,10 +133,16 @@ int LoopbackHttpServer::requestCount() const
     return m_requests;
 }
 
-void LoopbackHttpServer::respondTo(const std::string& target, const Response& response)
+void LoopbackHttpServer::respondTo(const std::string& target, const Response& response, const std::string& headers)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_targets[target] = response;
+    m_targets[target] = Answer{response, headers, ""};
+}
+
+void LoopbackHttpServer::respondRawTo(const std::string& target, const std::string& bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_targets[target] = Answer{Response(), "", bytes};
 }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
@@ -180,23 +192,24 @@ void LoopbackHttpServer::serve()
         if (connection < 0)
             continue;
         const Request request = readRequest(connection);
-        Response response;
+        Answer answer;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_requests;
             m_lastRequest = request.head;
             m_requestLog.push_back(request);
             const auto target = m_targets.find(targetOf(request));
-            response = target != m_targets.end() ? target->second : m_response;
+            answer = target != m_targets.end() ? target->second : m_answer;
         }
+        const Response& response = answer.response;
         if (response.delayMilliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(response.delayMilliseconds));
-        const std::string reply = !response.raw.empty()
-                                      ? response.raw
+        const std::string reply = !answer.raw.empty()
+                                      ? answer.raw
                                       : "HTTP/1.1 " + std::to_string(response.status) + " " +
                                             reasonOf(response.status) + "\r\nContent-Type: " + response.contentType +
                                             "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\n" +
-                                            response.headers + "Connection: close\r\n\r\n" + response.body;
+                                            answer.headers + "Connection: close\r\n\r\n" + response.body;
         sendAll(connection, reply);
         close(connection);
     }

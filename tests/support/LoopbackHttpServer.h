@@ -23,10 +23,6 @@ public:
         std::string contentType = "text/html";
         std::string body;
         int delayMilliseconds = 0;
-        // Further header lines, each ending in "\r\n".
-        std::string headers;
-        // When set, sent as it stands in place of a well-formed reply (a broken server).
-        std::string raw;
     };
 
     struct Request
@@ -44,8 +40,13 @@ public:
     // "http://127.0.0.1:<port>" followed by the path.
     std::string url(const std::string& path) const;
     void respond(const Response& response);
-    // The response for requests of exactly this target (path and query); others get respond's.
-    void respondTo(const std::string& target, const Response& response);
+    // The response for requests of exactly this target (path and query), with further header lines each
+    // ending in "\r\n"; other targets get respond's.
+    void respondTo(const std::string& target, const Response& response, const std::string& headers = "");
+    // Bytes sent as they stand in place of a well-formed reply, as a broken server would: to every target
+    // without one of its own, or to this target.
+    void respondRaw(const std::string& bytes);
+    void respondRawTo(const std::string& target, const std::string& bytes);
     // Every request so far, in order.
     std::vector<Request> requests() const;
     // The part of the request line between method and version.
@@ -57,16 +58,23 @@ public:
     std::string lastRequest() const;
 
 private:
+    struct Answer
+    {
+        Response response;
+        std::string headers;
+        std::string raw;
+    };
+
     void serve();
 
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
     mutable std::mutex m_mutex;
-    Response m_response;
+    Answer m_answer;
     int m_requests = 0;
     std::string m_lastRequest;
-    std::map<std::string, Response> m_targets;
+    std::map<std::string, Answer> m_targets;
     std::vector<Request> m_requestLog;
     std::thread m_thread;
 };

@@ -94,7 +94,7 @@ protected:
     // The server's files: a level or solution at path and its thumbnail beside it.
     void Serve(const std::string& stem, const std::string& content, const std::string& headers = "")
     {
-        server.respondTo(stem + ".plist", Reply(200, content, headers));
+        server.respondTo(stem + ".plist", Reply(200, content), headers);
         server.respondTo(stem + "_175.jpg", Reply(200, "jpeg of " + stem));
     }
 

@@ -83,7 +83,7 @@ protected:
 
 TEST_F(HttpOperationTest, CompletesWithStatusHeaderAndBody)
 {
-    server.respond(Reply(200, "level bytes", "ETag: \"abc\"\r\n"));
+    server.respondTo("/android/a.plist", Reply(200, "level bytes"), "ETag: \"abc\"\r\n");
     const Outcome outcome = Get(server.url("/android/a.plist"));
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(200, outcome.code);
@@ -99,28 +99,28 @@ TEST_F(HttpOperationTest, RepliesOtherThanAWholeOkOrNotModifiedFail)
     {
         const char* what;
         LoopbackHttpServer::Response response;
+        std::string headers;
+        std::string raw;
         bool completed;
         long code;
     };
-    LoopbackHttpServer::Response garbage;
-    garbage.raw = "\x01\x02 this is no HTTP\r\n\r\n";
-    LoopbackHttpServer::Response truncated;
-    truncated.raw = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly a part";
-    LoopbackHttpServer::Response hugeHeader;
-    hugeHeader.raw = "HTTP/1.1 200 OK\r\nX-Filler: " + std::string(20000, 'x') + "\r\nContent-Length: 0\r\n\r\n";
     const Case cases[] = {
-        {"not modified", Reply(304, ""), true, 304},
-        {"not found", Reply(404, "missing"), false, 404},
-        {"server error", Reply(500, "{}"), false, 500},
-        {"redirect, not followed", Reply(302, "", "Location: /elsewhere\r\n"), false, 302},
-        {"garbage", garbage, false, 0},
-        {"truncated body", truncated, false, 200},
-        {"body beyond the limit", Reply(200, std::string(2 << 20, 'b')), false, 0},
-        {"header beyond the limit", hugeHeader, false, 0},
+        {"not modified", Reply(304, ""), "", "", true, 304},
+        {"not found", Reply(404, "missing"), "", "", false, 404},
+        {"server error", Reply(500, "{}"), "", "", false, 500},
+        {"redirect, not followed", Reply(302, ""), "Location: /elsewhere\r\n", "", false, 302},
+        {"garbage", Reply(200, ""), "", "\x01\x02 this is no HTTP\r\n\r\n", false, 0},
+        {"truncated body", Reply(200, ""), "",
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly a part", false, 200},
+        {"body beyond the limit", Reply(200, std::string(2 << 20, 'b')), "", "", false, 0},
+        {"header beyond the limit", Reply(200, ""), "X-Filler: " + std::string(20000, 'x') + "\r\n", "", false, 0},
     };
     for (const Case& c : cases)
     {
-        server.respond(c.response);
+        if (c.raw.empty())
+            server.respondTo("/a.plist", c.response, c.headers);
+        else
+            server.respondRawTo("/a.plist", c.raw);
         const int before = server.requestCount();
         const Outcome outcome = Get(server.url("/a.plist"));
         EXPECT_EQ(c.completed, outcome.completed) << c.what;

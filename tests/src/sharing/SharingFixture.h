@@ -34,12 +34,11 @@ protected:
         Base::TearDown();
     }
 
-    static LoopbackHttpServer::Response Reply(int status, const std::string& body, const std::string& headers = "")
+    static LoopbackHttpServer::Response Reply(int status, const std::string& body)
     {
         LoopbackHttpServer::Response response;
         response.status = status;
         response.body = body;
-        response.headers = headers;
         return response;
     }
 

@@ -1,0 +1,68 @@
+// The level server's replies as the sharing operations read them: the name check, the upload, a friends'
+// list and a featured pack from the same body, and the body's text as a response header. What is read
+// must keep its bounds: names cut at a character within their byte limits, a list no longer than asked,
+// stars never negative.
+
+#include "sharing/HttpUtils.h"
+#include "sharing/LevelSharingProtocol.h"
+#include "support/FuzzTarget.h"
+#include "support/require.h"
+
+#include <cstring>
+
+namespace
+{
+
+const int ListCount = 5;
+
+bool IsCharacterStart(const lang::String& text, int position)
+{
+    return position >= text.length() || (static_cast<unsigned char>(text.charAt(position)) & 0xC0) != 0x80;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    lang::Array<unsigned char> body;
+    body.resize(static_cast<int>(size));
+    if (size > 0)
+        std::memcpy(body.data(), data, size);
+
+    lang::String title;
+    lang::String author;
+    if (LevelSharingProtocol::ReadAcceptedNames(body, title, author))
+    {
+        fuzz::require(title.length() <= LevelSharingProtocol::MaxTitleBytes, "the accepted title fits");
+        fuzz::require(author.length() <= LevelSharingProtocol::MaxAuthorBytes, "the accepted author fits");
+    }
+    lang::String url;
+    LevelSharingProtocol::ReadUploadedUrl(body, url);
+    HttpUtils::IsLevelServerAddress(url);
+    lang::Array<zq::SolutionInfo> solutions;
+    if (LevelSharingProtocol::ReadSolutionList(body, ListCount, solutions))
+    {
+        fuzz::require(solutions.size() <= ListCount, "a list keeps at most the count asked");
+        for (const zq::SolutionInfo& solution : solutions)
+        {
+            fuzz::require(solution.stars >= 0, "stars are never negative");
+            HttpUtils::IsSharedName(solution.playerId, "");
+        }
+    }
+    lang::String hash;
+    lang::Array<LevelSharingProtocol::FeaturedEntry> levels;
+    if (LevelSharingProtocol::ReadFeaturedPack(body, hash, levels))
+    {
+        for (const LevelSharingProtocol::FeaturedEntry& level : levels)
+            HttpUtils::IsSharedName(level.uuid, "");
+    }
+
+    lang::String header;
+    header.assign(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const lang::String eTag = HttpUtils::ParseHeaderField(header, "ETag");
+    fuzz::require(eTag.indexOf("\r\n") < 0, "a field's value stays on its line");
+    const lang::String cut = LevelSharingProtocol::CutAtCharacter(header.c_str(), LevelSharingProtocol::MaxTitleBytes);
+    fuzz::require(cut.length() <= LevelSharingProtocol::MaxTitleBytes && IsCharacterStart(header, cut.length()),
+                  "a cut ends before a character");
+    return 0;
+}
