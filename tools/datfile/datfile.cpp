@@ -12,6 +12,7 @@
 
 #include "EglSurface.h"
 #include "JniRecords.h"
+#include "common/HostCall.h"
 #include "common/HostRenderer.h"
 #include "common/PngFile.h"
 #include "game/Anchor.h"
@@ -237,24 +238,6 @@ private:
     std::string m_path;
 };
 
-// The renderer stands as the caller of record of the library's calls into Java while it lives.
-class HostCall
-{
-public:
-    explicit HostCall(const tools::HostRenderer& renderer)
-    {
-        s_env = renderer.env();
-        s_activityObject = renderer.object();
-    }
-    ~HostCall()
-    {
-        s_env = nullptr;
-        s_activityObject = nullptr;
-    }
-    HostCall(const HostCall&) = delete;
-    HostCall& operator=(const HostCall&) = delete;
-};
-
 void draw(gr::Context* context, const Drawing& drawing, const lang::String& asset)
 {
     if (drawing.sprite)
@@ -315,7 +298,7 @@ void render(const Drawing& drawing)
     // The host serves the file's folder, so the images it names beside it are found as the game finds them.
     const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
     const tools::HostRenderer renderer(folder, data.path());
-    const HostCall call(renderer);
+    const tools::HostCall call(renderer);
     std::vector<unsigned char> frame;
     {
         const lang::Ptr<gr::Context> context =
