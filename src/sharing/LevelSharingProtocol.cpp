@@ -87,11 +87,17 @@ lang::String LevelSharingProtocol::CutAtCharacter(const char* text, int maxBytes
     int length = static_cast<int>(std::strlen(text));
     if (length > maxBytes)
     {
-        length = maxBytes;
-        // A continuation byte at the cut means the character it belongs to does not fit.
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        // A continuation byte at the cut means the character it belongs to does not fit. A character has
+        // at most three of them; more are no UTF-8, and the text is cut where it stands.
+        const int cut = maxBytes;
+        length = cut;
+        while (length > 0 && cut - length < 3 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
         {
             --length;
+        }
+        if ((static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        {
+            length = cut;
         }
     }
     lang::String cut;

@@ -40,7 +40,8 @@ public:
     static lang::String LevelName(const lang::String& fileName);
     // "{address without extension}_{size}.jpg", the size the level thumbnails' of this device, at most 175.
     static lang::String ThumbnailAddress(const lang::String& url);
-    // At most maxBytes bytes of the text, cut before a character that would not fit whole.
+    // At most maxBytes bytes of the text, cut before a character that would not fit whole; bytes that are
+    // no UTF-8 are cut where the limit falls.
     static lang::String CutAtCharacter(const char* text, int maxBytes);
     // The reply parsed as JSON; a view without value when it is none.
     static util::JSONObject ParseReply(const lang::Array<unsigned char>& body);

@@ -60,6 +60,8 @@ TEST(LevelSharingProtocol, CutsNamesAtACharacterBoundary)
         {"Authorname\xc3\xa9xx", 11, "Authorname"},
         {"Author\xe2\x82\xac\xe2\x82\xac", 11, "Author\xe2\x82\xac"},
         {"\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80", 11, "\xf0\x9f\x98\x80\xf0\x9f\x98\x80"},
+        // No UTF-8 at the limit: a byte cut.
+        {"\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf", 11, "\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(c.cut, LevelSharingProtocol::CutAtCharacter(c.text, c.maxBytes).c_str()) << c.text;
