@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const lang::String eTag = HttpUtils::ParseHeaderField(header, "ETag");
     fuzz::require(eTag.indexOf("\r\n") < 0, "a field's value stays on its line");
     const lang::String cut = LevelSharingProtocol::CutAtCharacter(header.c_str(), LevelSharingProtocol::MaxTitleBytes);
-    const int whole = std::min(header.length(), LevelSharingProtocol::MaxTitleBytes);
+    // The cut takes the text up to its first zero byte, as the reply's C strings end there.
+    const int whole = std::min(static_cast<int>(std::strlen(header.c_str())), LevelSharingProtocol::MaxTitleBytes);
     fuzz::require(cut.length() <= whole && cut.length() >= whole - 3, "a cut drops at most one character");
     fuzz::require(cut.length() == whole || IsCharacterStart(header, cut.length()), "a shorter cut ends before a character");
     return 0;
