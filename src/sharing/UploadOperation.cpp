@@ -82,13 +82,8 @@ void UploadOperation::CreateLevelOperation(const zq::ImageData& image, const zq:
                                            const lang::String& title, const lang::String& playerId,
                                            const lang::String& author, bool isPublic)
 {
-    m_info.Reset();
-    m_info.playerId = playerId.length() > 0 ? playerId : lang::String(LevelSharingProtocol::UnknownPlayerId);
-    m_info.deviceId = pf::DeviceID().getDeviceIDHash();
-    m_info.version = zq::Version::Get();
-    m_info.levelText = levelText(layout);
+    FillRecord(layout, playerId.length() > 0 ? playerId : lang::String(LevelSharingProtocol::UnknownPlayerId));
     encodeThumbnail(image, m_info.levelThumbnail);
-    m_info.solution = false;
     m_info.author = author;
     m_info.isPublic = isPublic;
     m_info.title = title;
@@ -98,16 +93,21 @@ void UploadOperation::CreateSolutionOperation(const zq::ImageData& image, const 
                                               const lang::String& locationSlug, const lang::String& levelSlug,
                                               int score, const lang::String& playerId)
 {
-    m_info.Reset();
-    m_info.playerId = playerId;
-    m_info.deviceId = pf::DeviceID().getDeviceIDHash();
-    m_info.version = zq::Version::Get();
-    m_info.levelText = levelText(layout);
+    FillRecord(layout, playerId);
     encodeThumbnail(image, m_info.solutionThumbnail);
     m_info.solution = true;
     m_info.locationSlug = locationSlug;
     m_info.levelSlug = levelSlug;
     m_info.score = score;
+}
+
+void UploadOperation::FillRecord(const zq::LevelLayout& layout, const lang::String& playerId)
+{
+    m_info.Reset();
+    m_info.playerId = playerId;
+    m_info.deviceId = pf::DeviceID().getDeviceIDHash();
+    m_info.version = zq::Version::Get();
+    m_info.levelText = levelText(layout);
 }
 
 // Requests

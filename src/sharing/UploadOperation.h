@@ -54,6 +54,8 @@ public:
     void HttpOperationFailed(long code) override;
 
 private:
+    // What every upload sends: the player, the device, the version and the level text.
+    void FillRecord(const zq::LevelLayout& layout, const lang::String& playerId);
     void FilteringCompleted(const lang::Array<unsigned char>& body);
     void UploadCompleted(long code, const lang::Array<unsigned char>& body);
     // The request's address, user agent, timeout and reply buffer.

@@ -1,7 +1,7 @@
 #include "LoopbackHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "common/Loopback.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,36 +16,7 @@ namespace test
 namespace
 {
 
-const char* reasonOf(int status)
-{
-    switch (status)
-    {
-    case 200:
-        return "OK";
-    case 304:
-        return "Not Modified";
-    case 404:
-        return "Not Found";
-    case 400:
-        return "Bad Request";
-    default:
-        return "Status";
-    }
-}
-
-void sendAll(int connection, const std::string& bytes)
-{
-    size_t sent = 0;
-    while (sent < bytes.size())
-    {
-        const ssize_t put = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (put <= 0)
-            break;
-        sent += static_cast<size_t>(put);
-    }
-}
-
-// Appends what arrives until the text holds at least size bytes or the peer stops.
+// Appends what arrives until done says so, the peer stops or nothing comes for two seconds.
 void readUntil(int connection, std::string& text, const std::function<bool()>& done)
 {
     char buffer[4096];
@@ -74,7 +45,7 @@ LoopbackHttpServer::Request readRequest(int connection)
     const std::string length = LoopbackHttpServer::headerOf(request, "Content-Length");
     const size_t expected = length.empty() ? 0 : std::stoul(length);
     if (expected > 0 && LoopbackHttpServer::headerOf(request, "Expect") == "100-continue")
-        sendAll(connection, "HTTP/1.1 100 Continue\r\n\r\n");
+        tools::SendAll(connection, "HTTP/1.1 100 Continue\r\n\r\n");
     text.erase(0, end + 4);
     readUntil(connection, text, [&] { return text.size() >= expected; });
     request.body = text;
@@ -85,21 +56,7 @@ LoopbackHttpServer::Request readRequest(int connection)
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
-    m_listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(m_listener, 8) != 0 ||
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    {
-        if (m_listener >= 0)
-            close(m_listener);
-        throw std::runtime_error("cannot listen on 127.0.0.1");
-    }
-    m_port = ntohs(address.sin_port);
+    m_listener = tools::ListenOnLoopback(0, m_port);
     m_thread = std::thread([this] { serve(); });
 }
 
@@ -207,10 +164,10 @@ void LoopbackHttpServer::serve()
         const std::string reply = !answer.raw.empty()
                                       ? answer.raw
                                       : "HTTP/1.1 " + std::to_string(response.status) + " " +
-                                            reasonOf(response.status) + "\r\nContent-Type: " + response.contentType +
+                                            tools::ReasonPhrase(response.status) + "\r\nContent-Type: " + response.contentType +
                                             "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\n" +
                                             answer.headers + "Connection: close\r\n\r\n" + response.body;
-        sendAll(connection, reply);
+        tools::SendAll(connection, reply);
         close(connection);
     }
 }

@@ -1,5 +1,8 @@
 #include "LevelServer.h"
 
+#include "common/Loopback.h"
+#include "common/ReplacingWrite.h"
+
 #include "crypto/KeyStore.h"
 #include "crypto/SHA1.h"
 #include "Containers/DataDictionary.h"
@@ -14,9 +17,7 @@
 #include "sharing/HttpUtils.h"
 #include "sharing/LevelSharingProtocol.h"
 
-#include <arpa/inet.h>
 #include <cJSON.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,20 +54,6 @@ std::string readFile(const fs::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Through a temporary file and a rename, so that a reader never sees half a file.
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            throw std::runtime_error("cannot write " + temporary.string());
-    }
-    fs::rename(temporary, path);
 }
 
 lang::Array<unsigned char> bytesOf(const std::string& text)
@@ -294,44 +281,12 @@ bool readRequest(int connection, LevelServer::Request& request)
     return true;
 }
 
-const char* reasonOf(int status)
-{
-    switch (status)
-    {
-    case 200:
-        return "OK";
-    case 304:
-        return "Not Modified";
-    case 400:
-        return "Bad Request";
-    case 404:
-        return "Not Found";
-    default:
-        return "Status";
-    }
-}
-
 } // namespace
 
 LevelServer::LevelServer(const std::string& root, int port) : m_root(root), m_listener(-1), m_port(0), m_uploads(0)
 {
     fs::create_directories(m_root);
-    m_listener = socket(AF_INET, SOCK_STREAM, 0);
-    const int reuse = 1;
-    setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(m_listener, 16) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    {
-        if (m_listener >= 0)
-            close(m_listener);
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-    }
-    m_port = ntohs(address.sin_port);
+    m_listener = ListenOnLoopback(port, m_port);
 }
 
 LevelServer::~LevelServer()
@@ -357,10 +312,10 @@ void LevelServer::Seed(const std::string& folder)
         const std::string uuid = file.stem().string();
         if (!sharedName(uuid))
             throw std::runtime_error("not a uuid: " + file.string());
-        writeFile(fs::path(m_root) / SeedPlayer / (uuid + ".plist"), readFile(file));
+        tools::WriteReplacing(fs::path(m_root) / SeedPlayer / (uuid + ".plist"), readFile(file));
         featured += std::string(SeedPlayer) + "/" + uuid + "\n";
     }
-    writeFile(fs::path(m_root) / "featured.txt", featured);
+    tools::WriteReplacing(fs::path(m_root) / "featured.txt", featured);
 }
 
 void LevelServer::Serve(const std::atomic<bool>& stop)
@@ -379,17 +334,11 @@ void LevelServer::Serve(const std::atomic<bool>& stop)
             reply = Answer(request);
         else
             reply = Reply{400, "text/plain", "", "bad request"};
-        const std::string bytes = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) +
+        const std::string bytes = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) +
                                   "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " +
                                   std::to_string(reply.body.size()) + "\r\n" + reply.headers +
                                   "Connection: close\r\n\r\n" + reply.body;
-        for (size_t sent = 0; sent < bytes.size();)
-        {
-            const ssize_t put = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (put <= 0)
-                break;
-            sent += static_cast<size_t>(put);
-        }
+        SendAll(connection, bytes);
         close(connection);
     }
 }
@@ -492,8 +441,8 @@ LevelServer::Reply LevelServer::Upload(const Request& request, Log& log)
         stored = fs::path(m_root) / player / uuid;
         log.url = BaseUrl() + "/" + player + "/" + uuid;
     }
-    writeFile(stored.string() + ".plist", level);
-    writeFile(stored.string() + ".jpg", field(fields, "jpg"));
+    tools::WriteReplacing(stored.string() + ".plist", level);
+    tools::WriteReplacing(stored.string() + ".jpg", field(fields, "jpg"));
     cJSON* const answer = cJSON_CreateObject();
     cJSON_AddStringToObject(answer, "url", log.url.c_str());
     return Reply{200, "application/json", "", json(answer)};

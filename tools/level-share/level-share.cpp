@@ -12,6 +12,7 @@
 
 #include "common/HostCall.h"
 #include "common/HostRenderer.h"
+#include "common/ReplacingWrite.h"
 #include "crypto/KeyStore.h"
 #include "io/AppDataInputStream.h"
 #include "play/ImageData.h"
@@ -62,19 +63,6 @@ std::string readAll(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-void writeAll(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            throw ToolError("cannot write " + path.string());
-    }
-    fs::rename(temporary, path);
 }
 
 std::string text(const lang::Array<unsigned char>& bytes)
@@ -138,12 +126,12 @@ public:
             if (code != 304)
             {
                 file = Store(zq::AppConfig::SolutionsDir, info);
-                writeAll(m_dataDir / zq::AppConfig::SolutionsDir / (std::string(info.fileName.c_str()) + ".cache"),
+                tools::WriteReplacing(m_dataDir / zq::AppConfig::SolutionsDir / (std::string(info.fileName.c_str()) + ".cache"),
                          std::string(info.lastModified.c_str()) + "\n" + info.eTag.c_str());
             }
             break;
         case DownloadOperation::FeaturedLevelsPack:
-            writeAll(m_dataDir / zq::AppConfig::FeaturedDir / PackHashFile, operation->GetFeaturedLevelsHash().c_str());
+            tools::WriteReplacing(m_dataDir / zq::AppConfig::FeaturedDir / PackHashFile, operation->GetFeaturedLevelsHash().c_str());
             break;
         case DownloadOperation::SolutionList:
             break;
@@ -171,8 +159,8 @@ private:
     std::string Store(const char* folder, const DowloadLevelInfo& info)
     {
         const fs::path file = m_dataDir / folder / info.fileName.c_str();
-        writeAll(file, text(info.fileData));
-        writeAll(m_dataDir / folder / info.thumbnailFileName.c_str(), text(info.thumbnailData));
+        tools::WriteReplacing(file, text(info.fileData));
+        tools::WriteReplacing(m_dataDir / folder / info.thumbnailFileName.c_str(), text(info.thumbnailData));
         return file.string();
     }
 
@@ -320,7 +308,7 @@ int main(int argc, char** argv)
         std::vector<unsigned char> pixels;
         if (words[0] == "upload")
         {
-            writeAll(data / StagedLevel, readAll(words[1]));
+            tools::WriteReplacing(data / StagedLevel, readAll(words[1]));
             const std::unique_ptr<zq::LevelLayout> layout = std::make_unique<zq::LevelLayout>();
             const bool loaded = zq::LevelLayoutUtils::LoadPlist(StagedLevel, *layout, -1, false);
             fs::remove(data / StagedLevel);
