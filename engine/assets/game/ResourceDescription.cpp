@@ -6,6 +6,7 @@
 #include "game/ResourceFile.h"
 #include "game/ResourceFileWriter.h"
 #include "game/SpriteSheetChunk.h"
+#include "game/TextChunk.h"
 #include "lang/Array.h"
 #include "lang/Exception.h"
 
@@ -294,6 +295,41 @@ void packComposites(const cJSON* chunk, int version, const lang::String& where, 
     writer.add(composites, version);
 }
 
+lang::Array<lang::String> stringArray(const cJSON* first, const lang::String& list)
+{
+    lang::Array<lang::String> strings;
+    int index = 0;
+    for (const cJSON* element = first; element; element = element->next, ++index)
+    {
+        if (!cJSON_IsString(element))
+        {
+            fail(elementPath(list, index), "must be a string");
+        }
+        strings.add(lang::String(element->valuestring));
+    }
+    return strings;
+}
+
+void packTexts(const cJSON* chunk, const lang::String& where, ResourceFileWriter& writer)
+{
+    onlyMembers(chunk, where, {"tag", "version", "locales", "ids", "groups"});
+    TextChunk texts;
+    texts.locales = stringArray(arrayMember(chunk, "locales", where), memberPath(where, "locales"));
+    texts.ids = stringArray(arrayMember(chunk, "ids", where), memberPath(where, "ids"));
+    const lang::String list = memberPath(where, "groups");
+    int index = 0;
+    for (const cJSON* group = arrayMember(chunk, "groups", where); group; group = group->next, ++index)
+    {
+        const lang::String at = elementPath(list, index);
+        if (!cJSON_IsArray(group))
+        {
+            fail(at, "must be an array");
+        }
+        texts.groups.add(stringArray(group->child, at));
+    }
+    writer.add(texts);
+}
+
 void packChunk(const cJSON* chunk, const lang::String& where, ResourceFileWriter& writer)
 {
     const int tag = tagOf(chunk, where);
@@ -316,6 +352,10 @@ void packChunk(const cJSON* chunk, const lang::String& where, ResourceFileWriter
     else if (tag == ResourceFile::TAG_COMP && CompoSpriteChunk::readsVersion(version))
     {
         packComposites(chunk, version, where, writer);
+    }
+    else if (tag == ResourceFile::TAG_TEXT && version == TextChunk::VERSION)
+    {
+        packTexts(chunk, where, writer);
     }
     else
     {
@@ -437,6 +477,29 @@ cJSON* compositesJson(const CompoSpriteChunk& composites, int version)
     return chunk;
 }
 
+cJSON* stringsJson(const lang::Array<lang::String>& strings)
+{
+    cJSON* const array = cJSON_CreateArray();
+    for (const lang::String& text : strings)
+    {
+        cJSON_AddItemToArray(array, cJSON_CreateString(text.c_str()));
+    }
+    return array;
+}
+
+cJSON* textsJson(const TextChunk& texts)
+{
+    cJSON* const chunk = newChunk(ResourceFile::TAG_TEXT, TextChunk::VERSION);
+    cJSON_AddItemToObject(chunk, "locales", stringsJson(texts.locales));
+    cJSON_AddItemToObject(chunk, "ids", stringsJson(texts.ids));
+    cJSON* const groups = cJSON_AddArrayToObject(chunk, "groups");
+    for (const lang::Array<lang::String>& group : texts.groups)
+    {
+        cJSON_AddItemToArray(groups, stringsJson(group));
+    }
+    return chunk;
+}
+
 // The description of a body that the readers read, or null for a tag and version they skip.
 cJSON* bodyJson(int tag, int version, io::DataInput& in)
 {
@@ -461,12 +524,10 @@ cJSON* bodyJson(int tag, int version, io::DataInput& in)
     return nullptr;
 }
 
-cJSON* rawJson(int tag, int version, io::DataInput& in, int size)
+cJSON* rawJson(int tag, int version, const lang::Array<unsigned char>& body)
 {
     static const char DIGITS[] = "0123456789abcdef";
-    lang::Array<unsigned char> body;
-    body.resize(size);
-    in.readFully(body.data(), size);
+    const int size = body.size();
     lang::Array<char> hex;
     hex.resize(2 * size + 1);
     for (int i = 0; i < size; ++i)
@@ -481,7 +542,8 @@ cJSON* rawJson(int tag, int version, io::DataInput& in, int size)
 }
 
 // The one body of a file without the magic: a sprite sheet's or a font's, whichever reads up to the
-// end of the file, else the first that reads at all.
+// end of the file, else texts in the legacy text layout the writer makes, else the first body that
+// reads at all.
 cJSON* legacyJson(const void* data, int size, const lang::String& path)
 {
     cJSON* found = nullptr;
@@ -517,6 +579,12 @@ cJSON* legacyJson(const void* data, int size, const lang::String& path)
             break;
         }
     }
+    TextChunk texts;
+    if (!exact && texts.readLegacy(data, size))
+    {
+        cJSON_Delete(found);
+        return textsJson(texts);
+    }
     if (!found)
     {
         std::rethrow_exception(sheetError);
@@ -537,7 +605,14 @@ cJSON* chunksJson(ResourceFile& file)
         {
             // A body that runs past the end is what the readers skip: the bytes up to the end.
             const int size = header.size - 2 < file.available() ? header.size - 2 : file.available();
-            body = rawJson(header.tag, version, in, size);
+            lang::Array<unsigned char> bytes;
+            bytes.resize(size);
+            in.readFully(bytes.data(), size);
+            // The texts come out spelt out only in the form the writer makes; the rest as the bytes.
+            TextChunk texts;
+            const bool spelt = header.tag == ResourceFile::TAG_TEXT && version == TextChunk::VERSION &&
+                               texts.read(bytes.data(), size);
+            body = spelt ? textsJson(texts) : rawJson(header.tag, version, bytes);
         }
         cJSON_AddItemToArray(tree.root(), body);
     }

@@ -74,13 +74,23 @@ bool ResourceFile::readHeader(LengthCheck check)
 
 bool ResourceFile::nextChunk(Chunk& chunk)
 {
+    return nextHeader(chunk, 2);
+}
+
+bool ResourceFile::nextSubChunk(Chunk& chunk)
+{
+    return nextHeader(chunk, 0);
+}
+
+bool ResourceFile::nextHeader(Chunk& chunk, int smallestSize)
+{
     if (m_in.available() <= 0)
     {
         return false;
     }
     chunk.tag = m_in.readInt();
     chunk.size = m_in.readInt();
-    if (chunk.size < 2)
+    if (chunk.size < smallestSize)
     {
         lang::throwError(malformed());
     }

@@ -61,6 +61,9 @@ public:
     // The header of the next chunk or sub-chunk; false at the end of the data. Sizes below 2 (negative
     // ones among them) are refused, so the walk never moves backwards.
     bool nextChunk(Chunk& chunk);
+    // The header of the next sub-chunk of a "TEXT" chunk, which has no version, so only negative sizes
+    // are refused.
+    bool nextSubChunk(Chunk& chunk);
     // Moves forward by count bytes, at most to the end.
     void skip(int count);
 
@@ -109,6 +112,8 @@ public:
     io::IOException malformed() const;
 
 private:
+    bool nextHeader(Chunk& chunk, int smallestSize);
+
     io::ByteArrayInputStream m_bytes;
     io::DataInputStream m_in;
     lang::String m_path;

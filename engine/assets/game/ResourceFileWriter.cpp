@@ -4,6 +4,7 @@
 #include "game/FontChunk.h"
 #include "game/ResourceFile.h"
 #include "game/SpriteSheetChunk.h"
+#include "game/TextChunk.h"
 #include "io/ByteArrayOutputStream.h"
 #include "io/DataOutputStream.h"
 #include "io/IOException.h"
@@ -39,6 +40,14 @@ void ResourceFileWriter::add(const CompoSpriteChunk& chunk, int version)
     io::DataOutputStream out(&body);
     chunk.write(out, version);
     add(ResourceFile::TAG_COMP, version, body.bytes().data(), body.size());
+}
+
+void ResourceFileWriter::add(const TextChunk& chunk)
+{
+    io::ByteArrayOutputStream body(256);
+    io::DataOutputStream out(&body);
+    chunk.write(out);
+    add(ResourceFile::TAG_TEXT, TextChunk::VERSION, body.bytes().data(), body.size());
 }
 
 void ResourceFileWriter::add(int tag, int version, const void* body, int size)
@@ -85,7 +94,20 @@ void ResourceFileWriter::writeLegacy(io::OutputStream& target) const
     {
         throw io::IOException(lang::Format("A legacy resource file needs a chunk"));
     }
-    target.write(m_chunks[0].body.data(), m_chunks[0].body.size());
+    const Chunk& first = m_chunks[0];
+    if (first.tag != ResourceFile::TAG_TEXT || first.version != TextChunk::VERSION)
+    {
+        target.write(first.body.data(), first.body.size());
+        return;
+    }
+    TextChunk text;
+    if (!text.read(first.body.data(), first.body.size()))
+    {
+        throw io::IOException(
+            lang::Format("A legacy text file needs a TEXT chunk of locales, IDs and groups"));
+    }
+    io::DataOutputStream out(&target);
+    text.writeLegacy(out);
 }
 
 void ResourceFileWriter::writeCount(io::DataOutputStream& out, int count)

@@ -14,9 +14,11 @@ namespace game
 class CompoSpriteChunk;
 class FontChunk;
 class SpriteSheetChunk;
+class TextChunk;
 
 // Builds a chunked resource file as the readers read it: the header and the chunks in the order they
-// were added, or, in the legacy layout of sprite sheets and fonts, the first chunk's body alone.
+// were added, or the first chunk alone in its legacy layout: the body of a sprite sheet or a font, or
+// the legacy text layout of a "TEXT" chunk.
 class ResourceFileWriter
 {
 public:
@@ -28,6 +30,9 @@ public:
     void add(const FontChunk& chunk);
     // A "COMP" chunk of version 1 or 2; io::IOException for another version.
     void add(const CompoSpriteChunk& chunk, int version);
+    // A "TEXT" chunk of version 1. Its sub-chunks run to the end of the file as the text readers walk
+    // it, so it is the last chunk of a text file. The chunk's own refusals pass.
+    void add(const TextChunk& chunk);
     // A chunk of any tag and version with the body as given, which follows the version field; a negative
     // size is an empty body.
     void add(int tag, int version, const void* body, int size);
@@ -36,7 +41,9 @@ public:
 
     // The header, its length word counting the bytes after it, then every chunk.
     void write(io::OutputStream& out) const;
-    // The first chunk's body without header, tag, size or version; io::IOException without a chunk.
+    // The first chunk without header, tag, size or version: its body, or for a "TEXT" chunk of version 1
+    // the legacy text layout. io::IOException without a chunk, and for a text chunk not in the form
+    // TextChunk writes or that the legacy layout cannot hold.
     void writeLegacy(io::OutputStream& out) const;
 
     // A record count as its 16-bit field; io::IOException past 32767, which a reader would take for none.

@@ -71,6 +71,24 @@ TEST(ResourceDescription, LegacyFilesAreTheBodyThatReadsToTheEnd)
     EXPECT_EQ(compactDump(trailing).substr(0, 40), sheet.substr(0, 40));
 }
 
+TEST(ResourceDescription, TextsComeBackSpeltOutChunkedAndLegacy)
+{
+    const std::string chunk = "{\"tag\":\"TEXT\",\"version\":1,\"locales\":[\"en_EN\",\"de_DE\"],"
+                              "\"ids\":[\"HELLO\",\"BYE\"],\"groups\":[[\"Hello\",\"Bye\"],[\"Hallo\","
+                              "\"Tsch\u00fcss\"]]}";
+    const std::string chunked = "{\"legacy\":false,\"chunks\":[" + chunk + "]}";
+    const std::string legacy = "{\"legacy\":true,\"chunks\":[" + chunk + "]}";
+    const std::string packed = pack(chunked);
+    EXPECT_EQ(packed.substr(8, 4), "TEXT");
+    EXPECT_EQ(pack(compactDump(packed)), packed);
+    EXPECT_EQ(pack(compactDump(pack(legacy))), pack(legacy));
+    EXPECT_EQ(compactDump(pack(legacy)).substr(0, 14), "{\"legacy\":true");
+    // Sub-chunks beyond the writer's form come out as the bytes.
+    const std::string extra =
+        "LU4M" + bigEndian(18, 4) + "TEXT" + bigEndian(10, 4) + bigEndian(1, 2) + "LIDS" + bigEndian(0, 4);
+    EXPECT_NE(compactDump(extra).find("\"hex\":\"4c49445300000000\""), std::string::npos);
+}
+
 TEST(ResourceDescription, DumpPassesTheReadersErrors)
 {
     const std::string truncated = "SPRT" + bigEndian(10, 4) + bigEndian(1, 2) + bigEndian(5, 2) + "ab";
@@ -134,6 +152,11 @@ TEST(ResourceDescription, PackNamesTheFirstFault)
          "chunks[0].sprites[0].py: must be an integer from -32768 to 32767"},
         {"{\"chunks\":[{\"tag\":\"SPRT\",\"version\":1,\"image\":7,\"sprites\":[]}]}",
          "chunks[0].image: must be a string"},
+        {"{\"chunks\":[{\"tag\":\"TEXT\",\"version\":1,\"locales\":[\"en_EN\"],\"ids\":[\"A\",1],"
+         "\"groups\":[]}]}",
+         "chunks[0].ids[1]: must be a string"},
+        {"{\"chunks\":[{\"tag\":\"TEXT\",\"version\":1,\"locales\":[],\"ids\":[],\"groups\":[\"a\"]}]}",
+         "chunks[0].groups[0]: must be an array"},
         {"{\"chunks\":[{\"tag\":\"FONT\",\"version\":1,\"image\":\"f\",\"leading\":0,\"tracking\":0,"
          "\"glyphs\":"
          "[{\"code\":65536,\"x\":0,\"y\":0,\"w\":0,\"h\":0,\"baseline\":0}]}]}",

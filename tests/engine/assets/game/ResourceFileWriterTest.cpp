@@ -5,6 +5,7 @@
 #include "game/ResourceFile.h"
 #include "game/ResourceFileWriter.h"
 #include "game/SpriteSheetChunk.h"
+#include "game/TextChunk.h"
 #include "io/ByteArrayOutputStream.h"
 #include "io/IOException.h"
 #include "support/ErrorMessage.h"
@@ -112,6 +113,107 @@ TEST(ResourceFileWriter, RefusesWhatTheFieldsCannotHold)
     writer.add(longName);
     writer.add(manySprites);
     EXPECT_EQ(writer.chunkCount(), 2);
+}
+
+game::TextChunk textChunk(std::initializer_list<const char*> locales, std::initializer_list<const char*> ids,
+                          std::initializer_list<std::initializer_list<const char*>> groups)
+{
+    game::TextChunk chunk;
+    for (const char* locale : locales)
+    {
+        chunk.locales.add(locale);
+    }
+    for (const char* id : ids)
+    {
+        chunk.ids.add(id);
+    }
+    for (const std::initializer_list<const char*>& texts : groups)
+    {
+        lang::Array<lang::String> group;
+        for (const char* entry : texts)
+        {
+            group.add(entry);
+        }
+        chunk.groups.add(group);
+    }
+    return chunk;
+}
+
+TEST(ResourceFileWriter, WritesTextsAsSubChunksAndInTheLegacyLayout)
+{
+    game::ResourceFileWriter writer;
+    writer.add(textChunk({"en_EN", "de_DE"}, {"A", "BB"}, {{"one", "two"}, {"eins", ""}}));
+
+    const std::string ldat = bigEndian(2, 2) + text("en_EN") + text("de_DE");
+    const std::string lids = bigEndian(2, 2) + text("A") + text("BB");
+    const std::string english = text("one") + text("two");
+    const std::string german = text("eins") + text("");
+    const std::string body = "LDAT" + bigEndian(static_cast<long long>(ldat.size()), 4) + ldat + "LIDS" +
+                             bigEndian(static_cast<long long>(lids.size()), 4) + lids + "TXGP" +
+                             bigEndian(static_cast<long long>(english.size()), 4) + english + "TXGP" +
+                             bigEndian(static_cast<long long>(german.size()), 4) + german;
+    const std::string chunk = "TEXT" + bigEndian(2 + body.size(), 4) + bigEndian(1, 2) + body;
+    EXPECT_EQ(bytesOf(writer), "LU4M" + bigEndian(static_cast<long long>(chunk.size()), 4) + chunk);
+
+    // Each group offset counts from the end of its own field to the group's first text.
+    const std::string block = std::string(1, '\x02') + text("en_EN") + text("de_DE");
+    EXPECT_EQ(bytesOf(writer, true),
+              std::string(1, '\0') + bigEndian(static_cast<long long>(block.size()), 4) + block + lids +
+                  bigEndian(4, 4) + bigEndian(static_cast<long long>(english.size()), 4) + english + german);
+
+    game::TextChunk back;
+    const std::string legacy = bytesOf(writer, true);
+    ASSERT_TRUE(back.readLegacy(legacy.data(), static_cast<int>(legacy.size())));
+    EXPECT_EQ(back.groups[1][0], "eins");
+    ASSERT_TRUE(back.read(body.data(), static_cast<int>(body.size())));
+    EXPECT_EQ(back.ids[1], "BB");
+    EXPECT_FALSE(back.read(body.data(), static_cast<int>(body.size()) - 1));
+}
+
+TEST(ResourceFileWriter, RefusesTextsTheReadersCannotRead)
+{
+    struct Case
+    {
+        const char* what;
+        game::TextChunk chunk;
+        bool legacy;
+        const char* error;
+    };
+    game::TextChunk manyLocales;
+    manyLocales.locales.resize(256);
+    manyLocales.ids.add("A");
+    manyLocales.groups.resize(256);
+    for (lang::Array<lang::String>& group : manyLocales.groups)
+    {
+        group.add("a");
+    }
+    const Case cases[] = {
+        {"more groups than locales", textChunk({"en_EN"}, {"A"}, {{"a"}, {"b"}}), false,
+         "2 text groups for 1 locales"},
+        {"groups without IDs", textChunk({"en_EN"}, {}, {{}}), false,
+         "Text groups need at least one text ID"},
+        {"a short group", textChunk({"en_EN", "de_DE"}, {"A", "B"}, {{"a", "b"}, {"c"}}), false,
+         "Text group 1 (de_DE) holds 1 texts for 2 IDs"},
+        {"a legacy locale without group", textChunk({"en_EN", "de_DE"}, {"A"}, {{"a"}}), true,
+         "A legacy text file needs a text group for each of its 2 locales"},
+        {"too many legacy locales", manyLocales, true, "256 locales do not fit a legacy text file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(test::errorOf<io::IOException>(
+                      [&]
+                      {
+                          game::ResourceFileWriter writer;
+                          writer.add(c.chunk);
+                          bytesOf(writer, c.legacy);
+                      }),
+                  c.error);
+    }
+    // A locale past the last group is what a file may hold: its texts are simply absent.
+    game::ResourceFileWriter writer;
+    writer.add(textChunk({"en_EN", "de_DE", "fr_FR"}, {"A"}, {{"a"}, {"b"}}));
+    EXPECT_EQ(writer.chunkCount(), 1);
 }
 
 } // namespace
