@@ -37,11 +37,7 @@ void writeSubChunk(io::DataOutputStream& out, int tag, const io::ByteArrayOutput
 // False for a negative count, which the writer never makes.
 bool readCounted(io::DataInput& in, int count, lang::Array<lang::String>& strings)
 {
-    strings.clear();
-    for (int i = 0; i < count; ++i)
-    {
-        strings.add(in.readUTF());
-    }
+    strings = TextChunk::readStrings(in, count);
     return count >= 0;
 }
 
@@ -127,6 +123,16 @@ void TextChunk::writeLegacy(io::DataOutputStream& out) const
         writeStrings(textsOut, groups[k]);
     }
     out.write(texts.bytes().data(), texts.size());
+}
+
+lang::Array<lang::String> TextChunk::readStrings(io::DataInput& in, int count)
+{
+    lang::Array<lang::String> strings;
+    for (int i = 0; i < count; ++i)
+    {
+        strings.add(in.readUTF());
+    }
+    return strings;
 }
 
 bool TextChunk::read(const void* body, int size)

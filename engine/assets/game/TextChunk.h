@@ -5,8 +5,9 @@
 
 namespace io
 {
+class DataInput;
 class DataOutputStream;
-}
+} // namespace io
 
 namespace game
 {
@@ -38,6 +39,9 @@ public:
     bool read(const void* body, int size);
     // The same for a file in the legacy layout.
     bool readLegacy(const void* data, int size);
+
+    // count strings; none for a count of 0 or less.
+    static lang::Array<lang::String> readStrings(io::DataInput& in, int count);
 };
 
 } // namespace game
