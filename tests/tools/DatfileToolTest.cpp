@@ -57,6 +57,8 @@ const char* const COMP1 = R"({"tag": "COMP", "version": 1, "composites": [
 const char* const COMP2 = R"({"tag": "COMP", "version": 2, "composites": [
     {"name": "button", "parts": [{"sprite": "ball", "x": 3, "y": 4}],
      "extra": [{"name": "glow", "a": 1, "b": -2}]}]})";
+const char* const TEXTS = R"({"tag": "TEXT", "version": 1, "locales": ["en_EN", "de_DE"], "ids": ["A", "B"],
+    "groups": [["a", "b"], ["\u00e4", ""]]})";
 const char* const RAW = R"({"tag": "TEXT", "version": 1, "hex": "4c4441540000000400010000"})";
 
 TEST_F(DatfileTool, PackDumpAndPackAgainGiveTheSameBytes)
@@ -70,6 +72,8 @@ TEST_F(DatfileTool, PackDumpAndPackAgainGiveTheSameBytes)
                                "," + RAW + "]}");
     expectRoundTrip("legacy-sheet", std::string(R"({"legacy": true, "chunks": [)") + SHEET + "]}");
     expectRoundTrip("legacy-font", std::string(R"({"legacy": true, "chunks": [)") + FONT + "]}");
+    expectRoundTrip("texts", std::string(R"({"chunks": [)") + SHEET + "," + TEXTS + "]}");
+    expectRoundTrip("legacy-texts", std::string(R"({"legacy": true, "chunks": [)") + TEXTS + "]}");
 }
 
 TEST_F(DatfileTool, RefusedInputExitsWithTheMessage)
@@ -163,6 +167,61 @@ TEST_F(DatfileTool, RenderDrawsWhereTheAnchorsPutASpriteAndAString)
                   temp.file("x.png")),
               1);
     EXPECT_EQ(errors, "datfile: --at needs two numbers as A,B: nan,1\n");
+}
+
+TEST_F(DatfileTool, RenderDrawsTheTextOfAnIdInTheLocaleOrTheIdItself)
+{
+    // The font of a red 10-wide A and a green 12-wide B beside the page, the texts in a folder of their own.
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < 24; ++y)
+    {
+        for (int x = 0; x < 32; ++x)
+        {
+            const bool red = x < 10 && y < 22;
+            const bool green = x >= 16 && x < 28 && y < 15;
+            const unsigned char pixel[4] = {static_cast<unsigned char>(red ? 255 : 0),
+                                            static_cast<unsigned char>(green ? 255 : 0), 0,
+                                            static_cast<unsigned char>(red || green ? 255 : 0)};
+            pixels.insert(pixels.end(), pixel, pixel + 4);
+        }
+    }
+    const std::string font = temp.write("fonts/font.json", R"({"chunks": [
+        {"tag": "FONT", "version": 1, "image": "font.png", "leading": 0, "tracking": 1, "glyphs": [
+        {"code": 65, "x": 0, "y": 0, "w": 10, "h": 22, "baseline": 20},
+        {"code": 66, "x": 16, "y": 0, "w": 12, "h": 15, "baseline": 10}]}]})");
+    tools::PngFile::write(temp.file("fonts/font.png"), 32, 24, pixels.data());
+    ASSERT_EQ(run("pack " + font + " " + temp.file("fonts/FONT_1.dat")), 0) << errors;
+    const std::string texts = temp.write("Common/texts.json", R"({"chunks": [
+        {"tag": "TEXT", "version": 1, "locales": ["en_EN", "de_DE"], "ids": ["GREET"],
+         "groups": [["AB"], ["BA"]]}]})");
+    ASSERT_EQ(run("pack " + texts + " " + temp.file("Common/localization.dat")), 0) << errors;
+    const std::string options = " --texts " + temp.file("Common/localization.dat") +
+                                " --at 50,60 --canvas 160,90 --out " + temp.file("text.png");
+
+    ASSERT_EQ(run("render " + temp.file("fonts/FONT_1.dat") + " --locale de_DE --id GREET" + options), 0)
+        << errors;
+    const test::Picture german = test::Picture::fromPng(temp.file("text.png"));
+    EXPECT_EQ(german.boxOf({0, 255, 0, 255}), (test::Picture::Box{50, 70, 12, 15}));
+    EXPECT_EQ(german.boxOf({255, 0, 0, 255}), (test::Picture::Box{63, 60, 10, 22}));
+
+    ASSERT_EQ(run("render " + temp.file("fonts/FONT_1.dat") + " --locale en_EN --id GREET" + options), 0)
+        << errors;
+    EXPECT_EQ(test::Picture::fromPng(temp.file("text.png")).boxOf({255, 0, 0, 255}),
+              (test::Picture::Box{50, 60, 10, 22}));
+
+    // An id the file lacks shows itself: three As.
+    ASSERT_EQ(run("render " + temp.file("fonts/FONT_1.dat") + " --locale en_EN --id AAA" + options), 0)
+        << errors;
+    const test::Picture missing = test::Picture::fromPng(temp.file("text.png"));
+    EXPECT_EQ(missing.boxOf({255, 0, 0, 255}), (test::Picture::Box{50, 60, 32, 22}));
+    EXPECT_EQ(missing.count({0, 255, 0, 255}), 0);
+
+    EXPECT_EQ(run("render " + temp.file("fonts/FONT_1.dat") + " --locale fr_FR --id GREET" + options), 1);
+    EXPECT_EQ(
+        errors,
+        "datfile: Trying to load TextGroup for language not present in data file. Language: \"fr_FR\"\n");
+    EXPECT_EQ(run("render " + temp.file("fonts/FONT_1.dat") + " --id GREET" + options), 1);
+    EXPECT_EQ(errors, "datfile: --texts and --locale go together with --id\n");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-// datfile: packs chunked resource files (sprite sheets, fonts, composite sprites) from a JSON
-// description, dumps them back, and draws a sprite or a string of one.
+// datfile: packs chunked resource files (sprite sheets, fonts, composite sprites, localised texts) from
+// a JSON description, dumps them back, and draws a sprite or a string of one.
 //
 //   datfile pack IN.json OUT.dat
 //   datfile dump IN.dat
-//   datfile render IN.dat (--sprite NAME | --text TEXT) --at X,Y [--anchor V,H] [--size W,H]
-//                  --canvas W,H --out OUT.png
+//   datfile render IN.dat (--sprite NAME | --text TEXT | --texts FILE --locale CODE --id TEXTID)
+//                  --at X,Y [--anchor V,H] [--size W,H] --canvas W,H --out OUT.png
 //
 // render loads the file as the game does, through the host over JNI (the images it names lie beside it),
 // draws on a headless OpenGL ES 1.1 pbuffer cleared to transparent black and writes the frame as an RGBA
@@ -18,11 +18,13 @@
 #include "game/Anchor.h"
 #include "game/BitmapFont.h"
 #include "game/ResourceDescription.h"
+#include "game/Resources.h"
 #include "game/SpriteSheet.h"
 #include "gr/Context.h"
 #include "gr/EGL_Context.h"
 #include "gr/RenderState2D.h"
 #include "io/ByteArrayOutputStream.h"
+#include "io/PathName.h"
 #include "lang/Throwable.h"
 
 #include <GLES/gl.h>
@@ -51,12 +53,13 @@ public:
 const char* const USAGE =
     "usage: datfile pack IN.json OUT.dat\n"
     "       datfile dump IN.dat\n"
-    "       datfile render IN.dat (--sprite NAME | --text TEXT) --at X,Y [--anchor V,H] [--size W,H]\n"
-    "                      --canvas W,H --out OUT.png\n"
+    "       datfile render IN.dat (--sprite NAME | --text TEXT | --texts FILE --locale CODE --id TEXTID)\n"
+    "                      --at X,Y [--anchor V,H] [--size W,H] --canvas W,H --out OUT.png\n"
     "  pack    writes the resource file that a JSON description makes\n"
     "  dump    prints the JSON description of a resource file as the readers read it\n"
-    "  render  draws one sprite of a sprite sheet (--size stretches it) or one string of a font at X,Y,\n"
-    "          placed by the anchor words (default TOP,LEFT), on a transparent W x H canvas\n";
+    "  render  draws one sprite of a sprite sheet (--size stretches it), one string of a font, or with\n"
+    "          that font the text of an id in a localised text file (the id itself when the file lacks\n"
+    "          it) at X,Y, placed by the anchor words (default TOP,LEFT), on a transparent W x H canvas\n";
 
 std::string readAll(const std::string& name)
 {
@@ -106,7 +109,10 @@ struct Drawing
 {
     std::string file;
     bool sprite = false;
+    // A text id of the texts file when it is given, else the sprite name or the string.
     std::string what;
+    std::string texts;
+    std::string locale;
     float x = 0.0f;
     float y = 0.0f;
     game::Anchor anchor = {game::Anchor::TOP, game::Anchor::LEFT};
@@ -158,11 +164,19 @@ Drawing parseDrawing(const std::vector<std::string>& args)
         }
         const std::string& option = args[i];
         const std::string& value = args[i + 1];
-        if ((option == "--sprite" || option == "--text") && !named)
+        if ((option == "--sprite" || option == "--text" || option == "--id") && !named)
         {
             drawing.sprite = option == "--sprite";
             drawing.what = value;
             named = true;
+        }
+        else if (option == "--texts" && drawing.texts.empty())
+        {
+            drawing.texts = value;
+        }
+        else if (option == "--locale" && drawing.locale.empty())
+        {
+            drawing.locale = value;
         }
         else if (option == "--at")
         {
@@ -203,7 +217,12 @@ Drawing parseDrawing(const std::vector<std::string>& args)
     }
     if (!named || !at || !canvas || drawing.out.empty())
     {
-        throw ToolError("render needs --sprite or --text, --at, --canvas and --out");
+        throw ToolError("render needs --sprite, --text or --id, --at, --canvas and --out");
+    }
+    const bool localised = !drawing.texts.empty() || !drawing.locale.empty();
+    if (localised && (drawing.sprite || drawing.texts.empty() || drawing.locale.empty()))
+    {
+        throw ToolError("--texts and --locale go together with --id");
     }
     if (drawing.sized && !drawing.sprite)
     {
@@ -238,9 +257,28 @@ private:
     std::string m_path;
 };
 
-void draw(gr::Context* context, const Drawing& drawing, const lang::String& asset)
+// The text of the id in the locale, drawn as the game draws it: through a registry holding the text file
+// and the font.
+void drawLocalised(gr::Context* context, const Drawing& drawing, const lang::String& font,
+                   const lang::String& texts)
 {
-    if (drawing.sprite)
+    const lang::Ptr<game::Resources> resources = new game::Resources(context);
+    resources->createTextGroupSet(texts, false);
+    const lang::String setName = io::PathName(texts).baseName();
+    resources->loadLocale(setName, drawing.locale.c_str());
+    resources->useLocale(drawing.locale.c_str());
+    resources->createBitmapFont(font, false);
+    resources->useFont(io::PathName(font).baseName());
+    resources->drawString(setName, drawing.what.c_str(), drawing.x, drawing.y, drawing.anchor);
+}
+
+void draw(gr::Context* context, const Drawing& drawing, const lang::String& asset, const lang::String& texts)
+{
+    if (!drawing.texts.empty())
+    {
+        drawLocalised(context, drawing, asset, texts);
+    }
+    else if (drawing.sprite)
     {
         const lang::Ptr<game::SpriteSheet> sheet = new game::SpriteSheet(context, asset);
         const game::Sprite* const sprite = sheet->getSprite(drawing.what.c_str());
@@ -282,6 +320,29 @@ std::vector<unsigned char> readFrame(int width, int height)
     return topDown;
 }
 
+// The deepest folder that holds the file and, when given, the texts file.
+std::filesystem::path servedFolder(const std::filesystem::path& file, const std::filesystem::path& texts)
+{
+    std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    if (texts.empty())
+    {
+        return folder;
+    }
+    const std::filesystem::path other = std::filesystem::absolute(texts).lexically_normal().parent_path();
+    folder = folder.lexically_normal();
+    while (!other.lexically_relative(folder).empty() && *other.lexically_relative(folder).begin() == "..")
+    {
+        folder = folder.parent_path();
+    }
+    return folder;
+}
+
+// The name under which the host serves a file of the folder.
+std::string assetName(const std::filesystem::path& file, const std::filesystem::path& folder)
+{
+    return std::filesystem::absolute(file).lexically_normal().lexically_relative(folder).generic_string();
+}
+
 void render(const Drawing& drawing)
 {
     const std::filesystem::path file(drawing.file);
@@ -294,10 +355,16 @@ void render(const Drawing& drawing)
     {
         throw ToolError("no OpenGL ES 1.1 surface: " + surface.error());
     }
+    const std::filesystem::path texts(drawing.texts);
+    if (!drawing.texts.empty() && !std::filesystem::is_regular_file(texts))
+    {
+        throw ToolError("cannot open " + drawing.texts);
+    }
     const DataFolder data;
-    // The host serves the file's folder, so the images it names beside it are found as the game finds them.
-    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
-    const tools::HostRenderer renderer(folder, data.path());
+    // The host serves the folder that holds the files, so the images they name beside them are found as
+    // the game finds them.
+    const std::filesystem::path folder = servedFolder(file, texts);
+    const tools::HostRenderer renderer(folder.string(), data.path());
     const tools::HostCall call(renderer);
     std::vector<unsigned char> frame;
     {
@@ -306,7 +373,8 @@ void render(const Drawing& drawing)
         const gr::Context::RenderScene scene(context.ptr());
         context->setRenderState2D(gr::RenderState2D());
         context->clear(0x00000000, true, true, false);
-        draw(context.ptr(), drawing, file.filename().string().c_str());
+        draw(context.ptr(), drawing, assetName(file, folder).c_str(),
+             drawing.texts.empty() ? lang::String() : lang::String(assetName(texts, folder).c_str()));
         frame = readFrame(drawing.canvasWidth, drawing.canvasHeight);
     }
     tools::PngFile::write(drawing.out, drawing.canvasWidth, drawing.canvasHeight, frame.data());
