@@ -6,6 +6,7 @@
 #include "game/CompoSprite.h"
 #include "game/FontChunk.h"
 #include "game/ResourceFileWriter.h"
+#include "game/Resources.h"
 #include "game/SpriteSheet.h"
 #include "game/SpriteSheetChunk.h"
 #include "gr/EGL_Context.h"
@@ -264,6 +265,28 @@ TEST_F(ResourceDrawingTest, GlyphsSitOnTheBaselineTheAnchorGives)
     clear();
     loaded->drawString(context.ptr(), "AB", 100, 60, {Anchor::BASELINE, Anchor::HCENTER});
     EXPECT_EQ(frame().drawn().left, 89);
+}
+
+TEST_F(ResourceDrawingTest, TheRegistryCapturesTheFrameAsASpriteAndClipsLaterDrawing)
+{
+    putPng("ui/red.png", 16, 8, [](int, int) { return RED; });
+    game::ResourceFileWriter writer;
+    writer.add(sheetChunk("red.png", {spriteRecord("s", 0, 0, 10, 7, 0, 0)}));
+    const lang::Ptr<game::Resources> resources = new game::Resources(context.ptr());
+    resources->createSpriteSheet(put("ui/red.dat", writer).c_str(), false);
+    resources->drawSprite("s", 30, 40, {Anchor::TOP, Anchor::LEFT});
+    resources->captureSprite("shot");
+    EXPECT_EQ(resources->getSpriteWidth("shot"), WIDTH);
+    EXPECT_EQ(resources->getSpriteHeight("shot"), HEIGHT);
+
+    clear();
+    resources->drawSprite("shot", 0, 0, {Anchor::TOP, Anchor::LEFT});
+    EXPECT_EQ(frame().boxOf(RED), (Picture::Box{30, 40, 10, 7}));
+    // Only the left 34 columns: the clip rectangle cuts the captured sprite.
+    clear();
+    resources->setClipRect(gr::Rect(0, 0, 34, HEIGHT));
+    resources->drawSprite("shot", 0, 0, {Anchor::TOP, Anchor::LEFT});
+    EXPECT_EQ(frame().boxOf(RED), (Picture::Box{30, 40, 4, 7}));
 }
 
 } // namespace
