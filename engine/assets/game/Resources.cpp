@@ -112,33 +112,116 @@ gr::Context* Resources::drawingContext(const char* operation) const
     return m_context;
 }
 
-// ---- Sprite sheets
+// ---- Filing sheets and sets, whose sprites the sprite-name registry holds
 
-SpriteSheet* Resources::createSpriteSheet(const lang::String& file, bool reload)
+namespace
+{
+
+const SpriteSheet::SpriteTable& spritesOf(const SpriteSheet& sheet)
+{
+    return sheet.getSprites();
+}
+
+const CompoSpriteSet::CompoSpriteTable& spritesOf(const CompoSpriteSet& set)
+{
+    return set.getCompoSprites();
+}
+
+int kindOf(const SpriteSheet&)
+{
+    return Resources::SpriteEntry::SPRITE;
+}
+
+int kindOf(const CompoSpriteSet&)
+{
+    return Resources::SpriteEntry::COMPOSITE;
+}
+
+// Hands each name of a sheet's or set's sprite table to each, with its sprite.
+template <class V, class H, class Each>
+void forEachSprite(const lang::Hashtable<lang::String, V, H>& table, Each each)
+{
+    for (lang::HashtableIterator<lang::String, V> it(table); it != lang::HashtableIterator<lang::String, V>();
+         ++it)
+    {
+        each(it.key(), it.value().ptr());
+    }
+}
+
+} // namespace
+
+template <class Holder>
+void Resources::fileHolder(Table<lang::Ptr<Holder>>& table, const lang::String& name, Holder* holder)
+{
+    const lang::Ptr<Holder> kept = holder;
+    unregisterSprites(table.get(name).ptr());
+    if (holder)
+    {
+        forEachSprite(spritesOf(*holder),
+                      [&](const lang::String& spriteName, lang::Object* sprite)
+                      {
+                          SpriteEntry& entry = m_spriteNames[spriteName];
+                          entry.kind = kindOf(*holder);
+                          entry.owner = name;
+                          entry.sprite = sprite;
+                      });
+    }
+    table.put(name, holder);
+}
+
+// Whoever holds a name now loses it too: names are removed without looking at their owner.
+template <class Holder> void Resources::unregisterSprites(const Holder* holder)
+{
+    if (!holder)
+    {
+        return;
+    }
+    forEachSprite(spritesOf(*holder), [this](const lang::String& spriteName, lang::Object*)
+                  { m_spriteNames.remove(spriteName); });
+}
+
+template <class Holder, class Make>
+Holder* Resources::createHolder(Table<lang::Ptr<Holder>>& table, const lang::String& file, bool reload,
+                                Make make)
 {
     const lang::String name = registryName(file);
-    SpriteSheet* const filed = m_spriteSheets.get(name).ptr();
+    Holder* const filed = table.get(name).ptr();
     if (!reload && filed)
     {
         return filed;
     }
-    const lang::Ptr<SpriteSheet> sheet =
-        new SpriteSheet(drawingContext("create a sprite sheet"), fullPath(file));
-    fileSheet(name, sheet.ptr());
-    return sheet.ptr();
+    // Built whole before anything is touched, so a loader's error leaves the registry as it was.
+    const lang::Ptr<Holder> made = make(fullPath(file));
+    fileHolder(table, name, made.ptr());
+    return made.ptr();
+}
+
+template <class Filed, class Before>
+void Resources::releaseFiled(Table<lang::Ptr<Filed>>& table, const lang::String& file, const char* line,
+                             Before before)
+{
+    const lang::String name = registryName(file);
+    if (!table.containsKey(name))
+    {
+        return;
+    }
+    lang::Debug::printf(line, file.c_str());
+    before(table.get(name).ptr());
+    table.remove(name);
+}
+
+// ---- Sprite sheets
+
+SpriteSheet* Resources::createSpriteSheet(const lang::String& file, bool reload)
+{
+    return createHolder(m_spriteSheets, file, reload,
+                        [this](const lang::String& path)
+                        { return new SpriteSheet(drawingContext("create a sprite sheet"), path); });
 }
 
 void Resources::addSpriteSheet(const lang::String& name, SpriteSheet* sheet)
 {
-    const lang::Ptr<SpriteSheet> kept = sheet;
-    fileSheet(name, sheet);
-}
-
-void Resources::fileSheet(const lang::String& name, SpriteSheet* sheet)
-{
-    unregisterSprites(m_spriteSheets.get(name).ptr());
-    registerSprites(sheet, name);
-    m_spriteSheets.put(name, sheet);
+    fileHolder(m_spriteSheets, name, sheet);
 }
 
 void Resources::captureSprite(const lang::String& name)
@@ -153,19 +236,13 @@ void Resources::captureSprite(const lang::String& name)
     const lang::Ptr<gr::Image> image = context->capture(nullptr);
     const lang::Ptr<SpriteSheet> sheet = new SpriteSheet(image.ptr());
     sheet->createSprite(name, 0, 0, image->width(), image->height(), 0, 0);
-    fileSheet(name, sheet.ptr());
+    fileHolder(m_spriteSheets, name, sheet.ptr());
 }
 
 void Resources::releaseSpriteSheet(const lang::String& file)
 {
-    const lang::String name = registryName(file);
-    if (!m_spriteSheets.containsKey(name))
-    {
-        return;
-    }
-    lang::Debug::printf("Releasing spritesheet %s\n", file.c_str());
-    unregisterSprites(m_spriteSheets.get(name).ptr());
-    m_spriteSheets.remove(name);
+    releaseFiled(m_spriteSheets, file, "Releasing spritesheet %s\n",
+                 [this](const SpriteSheet* sheet) { unregisterSprites(sheet); });
 }
 
 SpriteSheet* Resources::getSpriteSheet(const lang::String& name) const
@@ -183,40 +260,19 @@ SpriteSheet* Resources::findSpriteSheet(const lang::String& spriteName) const
 
 CompoSpriteSet* Resources::createCompoSpriteSet(const lang::String& file, bool reload)
 {
-    const lang::String name = registryName(file);
-    CompoSpriteSet* const filed = m_compoSpriteSets.get(name).ptr();
-    if (!reload && filed)
-    {
-        return filed;
-    }
-    const lang::Ptr<CompoSpriteSet> set = new CompoSpriteSet(fullPath(file), this);
-    fileCompoSpriteSet(name, set.ptr());
-    return set.ptr();
+    return createHolder(m_compoSpriteSets, file, reload,
+                        [this](const lang::String& path) { return new CompoSpriteSet(path, this); });
 }
 
 void Resources::addCompoSpriteSet(const lang::String& name, CompoSpriteSet* set)
 {
-    const lang::Ptr<CompoSpriteSet> kept = set;
-    fileCompoSpriteSet(name, set);
-}
-
-void Resources::fileCompoSpriteSet(const lang::String& name, CompoSpriteSet* set)
-{
-    unregisterSprites(m_compoSpriteSets.get(name).ptr());
-    registerSprites(set, name);
-    m_compoSpriteSets.put(name, set);
+    fileHolder(m_compoSpriteSets, name, set);
 }
 
 void Resources::releaseCompoSpriteSet(const lang::String& file)
 {
-    const lang::String name = registryName(file);
-    if (!m_compoSpriteSets.containsKey(name))
-    {
-        return;
-    }
-    lang::Debug::printf("Releasing spritesheet %s\n", file.c_str());
-    unregisterSprites(m_compoSpriteSets.get(name).ptr());
-    m_compoSpriteSets.remove(name);
+    releaseFiled(m_compoSpriteSets, file, "Releasing spritesheet %s\n",
+                 [this](const CompoSpriteSet* set) { unregisterSprites(set); });
 }
 
 CompoSpriteSet* Resources::getCompoSpriteSet(const lang::String& name) const
@@ -228,67 +284,6 @@ CompoSpriteSet* Resources::findCompoSpriteSet(const lang::String& spriteName) co
 {
     const SpriteEntry& entry = m_spriteNames.get(spriteName);
     return entry.kind == SpriteEntry::COMPOSITE ? m_compoSpriteSets.get(entry.owner).ptr() : nullptr;
-}
-
-// ---- The sprite-name registry
-
-void Resources::registerSprites(const SpriteSheet* sheet, const lang::String& owner)
-{
-    if (!sheet)
-    {
-        return;
-    }
-    using Iterator = lang::HashtableIterator<lang::String, lang::Ptr<Sprite>>;
-    for (Iterator it(sheet->getSprites()); it != Iterator(); ++it)
-    {
-        SpriteEntry& entry = m_spriteNames[it.key()];
-        entry.kind = SpriteEntry::SPRITE;
-        entry.owner = owner;
-        entry.sprite = it.value().ptr();
-    }
-}
-
-void Resources::registerSprites(const CompoSpriteSet* set, const lang::String& owner)
-{
-    if (!set)
-    {
-        return;
-    }
-    using Iterator = lang::HashtableIterator<lang::String, lang::Ptr<CompoSprite>>;
-    for (Iterator it(set->getCompoSprites()); it != Iterator(); ++it)
-    {
-        SpriteEntry& entry = m_spriteNames[it.key()];
-        entry.kind = SpriteEntry::COMPOSITE;
-        entry.owner = owner;
-        entry.sprite = it.value().ptr();
-    }
-}
-
-// Whoever holds a name now loses it too: names are removed without looking at their owner.
-void Resources::unregisterSprites(const SpriteSheet* sheet)
-{
-    if (!sheet)
-    {
-        return;
-    }
-    using Iterator = lang::HashtableIterator<lang::String, lang::Ptr<Sprite>>;
-    for (Iterator it(sheet->getSprites()); it != Iterator(); ++it)
-    {
-        m_spriteNames.remove(it.key());
-    }
-}
-
-void Resources::unregisterSprites(const CompoSpriteSet* set)
-{
-    if (!set)
-    {
-        return;
-    }
-    using Iterator = lang::HashtableIterator<lang::String, lang::Ptr<CompoSprite>>;
-    for (Iterator it(set->getCompoSprites()); it != Iterator(); ++it)
-    {
-        m_spriteNames.remove(it.key());
-    }
 }
 
 // ---- Sprites by name
@@ -384,7 +379,7 @@ BitmapFont* Resources::createBitmapFont(const lang::String& file, bool reload)
         return static_cast<BitmapFont*>(filed);
     }
     const lang::Ptr<BitmapFont> font = new BitmapFont(drawingContext("create a bitmap font"), fullPath(file));
-    dropCurrentFont(name);
+    dropCurrentFont(m_fonts.get(name).ptr());
     m_fonts.put(name, font.ptr());
     return font.ptr();
 }
@@ -396,19 +391,12 @@ IFont* Resources::createSystemFont(const lang::String&, bool)
 
 void Resources::releaseFont(const lang::String& file)
 {
-    const lang::String name = registryName(file);
-    if (!m_fonts.containsKey(name))
-    {
-        return;
-    }
-    lang::Debug::printf("Releasing font %s\n", file.c_str());
-    dropCurrentFont(name);
-    m_fonts.remove(name);
+    releaseFiled(m_fonts, file, "Releasing font %s\n", [this](const IFont* font) { dropCurrentFont(font); });
 }
 
-void Resources::dropCurrentFont(const lang::String& name)
+void Resources::dropCurrentFont(const IFont* font)
 {
-    if (m_font && m_fonts.get(name).ptr() == m_font)
+    if (m_font && font == m_font)
     {
         m_font = nullptr;
         m_fontName = lang::String();
@@ -444,13 +432,7 @@ TextGroupSet* Resources::createTextGroupSet(const lang::String& file, bool reloa
 
 void Resources::releaseTextGroupSet(const lang::String& file)
 {
-    const lang::String name = registryName(file);
-    if (!m_textGroupSets.containsKey(name))
-    {
-        return;
-    }
-    lang::Debug::printf("Releasing textgroupset %s\n", file.c_str());
-    m_textGroupSets.remove(name);
+    releaseFiled(m_textGroupSets, file, "Releasing textgroupset %s\n", [](const TextGroupSet*) {});
 }
 
 TextGroupSet* Resources::getTextGroupSet(const lang::String& name) const

@@ -231,14 +231,20 @@ private:
     gr::Context* drawingContext(const char* operation) const;
     IFont* currentFont(const char* operation) const;
     audio::AudioOutput* output(const char* operation) const;
-    void registerSprites(const SpriteSheet* sheet, const lang::String& owner);
-    void registerSprites(const CompoSpriteSet* set, const lang::String& owner);
-    void unregisterSprites(const SpriteSheet* sheet);
-    void unregisterSprites(const CompoSpriteSet* set);
-    void fileSheet(const lang::String& name, SpriteSheet* sheet);
-    void fileCompoSpriteSet(const lang::String& name, CompoSpriteSet* set);
-    // Clears the current font when it is the one filed under the name.
-    void dropCurrentFont(const lang::String& name);
+    // Files a sheet or set under the name: the names of the one it replaces go, its own come.
+    template <class Holder>
+    void fileHolder(Table<lang::Ptr<Holder>>& table, const lang::String& name, Holder* holder);
+    template <class Holder> void unregisterSprites(const Holder* holder);
+    // The sheet or set filed under the file's name unless reload; else one that make builds from the path.
+    template <class Holder, class Make>
+    Holder* createHolder(Table<lang::Ptr<Holder>>& table, const lang::String& file, bool reload, Make make);
+    // Removes what is filed under the file's name, after its diagnostic line and before(it); nothing else
+    // for a name never filed.
+    template <class Filed, class Before>
+    void releaseFiled(Table<lang::Ptr<Filed>>& table, const lang::String& file, const char* line,
+                      Before before);
+    // Clears the current font when it is this one.
+    void dropCurrentFont(const IFont* font);
     template <class Clip> Clip* fileClip(const lang::String& clipName, Clip* clip);
     void queue(int kind, const lang::String& first, const lang::String& second);
 
