@@ -13,7 +13,6 @@
 
 #include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 
 namespace
@@ -81,24 +80,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (known && first < written.groups.size())
         {
             // The last text of an ID listed twice is the one kept.
-            std::map<std::string, std::string> texts;
+            int distinct = 0;
             for (int i = 0; i < written.ids.size(); ++i)
             {
-                texts[written.ids[i].c_str()] = written.groups[first][i].c_str();
+                int last = i;
+                for (int j = i + 1; j < written.ids.size(); ++j)
+                {
+                    last = written.ids[j] == written.ids[i] ? j : last;
+                }
+                distinct += written.ids.indexOf(written.ids[i]) == i ? 1 : 0;
+                fuzz::require(group->get(written.ids[i]) == written.groups[first][last],
+                              "each ID has its text");
             }
-            fuzz::require(static_cast<size_t>(ids.size()) == texts.size(),
-                          "the group holds the writer's IDs");
-            for (const auto& text : texts)
-            {
-                fuzz::require(group->get(text.first.c_str()) == text.second.c_str(), "each ID has its text");
-            }
+            fuzz::require(ids.size() == distinct, "the group holds the writer's IDs");
         }
     }
     game::TextGroup* all = nullptr;
     if (count == locales.size() && !refused([&] { all = set->loadTextGroup("ALL"); }))
     {
-        fuzz::require(locales.size() == 0 || all == set->getTextGroup(locales[0]) ||
-                          (all == nullptr && refused([&] { set->getTextGroup(locales[0]); })),
+        fuzz::require(all ? all == set->getTextGroup(locales[0])
+                          : locales.size() == 0 || refused([&] { set->getTextGroup(locales[0]); }),
                       "ALL answers the first locale's group");
     }
     set->releaseTextGroup("ALL");
