@@ -142,7 +142,17 @@ TEST_F(ResourcesAudioTest, EveryAudioOperationNamesItselfWithoutAnOutput)
         SCOPED_TRACE(c.first);
         EXPECT_EQ(test::errorOf<lang::Exception>(c.second), c.first);
     }
+    audio::AudioInput* const input = sounds->createAudioInput(MONO16);
+    EXPECT_EQ(sounds->getAudioInput(), input);
+    sounds->startAudioInput();
+    sounds->stopAudioInput();
+    sounds->releaseAudioInput();
+    EXPECT_EQ(sounds->getAudioInput(), nullptr);
+
+    const lang::Ptr<audio::AudioOutput> first = sounds->createAudioOutput(STEREO16);
     startOutput();
+    EXPECT_NE(sounds->getAudioOutput(), first.ptr());
+    EXPECT_EQ(first->referenceCount(), 1);
     EXPECT_EQ(sounds->playAudio("unknown", 1, false, 0), -1);
     sounds->stopAudio("unknown");
     sounds->setMasterVolume(0.5f);
