@@ -12,11 +12,12 @@ TextGroup::~TextGroup() = default;
 
 const lang::String& TextGroup::get(const lang::String& id) const
 {
+    // A plain lookup, which never grows the table, so earlier references stay valid.
     if (!m_texts.containsKey(id))
     {
         m_texts.put(id, id);
     }
-    return m_texts[id];
+    return m_texts.get(id);
 }
 
 void TextGroup::getIDs(lang::Array<lang::String>& ids) const
