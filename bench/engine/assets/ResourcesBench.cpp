@@ -1,9 +1,10 @@
 // getSprite by name with 50 sheets of 100 sprites filed in the registry, beside lookups of the same names
 // in a std::unordered_map from name to sprite. Each iteration looks up every one of the 5,000 names once,
-// in an order that jumps between sheets.
+// in an order that jumps between sheets. The registry should stay within twice the map's time.
 #include "game/Resources.h"
 #include "game/SpriteSheet.h"
 #include "lang/Ptr.h"
+#include "support/Ratio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,5 +82,7 @@ void BM_UnorderedMapLookup(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(r.plainNames.size()));
 }
 BENCHMARK(BM_UnorderedMapLookup);
+
+const bench::Ratio ratio("BM_ResourcesGetSprite", "BM_UnorderedMapLookup", 2.0);
 
 } // namespace
