@@ -20,6 +20,9 @@ Localization* Localization::_instance = nullptr;
 
 Localization* Localization::Instance()
 {
+    // The sharing workers may be the first to ask.
+    static std::mutex creation;
+    const std::lock_guard<std::mutex> lock(creation);
     if (_instance == nullptr)
     {
         _instance = new Localization();

@@ -14,7 +14,7 @@ namespace gametest
 {
 
 // One call of an image's draw operations: where the quad went, and with which texture coordinates (the
-// textured form) or source rectangle (the other), and the 2D state's pivot at that moment.
+// textured form) or source rectangle (the other), and the 2D state's pivot and clip at that moment.
 struct Draw
 {
     std::string image;
@@ -31,6 +31,8 @@ struct Draw
     int srcH = 0;
     float pivotX = 0;
     float pivotY = 0;
+    // The 2D state's clip rectangle at that moment.
+    gr::Rect clip;
 };
 
 // A rendering context whose images record their draws in one log. An image file is the text
@@ -144,6 +146,7 @@ private:
         draw.h = h;
         draw.pivotX = m_context->getRenderState2D().pivot.x;
         draw.pivotY = m_context->getRenderState2D().pivot.y;
+        draw.clip = m_context->getRenderState2D().clipRect;
         return draw;
     }
 
