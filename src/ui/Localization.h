@@ -37,6 +37,8 @@ public:
     // The name followed by the region part of the active language ("Title" gives "Title_DE" for
     // de_DE), cached by the plain name until the next Init.
     const lang::String& GetLocalizedImageString(const lang::String& name);
+    // Null before Init.
+    const game::TextGroupSet* GetTextGroupSet() const { return m_textGroupSet; }
 
     static Localization* _instance;
 
