@@ -11,8 +11,12 @@
 #include "gr/Context.h"
 #include "io/FileInputStream.h"
 #include "lang/Exception.h"
+#include "lang/Throwable.h"
+#include "world/progress/Storage.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
+#include "ui/Localization.h"
+#include "ui/ResourceProxy.h"
 #include "ui/Scene.h"
 #include "ui/SceneManager.h"
 
@@ -86,7 +90,25 @@ GalleryApp* GalleryApp::Create(framework::OSInterface* os, gr::Context* context)
     zq::deriveScreenParameters(context->width(), context->height(), context->orientation());
     zq::selectAssetProfile(zq::GameParams::NativeScreenWidth, zq::GameParams::NativeScreenHeight);
     GalleryLayout* const layout = GalleryLayout::Load(s_layoutName, s_creationError);
-    return layout ? new GalleryApp(os, context, layout, *s_observer) : nullptr;
+    if (!layout)
+    {
+        return nullptr;
+    }
+    UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
+    proxy->Initialize(context, Storage::GetApplicationPath());
+    try
+    {
+        layout->LoadResources(*proxy);
+    }
+    catch (const lang::Throwable& error)
+    {
+        s_creationError = lang::String("loading the layout's resources: ") + error.getMessage().format();
+        delete proxy;
+        delete UI::Localization::Instance();
+        delete layout;
+        return nullptr;
+    }
+    return new GalleryApp(os, context, layout, *s_observer);
 }
 
 GalleryApp::GalleryApp(framework::OSInterface* os, gr::Context* context, GalleryLayout* layout,
@@ -111,6 +133,8 @@ GalleryApp::~GalleryApp()
 {
     delete UI::SceneManager::Instance();
     delete UI::Animator::Instance();
+    delete UI::ResourceProxy::Instance();
+    delete UI::Localization::Instance();
     delete m_layout;
 }
 

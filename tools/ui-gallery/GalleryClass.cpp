@@ -1,6 +1,12 @@
 #include "GalleryClass.h"
 
 #include "TappableWidget.h"
+#include "Containers/DataDictionary.h"
+#include "ui/Checkbox.h"
+#include "ui/HighlightLabelView.h"
+#include "ui/ImageView.h"
+#include "ui/LabelView.h"
+#include "ui/OutlineLabelView.h"
 #include "ui/View.h"
 
 namespace gallery
@@ -57,13 +63,64 @@ const KeyRule ViewKeys[] = {{"BackgroundColor", KeyRule::DICTIONARY, Channels},
                             {"Anchor", KeyRule::DICTIONARY, Anchor},
                             {nullptr, KeyRule::INTEGER, nullptr}};
 
+// ---- The keys of the image view, the checkbox and the labels, each list going on with its base's
+
+const KeyRule ImageViewKeys[] = {{"Background", KeyRule::STRING, nullptr},
+                                 {"Image", KeyRule::STRING, nullptr},
+                                 {"LocalizedImage", KeyRule::STRING, nullptr},
+                                 {"AutoResize", KeyRule::BOOL, nullptr},
+                                 {"AutoResizeW", KeyRule::BOOL, nullptr},
+                                 {"AutoResizeH", KeyRule::BOOL, nullptr},
+                                 {"DrawMode", KeyRule::STRING, nullptr},
+                                 {"Angle", KeyRule::NUMBER, nullptr},
+                                 {nullptr, KeyRule::INTEGER, ViewKeys}};
+const KeyRule CheckboxKeys[] = {{"CheckedImage", KeyRule::STRING, nullptr},
+                                {"UncheckedImage", KeyRule::STRING, nullptr},
+                                {nullptr, KeyRule::INTEGER, ImageViewKeys}};
+const KeyRule LabelKeys[] = {{"Font", KeyRule::STRING, nullptr},
+                             {"FontAnchorH", KeyRule::FONT_ANCHOR, nullptr},
+                             {"FontAnchorV", KeyRule::FONT_ANCHOR, nullptr},
+                             {"AutoResize", KeyRule::BOOL, nullptr},
+                             {"AutoResizeW", KeyRule::BOOL, nullptr},
+                             {"AutoResizeH", KeyRule::BOOL, nullptr},
+                             {"Text", KeyRule::STRING, nullptr},
+                             {"VersionText", KeyRule::STRING, nullptr},
+                             {"TitleText", KeyRule::STRING, nullptr},
+                             {"Wrapping", KeyRule::BOOL, nullptr},
+                             {nullptr, KeyRule::INTEGER, ViewKeys}};
+const KeyRule HighlightLabelKeys[] = {{"HilightFont", KeyRule::STRING, nullptr},
+                                      {nullptr, KeyRule::INTEGER, LabelKeys}};
+
+// A checkbox whose two pictures come from its settings.
+class GalleryCheckbox : public UI::Checkbox
+{
+public:
+    void Init(Containers::DataDictionary* settings) override
+    {
+        Checkbox::Init(settings);
+        for (const bool checked : {true, false})
+        {
+            const char* const key = checked ? "CheckedImage" : "UncheckedImage";
+            if (settings && settings->ContainsKey(key))
+            {
+                SetImageForState(settings->GetValueString(key), checked);
+            }
+        }
+    }
+};
+
 template <class Widget> UI::View* create(GalleryScene& scene)
 {
     return new TappableWidget<Widget>(scene);
 }
 
 // Every class a layout may name; the toolkit's widgets join as they come.
-const GalleryClass Classes[] = {{"View", ViewKeys, create<UI::View>}};
+const GalleryClass Classes[] = {{"View", ViewKeys, create<UI::View>},
+                                {"ImageView", ImageViewKeys, create<UI::ImageView>},
+                                {"Checkbox", CheckboxKeys, create<GalleryCheckbox>},
+                                {"LabelView", LabelKeys, create<UI::LabelView>},
+                                {"OutlineLabelView", LabelKeys, create<UI::OutlineLabelView>},
+                                {"HighlightLabelView", HighlightLabelKeys, create<UI::HighlightLabelView>}};
 
 } // namespace
 

@@ -24,6 +24,11 @@ struct KeyRule
         // A horizontal or a vertical anchor word.
         HORIZONTAL_ANCHOR,
         VERTICAL_ANCHOR,
+        // A word of a text anchor ("TOP" .. "VPIVOT", "LEFT" .. "HPIVOT").
+        FONT_ANCHOR,
+        BOOL,
+        // An array of strings.
+        STRINGS,
         // Holds only the keys of the nested rules.
         DICTIONARY
     };
@@ -39,7 +44,8 @@ struct KeyRule
 struct GalleryClass
 {
     const char* name;
-    // Ended by a rule without a key.
+    // Ended by a rule without a key, whose nested rules, when given, go on with the keys of the class
+    // the widget builds on.
     const KeyRule* keys;
     UI::View* (*create)(GalleryScene& scene);
 

@@ -2,6 +2,9 @@
 
 #include "Containers/DataDictionary.h"
 #include "GalleryClass.h"
+#include "game/Anchor.h"
+#include "lang/Throwable.h"
+#include "ui/ResourceProxy.h"
 #include "ui/UIAnchor.h"
 #include "ui/View.h"
 #include "world/progress/SerializationUtils.h"
@@ -23,6 +26,12 @@ const char* const SubviewsKey = "Subviews";
 const char* const VisibleKey = "Visible";
 const char* const OnTapKey = "OnTap";
 const char* const AnimateKey = "Animate";
+const char* const LoadKey = GalleryLayout::LoadKey;
+
+const KeyRule LoadRules[] = {{"SpriteSheets", KeyRule::STRINGS, nullptr}, {"CompoSpriteSets", KeyRule::STRINGS, nullptr},
+                             {"Fonts", KeyRule::STRINGS, nullptr},        {"Settings", KeyRule::STRINGS, nullptr},
+                             {"Localization", KeyRule::BOOL, nullptr},    {"Common", KeyRule::BOOL, nullptr},
+                             {nullptr, KeyRule::INTEGER, nullptr}};
 
 const KeyRule AnimateRules[] = {{"X", KeyRule::NUMBER, nullptr},       {"Y", KeyRule::NUMBER, nullptr},
                                 {"W", KeyRule::NUMBER, nullptr},       {"H", KeyRule::NUMBER, nullptr},
@@ -52,9 +61,50 @@ bool isVerticalAnchor(const lang::String& word)
     return word == "VNONE" || UIAnchor::fromString("", word).vertical != UIAnchor::VNONE;
 }
 
+bool isFontAnchor(const lang::String& word)
+{
+    game::Anchor anchor = {game::Anchor::TOP, game::Anchor::LEFT};
+    try
+    {
+        anchor.fromString(word.c_str());
+    }
+    catch (const lang::Throwable&)
+    {
+        return false;
+    }
+    return word.length() > 0;
+}
+
+bool IsStrings(const DataDictionary& dictionary, const lang::String& key)
+{
+    if (dictionary.GetValueType(key) != Containers::TYPE_ARRAY)
+    {
+        return false;
+    }
+    const DataDictionary& array = *dictionary.GetValueArray(key);
+    for (int i = 0; i < array.Size(); ++i)
+    {
+        if (array.GetValueType(array.GetKeys()[i]) != Containers::TYPE_STRING)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The next rule of a list, going on with the list that an ending rule names; null at the very end.
+const KeyRule* nextRule(const KeyRule* rule)
+{
+    while (rule && !rule->key)
+    {
+        rule = rule->nested;
+    }
+    return rule;
+}
+
 const KeyRule* ruleOf(const KeyRule* rules, const lang::String& key)
 {
-    for (const KeyRule* rule = rules; rule && rule->key; ++rule)
+    for (const KeyRule* rule = nextRule(rules); rule; rule = nextRule(rule + 1))
     {
         if (key == rule->key)
         {
@@ -67,7 +117,7 @@ const KeyRule* ruleOf(const KeyRule* rules, const lang::String& key)
 lang::String keyNames(const KeyRule* rules)
 {
     lang::String names;
-    for (const KeyRule* rule = rules; rule && rule->key; ++rule)
+    for (const KeyRule* rule = nextRule(rules); rule; rule = nextRule(rule + 1))
     {
         names = names.length() > 0 ? names + ", " + rule->key : lang::String(rule->key);
     }
@@ -87,9 +137,14 @@ public:
             return Fail(name, "a scene is a dictionary of widgets");
         }
         const DataDictionary& widgets = *m_scenes.GetValueDictionary(name);
+        const KeyRule load = {LoadKey, KeyRule::DICTIONARY, LoadRules};
+        if (widgets.ContainsKey(LoadKey) && !Value(load, widgets, LoadKey, name, LoadKey))
+        {
+            return false;
+        }
         m_viewNames.clear();
         CollectNames(widgets);
-        return Widgets(widgets, name);
+        return Widgets(widgets, name, true);
     }
 
 private:
@@ -106,10 +161,14 @@ private:
         }
     }
 
-    bool Widgets(const DataDictionary& widgets, const lang::String& path)
+    bool Widgets(const DataDictionary& widgets, const lang::String& path, bool scene = false)
     {
         for (const lang::String& name : widgets.GetKeys())
         {
+            if (scene && name == LoadKey)
+            {
+                continue;
+            }
             const lang::String at = path + "/" + name;
             if (widgets.GetValueType(name) != Containers::TYPE_DICT)
             {
@@ -250,6 +309,15 @@ private:
         case KeyRule::VERTICAL_ANCHOR:
             return (type == Containers::TYPE_STRING && isVerticalAnchor(dictionary.GetValueString(key))) ||
                    Fail(path, name + " is one of VNONE, TOP, VCENTER, BOTTOM, VPIVOT, BASELINE");
+        case KeyRule::FONT_ANCHOR:
+            return (type == Containers::TYPE_STRING && isFontAnchor(dictionary.GetValueString(key))) ||
+                   Fail(path, name + " is one of TOP, VCENTER, BOTTOM, BASELINE, VPIVOT, LEFT, HCENTER, "
+                                     "RIGHT, HPIVOT");
+        case KeyRule::BOOL:
+            return type == Containers::TYPE_TRUE || type == Containers::TYPE_FALSE ||
+                   Fail(path, name + " is true or false");
+        case KeyRule::STRINGS:
+            return IsStrings(dictionary, key) || Fail(path, name + " is an array of strings");
         case KeyRule::DICTIONARY:
             break;
         }
@@ -391,6 +459,38 @@ GalleryLayout* GalleryLayout::Read(Containers::DataDictionary* layout, const lan
         return nullptr;
     }
     return new GalleryLayout(layout);
+}
+
+void GalleryLayout::LoadResources(UI::ResourceProxy& proxy) const
+{
+    bool localization = false;
+    for (int scene = 0; scene < m_sceneNames.size(); ++scene)
+    {
+        const DataDictionary* const load = GetWidgets(scene).GetValueDictionary(LoadKey);
+        if (!load)
+        {
+            continue;
+        }
+        const bool common = load->ContainsKey("Common") && load->GetValueBool("Common");
+        const auto each = [load](const char* key, const auto& use)
+        {
+            const DataDictionary* const names = load->GetValueArray(key);
+            for (int i = 0; names && i < names->Size(); ++i)
+            {
+                use(names->GetValueString(i));
+            }
+        };
+        each("SpriteSheets", [&](const lang::String& file) { proxy.CreateSpriteSheet(file, common); });
+        each("CompoSpriteSets", [&](const lang::String& file) { proxy.CreateCompoSpriteSet(file, common); });
+        each("Fonts", [&](const lang::String& file) { proxy.CreateBitmapFont(file, common); });
+        // The fonts' outlines differ per asset profile; the other settings are shared.
+        each("Settings", [&](const lang::String& name) { proxy.LoadSettings(name, name != "Fonts"); });
+        localization = localization || (load->ContainsKey("Localization") && load->GetValueBool("Localization"));
+    }
+    if (localization)
+    {
+        proxy.LoadLocalization();
+    }
 }
 
 const Containers::DataDictionary& GalleryLayout::GetWidgets(int scene) const

@@ -11,6 +11,7 @@ class DataDictionary;
 
 namespace UI
 {
+class ResourceProxy;
 class View;
 }
 
@@ -41,10 +42,13 @@ struct TapAction
 // The gallery's layout settings, checked whole before anything is built: "Scenes" holds one dictionary
 // per scene, the root first; a scene's entries are its widgets in file order, named by their keys, each
 // with its "Class", that class's settings keys, and the gallery's "Subviews", "Visible", "OnTap" and
-// "Animate".
+// "Animate". A scene's "Load" entry is no widget: it names the resources the gallery loads at start.
 class GalleryLayout
 {
 public:
+    // A scene's entry of what the resource proxy loads at start, beside its widgets.
+    static constexpr const char* LoadKey = "Load";
+
     // "XML/{name}.xml" of the common assets; null, with the reason, when it cannot be read or is no
     // gallery layout.
     static GalleryLayout* Load(const lang::String& name, lang::String& error);
@@ -58,7 +62,12 @@ public:
 
     // In file order, the root first.
     const lang::Array<lang::String>& GetSceneNames() const { return m_sceneNames; }
+    // Widgets and the scene's "Load" entry.
     const Containers::DataDictionary& GetWidgets(int scene) const;
+    // Every scene's "Load": sheets, composite sets and fonts from "Common/" when its "Common" is true
+    // (the asset profile's folder otherwise), settings ("Fonts" from the profile's folder, the rest from
+    // "Common/") and, when any scene asks, the localised texts. The registry's and the texts' errors pass.
+    void LoadResources(UI::ResourceProxy& proxy) const;
 
     // An "Animate" dictionary's animation of the view: what it leaves out, the view keeps.
     static UI::AnimationParameters Animation(const Containers::DataDictionary& animate, const UI::View& view);

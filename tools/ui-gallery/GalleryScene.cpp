@@ -28,7 +28,7 @@ void GalleryScene::Init(gr::Context* context, zq::AudioSystem* audio)
         return;
     }
     Scene::Init(context, audio);
-    Build(m_widgetSettings, *GetView());
+    Build(m_widgetSettings, *GetView(), true);
     GetView()->UpdateViewAnchors(true, true);
 }
 
@@ -38,10 +38,14 @@ void GalleryScene::DeInit()
     DeleteWidgets();
 }
 
-void GalleryScene::Build(const Containers::DataDictionary& widgets, UI::View& parent)
+void GalleryScene::Build(const Containers::DataDictionary& widgets, UI::View& parent, bool scene)
 {
     for (const lang::String& name : widgets.GetKeys())
     {
+        if (scene && name == GalleryLayout::LoadKey)
+        {
+            continue;
+        }
         Containers::DataDictionary* const settings = widgets.GetValueDictionary(name);
         UI::View* const view = GalleryClass::Find(settings->GetValueString("Class"))->create(*this);
         Widget widget{view, settings, {}};

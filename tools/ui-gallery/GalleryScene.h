@@ -45,7 +45,8 @@ private:
         TapAction tap;
     };
 
-    void Build(const Containers::DataDictionary& widgets, UI::View& parent);
+    // The scene's own level holds its "Load" entry too.
+    void Build(const Containers::DataDictionary& widgets, UI::View& parent, bool scene = false);
     void DeleteWidgets();
     void CancelAnimations();
 

@@ -83,7 +83,8 @@ TEST(GalleryLayout, RefusesWhatIsNoGalleryLayoutNamingTheEntry)
         {"<key>Scenes</key><dict><key>A</key><string>x</string></dict>",
          "XML/Test.xml: A: a scene is a dictionary of widgets"},
         {noClass.c_str(), "XML/Test.xml: Home/W: needs a \"Class\" string"},
-        {unknownClass.c_str(), "XML/Test.xml: Home/W: class \"Label\" is none of the gallery's (View)"},
+        {unknownClass.c_str(), "XML/Test.xml: Home/W: class \"Label\" is none of the gallery's (View, ImageView, Checkbox, LabelView, "
+         "OutlineLabelView, HighlightLabelView)"},
         {unknownKey.c_str(),
          "XML/Test.xml: Home/W: \"Colour\" is no key of class \"View\" (BackgroundColor, X, Y, W, "
          "H, Relative, Padding, Anchor, Subviews, Visible, OnTap, Animate)"},

@@ -1,3 +1,9 @@
+#include "ImageFixtures.h"
+#include "game/FontChunk.h"
+#include "game/ResourceFileWriter.h"
+#include "game/SpriteSheetChunk.h"
+#include "game/TextChunk.h"
+#include "io/ByteArrayOutputStream.h"
 #include "support/Picture.h"
 #include "support/TempDir.h"
 #include "support/WavFormat.h"
@@ -6,7 +12,9 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace
@@ -184,7 +192,8 @@ TEST_F(UiGalleryTool, BadArgumentsLayoutsAndScriptsEndTheRunNamingThem)
                              "missing, not enciphered "
                              "with the file key, or no property list\n"},
         {"--layout BadClass",
-         "ui-gallery: XML/BadClass.xml: Home/W: class \"Knob\" is none of the gallery's (View)\n"},
+         "ui-gallery: XML/BadClass.xml: Home/W: class \"Knob\" is none of the gallery's (View, ImageView, Checkbox, LabelView, "
+         "OutlineLabelView, HighlightLabelView)\n"},
         {"--layout Good --script " + temp.file("bad-script.txt"),
          "ui-gallery: cannot read the script " + temp.file("bad-script.txt") + ": " +
              temp.file("bad-script.txt") + " line 2: unknown command 'wiggle'\n"},
@@ -215,6 +224,162 @@ TEST_F(UiGalleryTool, AnAssetTreeWithoutKeysEndsTheRun)
     std::remove(temp.file("assets/config/keys.txt").c_str());
     EXPECT_EQ(run("--layout Good --frames 1"), 1);
     EXPECT_EQ(errors, "ui-gallery: config/keys.txt: the asset tree holds no keys file\n");
+}
+
+// ---- Pictures and texts of the asset tree
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// An RGBA PNG whose pixels the function gives.
+std::string png(int width, int height, const std::function<Rgba(int, int)>& colour)
+{
+    test::PngFile file;
+    file.width = width;
+    file.height = height;
+    for (int y = 0; y < height; ++y)
+    {
+        std::string row;
+        for (int x = 0; x < width; ++x)
+        {
+            const Rgba pixel = colour(x, y);
+            row.append(reinterpret_cast<const char*>(pixel.data()), pixel.size());
+        }
+        file.rows.push_back(row);
+    }
+    return file.bytes();
+}
+
+std::string bytesOf(const game::ResourceFileWriter& writer)
+{
+    io::ByteArrayOutputStream out(256);
+    writer.write(out);
+    return std::string(reinterpret_cast<const char*>(out.bytes().data()), static_cast<size_t>(out.size()));
+}
+
+game::SpriteSheetChunk::Sprite sprite(const char* name, int x, int y, int w, int h)
+{
+    game::SpriteSheetChunk::Sprite record;
+    record.name = name;
+    record.x = static_cast<short>(x);
+    record.y = static_cast<short>(y);
+    record.width = static_cast<short>(w);
+    record.height = static_cast<short>(h);
+    return record;
+}
+
+const Rgba Red = {220, 30, 30, 255};
+const Rgba Blue = {30, 30, 220, 255};
+const Rgba Green = {30, 200, 30, 255};
+const Rgba White = {255, 255, 255, 255};
+
+// A tree with a 32 x 16 red sprite "Pic", the localised flags "Flag_EN" (blue) and "Flag_DE" (green), a
+// font whose letters are solid white blocks 8 wide, and the texts of "GREETING" in English and German,
+// all in "Common/".
+class UiGalleryResources : public UiGalleryTool
+{
+protected:
+    UiGalleryResources()
+    {
+        temp.write("assets/Data/Common/PIC.png", png(32, 16, [](int, int) { return Red; }));
+        game::ResourceFileWriter pic;
+        game::SpriteSheetChunk picSheet;
+        picSheet.image = "PIC.png";
+        picSheet.sprites.add(sprite("Pic", 0, 0, 32, 16));
+        pic.add(picSheet);
+        temp.write("assets/Data/Common/PIC.dat", bytesOf(pic));
+
+        temp.write("assets/Data/Common/FLAGS.png", png(32, 16, [](int x, int) { return x < 16 ? Blue : Green; }));
+        game::ResourceFileWriter flags;
+        game::SpriteSheetChunk flagSheet;
+        flagSheet.image = "FLAGS.png";
+        flagSheet.sprites.add(sprite("Flag_EN", 0, 0, 16, 16));
+        flagSheet.sprites.add(sprite("Flag_DE", 16, 0, 16, 16));
+        flags.add(flagSheet);
+        temp.write("assets/Data/Common/FLAGS.dat", bytesOf(flags));
+
+        const std::string letters = "HWaeilot";
+        temp.write("assets/Data/Common/FONT_1.png",
+                   png(128, 16, [](int, int y) { return y < 12 ? White : Rgba{0, 0, 0, 0}; }));
+        game::FontChunk font;
+        font.image = "FONT_1.png";
+        font.leading = 14;
+        for (size_t i = 0; i < letters.size(); ++i)
+        {
+            game::FontChunk::Glyph glyph;
+            glyph.code = static_cast<unsigned short>(letters[i]);
+            glyph.x = static_cast<short>(8 * i);
+            glyph.width = 8;
+            glyph.height = 12;
+            glyph.baseline = 10;
+            font.glyphs.add(glyph);
+        }
+        game::ResourceFileWriter fonts;
+        fonts.add(font);
+        temp.write("assets/Data/Common/FONT_1.dat", bytesOf(fonts));
+
+        game::TextChunk texts;
+        texts.locales.add("en_EN");
+        texts.locales.add("de_DE");
+        texts.ids.add("GREETING");
+        lang::Array<lang::String> english;
+        english.add("Hi");
+        lang::Array<lang::String> german;
+        german.add("HalloWelt");
+        texts.groups.add(english);
+        texts.groups.add(german);
+        game::ResourceFileWriter text;
+        text.add(texts);
+        temp.write("assets/Data/Common/localization_android", bytesOf(text));
+
+        layout("Pictures",
+               "<key>Home</key><dict><key>Load</key><dict><key>SpriteSheets</key><array><string>PIC.dat</string>"
+               "<string>FLAGS.dat</string></array><key>Fonts</key><array><string>FONT_1.dat</string></array>"
+               "<key>Localization</key><true/><key>Common</key><true/></dict>"
+               "<key>Pic</key><dict><key>Class</key><string>ImageView</string>" +
+                   frame(0, 0, 200, 60) +
+                   "<key>Image</key><string>Pic</string><key>DrawMode</key><string>FIT</string></dict>"
+                   "<key>Flag</key><dict><key>Class</key><string>ImageView</string>" +
+                   frame(300, 0, 10, 10) +
+                   "<key>LocalizedImage</key><string>Flag</string></dict>"
+                   "<key>Greeting</key><dict><key>Class</key><string>LabelView</string>" +
+                   frame(0, 150, 400, 40) +
+                   "<key>Font</key><string>FONT_1</string><key>Text</key><string>GREETING</string></dict>"
+                   "</dict>");
+    }
+
+    test::Picture shot(const char* locale)
+    {
+        const std::string path = temp.file(std::string(locale) + ".png");
+        EXPECT_EQ(run(std::string("--layout Pictures --width 400 --height 300 --frames 3 --locale ") + locale +
+                      " --screenshot 2:" + path),
+                  0)
+            << errors;
+        return test::Picture::fromPng(path);
+    }
+};
+
+TEST_F(UiGalleryResources, PicturesAndTextsFollowTheLocale)
+{
+    const test::Picture english = shot("en_EN");
+    ASSERT_EQ(english.width(), 400);
+    // Fitted into 200 x 60: scaled by 3.75 to 120 x 60, centred at x 40.
+    EXPECT_EQ(english.boxOf(Red), (test::Picture::Box{40, 0, 120, 60}));
+    EXPECT_EQ(english.count(Red), 120 * 60);
+    EXPECT_EQ(rgb(english, 305, 5), "30,30,220");
+    EXPECT_EQ(english.boxOf(White).width, 2 * 8);
+
+    const test::Picture german = shot("de_DE");
+    EXPECT_EQ(german.boxOf(Red), (test::Picture::Box{40, 0, 120, 60}));
+    EXPECT_EQ(rgb(german, 305, 5), "30,200,30");
+    EXPECT_EQ(german.boxOf(White).width, 9 * 8);
+    EXPECT_EQ(german.boxOf(White).top, 150);
+}
+
+TEST_F(UiGalleryResources, AResourceTheTreeLacksEndsTheRunNamingIt)
+{
+    std::remove(temp.file("assets/Data/Common/FLAGS.dat").c_str());
+    EXPECT_EQ(run("--layout Pictures --frames 1"), 1);
+    EXPECT_NE(errors.find("FLAGS.dat"), std::string::npos) << errors;
 }
 
 } // namespace
