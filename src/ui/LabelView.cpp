@@ -283,13 +283,22 @@ void LabelView::ResizeToText(bool width, bool height, float textWidth, float tex
 
 void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
 {
+    // Every character counts for the tracking, so the width of two texts joined is their widths and one
+    // tracking: the row's width is kept as it grows instead of measured again for every word.
+    const int tracking = font.getTracking();
+    const auto joinedWidth = [tracking](int first, int second, bool firstEmpty, bool secondEmpty)
+    { return firstEmpty ? second : secondEmpty ? first : first + second + tracking; };
+    const int spaceWidth = WidthOf(font, " ");
+    const float W = GetSize().width;
     lang::String row;
+    int rowWidth = 0;
     for (size_t k = 0; k < tokens.size(); ++k)
     {
         if (tokens[k].kind == Token::NEWLINE)
         {
             m_rows.add(row);
             row.clear();
+            rowWidth = 0;
             continue;
         }
         if (tokens[k].kind == Token::SPACE)
@@ -297,7 +306,8 @@ void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
             continue;
         }
         lang::String word = tokens[k].text;
-        if (!m_autoWidth && TooWide(font, word))
+        int wordWidth = WidthOf(font, word);
+        if (!m_autoWidth && static_cast<float>(wordWidth) > W)
         {
             // Two bytes at a time where the last two look like one character of two bytes.
             int kept = word.length();
@@ -316,15 +326,16 @@ void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
                 rest.assign(word, kept);
                 tokens.insert(tokens.begin() + static_cast<long>(k) + 1, {Token::WORD, rest});
                 word = prefixOf(word, kept);
+                wordWidth = WidthOf(font, word);
             }
         }
-        const lang::String joined = row + word;
-        if (m_maxLetters > 0 && joined.length() > m_maxLetters)
+        if (m_maxLetters > 0 && row.length() + word.length() > m_maxLetters)
         {
-            row = prefixOf(joined, m_maxLetters - 3) + Ellipsis;
+            row = prefixOf(row + word, m_maxLetters - 3) + Ellipsis;
             break;
         }
-        if (!m_autoWidth && row.length() > 0 && TooWide(font, joined))
+        const int joined = joinedWidth(rowWidth, wordWidth, row.length() == 0, word.length() == 0);
+        if (!m_autoWidth && row.length() > 0 && static_cast<float>(joined) > W)
         {
             if (m_maxRows > 0 && m_maxRows <= m_rows.size() + 1)
             {
@@ -334,12 +345,15 @@ void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
             }
             m_rows.add(row);
             row = word + " ";
+            rowWidth = joinedWidth(wordWidth, spaceWidth, word.length() == 0, false);
             continue;
         }
-        row = joined;
+        row.append(word);
+        rowWidth = joined;
         if (k + 1 < tokens.size())
         {
             row.append(1, ' ');
+            rowWidth = joinedWidth(rowWidth, spaceWidth, row.length() == 1, false);
         }
     }
     if (row.length() > 0)

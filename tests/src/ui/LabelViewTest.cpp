@@ -91,6 +91,20 @@ TEST_F(LabelViewTest, TextIsWrappedToTheWidth)
     }
 }
 
+TEST_F(LabelViewTest, RowsFitTheWidthToThePixelWithTracking)
+{
+    // 10 pixels a character and 2 between: 'aaa bbb' is 82 wide.
+    proxy->CreateBitmapFont(putFont("FONT_2", 10, 20, 2).c_str(), true);
+    for (const float width : {82.0f, 81.0f})
+    {
+        UI::LabelView label;
+        label.Init(UIRect{0, 0, width, 100});
+        label.SetFont("FONT_2");
+        label.SetNonLocalizedText("aaa bbb ccc");
+        EXPECT_EQ(rows(label), (width == 82 ? Rows{"aaa bbb", "ccc"} : Rows{"aaa", "bbb", "ccc"})) << width;
+    }
+}
+
 TEST_F(LabelViewTest, WithoutAFontOrAFrameTheLabelShowsOneEmptyRow)
 {
     UI::LabelView nameless;

@@ -85,13 +85,14 @@ protected:
     }
 
     // A font in "Common/" whose letters, digits, space and punctuation are all the given width, with the
-    // given leading, ascent 14 and descent 6.
-    std::string putFont(const std::string& name, int width = 10, int leading = 20)
+    // given leading and tracking, ascent 14 and descent 6.
+    std::string putFont(const std::string& name, int width = 10, int leading = 20, int tracking = 0)
     {
         putImage(assetPath(true, name + ".png"), 1024, 1024);
         game::FontChunk font;
         font.image = (name + ".png").c_str();
         font.leading = static_cast<short>(leading);
+        font.tracking = static_cast<short>(tracking);
         int x = 0;
         for (const char c :
              std::string(" .,!?{}-*abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))

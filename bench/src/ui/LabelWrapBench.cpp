@@ -1,0 +1,147 @@
+// A label's wrapping of dialog-sized texts (200 to 500 bytes) into a 300-pixel frame beside one width
+// measurement of the same text with the same font: the wrapping measures every word and every row it
+// tries, so it should stay within a small multiple of the one measurement.
+#include "EglSurface.h"
+#include "JniRecords.h"
+#include "support/Ratio.h"
+#include "common/HostRenderer.h"
+#include "common/PngFile.h"
+#include "game/BitmapFont.h"
+#include "game/FontChunk.h"
+#include "game/ResourceFileWriter.h"
+#include "gr/EGL_Context.h"
+#include "io/ByteArrayOutputStream.h"
+#include "lang/Ptr.h"
+#include "ui/LabelView.h"
+#include "ui/ResourceProxy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The host serving a font of the lower-case letters, space and full stop (4 to 8 pixels wide) from the
+// common assets, the proxy that loads it and a 300-pixel label in that font.
+struct Scene
+{
+    host::EglSurface surface;
+    std::string folder;
+    std::unique_ptr<tools::HostRenderer> renderer;
+    lang::Ptr<gr::Context> context;
+    game::BitmapFont* font = nullptr;
+    UI::LabelView label;
+
+    Scene()
+    {
+        if (!surface.create(64, 64))
+        {
+            std::fprintf(stderr, "no GL context: %s\n", surface.error().c_str());
+            std::exit(1);
+        }
+        folder = (std::filesystem::temp_directory_path() / "lu4m-label-bench").string();
+        const std::string common = folder + "/Data/Common";
+        std::filesystem::create_directories(common);
+        std::vector<unsigned char> pixels(256 * 16 * 4, 255);
+        tools::PngFile::write(common + "/FONT_1.png", 256, 16, pixels.data());
+        game::FontChunk chunk;
+        chunk.image = "FONT_1.png";
+        chunk.leading = 18;
+        const std::string characters = "abcdefghijklmnopqrstuvwxyz .";
+        for (size_t i = 0; i < characters.size(); ++i)
+        {
+            game::FontChunk::Glyph glyph;
+            glyph.code = static_cast<unsigned short>(characters[i]);
+            glyph.x = static_cast<short>(i * 8);
+            glyph.width = static_cast<short>(4 + i % 5);
+            glyph.height = 16;
+            glyph.baseline = 12;
+            chunk.glyphs.add(glyph);
+        }
+        game::ResourceFileWriter writer;
+        writer.add(chunk);
+        io::ByteArrayOutputStream file(4096);
+        writer.write(file);
+        std::ofstream(common + "/FONT_1.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.bytes().data()), file.size());
+
+        renderer = std::make_unique<tools::HostRenderer>(folder, folder);
+        s_env = renderer->env();
+        s_activityObject = renderer->object();
+        context = gr::EGL_createContext(64, 64, gr::Context::ORIENTATION_0);
+        UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
+        proxy->Initialize(context.ptr(), "");
+        proxy->CreateBitmapFont("FONT_1.dat", true);
+        font = proxy->GetFont("FONT_1");
+        label.Init(UIRect{0, 0, 300, 400});
+        label.SetFont("FONT_1");
+    }
+
+    ~Scene()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+Scene& scene()
+{
+    static Scene instance;
+    return instance;
+}
+
+// Words of 2 to 9 letters up to the length, in sentences.
+lang::String dialogText(int bytes)
+{
+    std::string text;
+    for (int word = 0; static_cast<int>(text.size()) < bytes; ++word)
+    {
+        if (!text.empty())
+        {
+            text += word % 9 == 0 ? ". " : " ";
+        }
+        for (int letter = 0; letter < 2 + (word * 5) % 8; ++letter)
+        {
+            text += static_cast<char>('a' + (word * 7 + letter * 3) % 26);
+        }
+    }
+    text.resize(static_cast<size_t>(bytes));
+    return text.c_str();
+}
+
+void BM_LabelWrapText(benchmark::State& state)
+{
+    Scene& s = scene();
+    const lang::String text = dialogText(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        s.label.WrapText(text);
+        benchmark::DoNotOptimize(s.label.GetRows().size());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LabelWrapText)->Arg(200)->Arg(350)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_FontStringWidth(benchmark::State& state)
+{
+    Scene& s = scene();
+    const lang::String text = dialogText(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(s.font->getStringWidth(text, 0, INT_MAX));
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FontStringWidth)->Arg(200)->Arg(350)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+const bench::Ratio ratios[] = {{"BM_LabelWrapText", "BM_FontStringWidth", 10.0}};
+
+} // namespace
