@@ -41,6 +41,26 @@ protected:
     // The widths of the glyphs drawn by the label alone, or with its subviews.
     std::vector<float> glyphWidths(UI::View& view, bool withSubviews)
     {
+        std::vector<float> widths;
+        for (const gametest::Draw& d : glyphs(view, withSubviews))
+        {
+            widths.push_back(d.w);
+        }
+        return widths;
+    }
+
+    std::vector<float> glyphXs(UI::View& view)
+    {
+        std::vector<float> xs;
+        for (const gametest::Draw& d : glyphs(view, false))
+        {
+            xs.push_back(d.x);
+        }
+        return xs;
+    }
+
+    std::vector<gametest::Draw> glyphs(UI::View& view, bool withSubviews)
+    {
         context.draws.clear();
         if (withSubviews)
         {
@@ -50,12 +70,7 @@ protected:
         {
             view.Draw(&context, view.GetFrame());
         }
-        std::vector<float> widths;
-        for (const gametest::Draw& d : context.draws)
-        {
-            widths.push_back(d.w);
-        }
-        return widths;
+        return context.draws;
     }
 };
 
@@ -130,23 +145,9 @@ TEST_F(OutlineLabelViewTest, SettingsReachBothLabels)
     EXPECT_EQ(label.GetInnerLabel().GetParentView(), &label);
 }
 
-// Highlighted passages in "FONT_3_OUTLINES", 14 pixels a character, the rest in "FONT_1", 10.
-class HighlightLabelViewTest : public OutlineLabelViewTest
-{
-protected:
-    std::vector<float> glyphXs(UI::HighlightLabelView& label)
-    {
-        context.draws.clear();
-        label.Draw(&context, label.GetFrame());
-        std::vector<float> xs;
-        for (const gametest::Draw& d : context.draws)
-        {
-            xs.push_back(d.x);
-        }
-        return xs;
-    }
-};
+using HighlightLabelViewTest = OutlineLabelViewTest;
 
+// Highlighted passages in "FONT_3_OUTLINES", 14 pixels a character, the rest in "FONT_1", 10.
 TEST_F(HighlightLabelViewTest, PassagesAreMeasuredInTheirFontAndCentredAsOneLine)
 {
     UI::HighlightLabelView label;

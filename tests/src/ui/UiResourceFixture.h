@@ -6,7 +6,6 @@
 #include "crypto/KeyStore.h"
 #include "game/FontChunk.h"
 #include "game/ResourceFileWriter.h"
-#include "game/TextChunk.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
 #include "jni/JavaObject.h"
@@ -116,26 +115,8 @@ protected:
     void putTexts(const std::vector<std::string>& locales, const std::vector<std::string>& ids,
                   const std::vector<std::vector<std::string>>& groups)
     {
-        game::TextChunk chunk;
-        for (const std::string& locale : locales)
-        {
-            chunk.locales.add(locale.c_str());
-        }
-        for (const std::string& id : ids)
-        {
-            chunk.ids.add(id.c_str());
-        }
-        for (const std::vector<std::string>& group : groups)
-        {
-            lang::Array<lang::String> texts;
-            for (const std::string& text : group)
-            {
-                texts.add(text.c_str());
-            }
-            chunk.groups.add(texts);
-        }
         game::ResourceFileWriter writer;
-        writer.add(chunk);
+        writer.add(gametest::textChunk(locales, ids, groups));
         put(assetPath(true, "localization_android"), writer);
     }
 

@@ -1,9 +1,6 @@
 #include "ImageFixtures.h"
+#include "ResourceTestSupport.h"
 #include "game/FontChunk.h"
-#include "game/ResourceFileWriter.h"
-#include "game/SpriteSheetChunk.h"
-#include "game/TextChunk.h"
-#include "io/ByteArrayOutputStream.h"
 #include "support/Picture.h"
 #include "support/TempDir.h"
 #include "support/WavFormat.h"
@@ -249,23 +246,8 @@ std::string png(int width, int height, const std::function<Rgba(int, int)>& colo
     return file.bytes();
 }
 
-std::string bytesOf(const game::ResourceFileWriter& writer)
-{
-    io::ByteArrayOutputStream out(256);
-    writer.write(out);
-    return std::string(reinterpret_cast<const char*>(out.bytes().data()), static_cast<size_t>(out.size()));
-}
-
-game::SpriteSheetChunk::Sprite sprite(const char* name, int x, int y, int w, int h)
-{
-    game::SpriteSheetChunk::Sprite record;
-    record.name = name;
-    record.x = static_cast<short>(x);
-    record.y = static_cast<short>(y);
-    record.width = static_cast<short>(w);
-    record.height = static_cast<short>(h);
-    return record;
-}
+using gametest::bytesOf;
+using gametest::spriteRecord;
 
 const Rgba Red = {220, 30, 30, 255};
 const Rgba Blue = {30, 30, 220, 255};
@@ -282,19 +264,13 @@ protected:
     {
         temp.write("assets/Data/Common/PIC.png", png(32, 16, [](int, int) { return Red; }));
         game::ResourceFileWriter pic;
-        game::SpriteSheetChunk picSheet;
-        picSheet.image = "PIC.png";
-        picSheet.sprites.add(sprite("Pic", 0, 0, 32, 16));
-        pic.add(picSheet);
+        pic.add(gametest::sheetChunk("PIC.png", {spriteRecord("Pic", 0, 0, 32, 16, 0, 0)}));
         temp.write("assets/Data/Common/PIC.dat", bytesOf(pic));
 
         temp.write("assets/Data/Common/FLAGS.png", png(32, 16, [](int x, int) { return x < 16 ? Blue : Green; }));
         game::ResourceFileWriter flags;
-        game::SpriteSheetChunk flagSheet;
-        flagSheet.image = "FLAGS.png";
-        flagSheet.sprites.add(sprite("Flag_EN", 0, 0, 16, 16));
-        flagSheet.sprites.add(sprite("Flag_DE", 16, 0, 16, 16));
-        flags.add(flagSheet);
+        flags.add(gametest::sheetChunk("FLAGS.png", {spriteRecord("Flag_EN", 0, 0, 16, 16, 0, 0),
+                                                     spriteRecord("Flag_DE", 16, 0, 16, 16, 0, 0)}));
         temp.write("assets/Data/Common/FLAGS.dat", bytesOf(flags));
 
         const std::string letters = "HWaeilot";
@@ -317,18 +293,8 @@ protected:
         fonts.add(font);
         temp.write("assets/Data/Common/FONT_1.dat", bytesOf(fonts));
 
-        game::TextChunk texts;
-        texts.locales.add("en_EN");
-        texts.locales.add("de_DE");
-        texts.ids.add("GREETING");
-        lang::Array<lang::String> english;
-        english.add("Hi");
-        lang::Array<lang::String> german;
-        german.add("HalloWelt");
-        texts.groups.add(english);
-        texts.groups.add(german);
         game::ResourceFileWriter text;
-        text.add(texts);
+        text.add(gametest::textChunk({"en_EN", "de_DE"}, {"GREETING"}, {{"Hi"}, {"HalloWelt"}}));
         temp.write("assets/Data/Common/localization_android", bytesOf(text));
 
         layout("Pictures",

@@ -47,6 +47,30 @@ game::SpriteSheetChunk sheetChunk(const char* image,
     return chunk;
 }
 
+game::TextChunk textChunk(const std::vector<std::string>& locales, const std::vector<std::string>& ids,
+                          const std::vector<std::vector<std::string>>& groups)
+{
+    game::TextChunk chunk;
+    for (const std::string& locale : locales)
+    {
+        chunk.locales.add(locale.c_str());
+    }
+    for (const std::string& id : ids)
+    {
+        chunk.ids.add(id.c_str());
+    }
+    for (const std::vector<std::string>& group : groups)
+    {
+        lang::Array<lang::String> texts;
+        for (const std::string& text : group)
+        {
+            texts.add(text.c_str());
+        }
+        chunk.groups.add(texts);
+    }
+    return chunk;
+}
+
 std::string bytesOf(const game::ResourceFileWriter& writer, bool legacy)
 {
     io::ByteArrayOutputStream out(256);

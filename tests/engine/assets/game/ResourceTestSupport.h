@@ -5,9 +5,11 @@
 #include "game/Anchor.h"
 #include "game/ResourceFileWriter.h"
 #include "game/SpriteSheetChunk.h"
+#include "game/TextChunk.h"
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace gametest
 {
@@ -29,6 +31,10 @@ protected:
 game::SpriteSheetChunk::Sprite spriteRecord(const char* name, int x, int y, int w, int h, int px, int py);
 game::SpriteSheetChunk sheetChunk(const char* image,
                                   std::initializer_list<game::SpriteSheetChunk::Sprite> sprites);
+
+// A text chunk of the locales and IDs with one group of texts per locale, each in the IDs' order.
+game::TextChunk textChunk(const std::vector<std::string>& locales, const std::vector<std::string>& ids,
+                          const std::vector<std::vector<std::string>>& groups);
 
 // The bytes of a writer's file, or of its legacy form.
 std::string bytesOf(const game::ResourceFileWriter& writer, bool legacy = false);
