@@ -224,6 +224,11 @@ void ImageView::DrawSprite(gr::Context* context, const lang::String& name) const
     const float H = GetSize().height;
     const float w = m_imageSize.width;
     const float h = m_imageSize.height;
+    // A picture without pixels (an empty image file) has no scale to fit or tile by.
+    if (m_drawMode != DRAW_MODE_SCALE && (w <= 0 || h <= 0))
+    {
+        return;
+    }
     switch (m_drawMode)
     {
     case DRAW_MODE_SCALE:
@@ -242,10 +247,6 @@ void ImageView::DrawSprite(gr::Context* context, const lang::String& name) const
     }
     case DRAW_MODE_TILE:
     {
-        if (w <= 0 || h <= 0)
-        {
-            break;
-        }
         const int columns = static_cast<int>(std::ceil(W / w));
         const int rows = static_cast<int>(std::ceil(H / h));
         gr::RenderState2D& state = context->getRenderState2D();

@@ -95,6 +95,10 @@ void Localization::Init(const lang::String& path)
 void Localization::SetActiveLanguage(const lang::String& language)
 {
     const std::lock_guard<std::mutex> lock(m_lookup);
+    if (!m_textGroupSet)
+    {
+        return;
+    }
     m_activeTextGroup = nullptr;
     m_textGroupSet->releaseTextGroup(AllLocales);
     m_textGroupSet->loadTextGroup(language);

@@ -28,7 +28,7 @@ public:
     // (Re)reads the locale list of the text resource at the full path and activates the device's
     // language when the resource lists it exactly, "en_EN" otherwise. The text resource's errors pass.
     void Init(const lang::String& path);
-    // Keeps only that locale's texts in memory.
+    // Keeps only that locale's texts in memory; nothing before Init.
     void SetActiveLanguage(const lang::String& language);
     const lang::String& GetActiveLanguage() const { return m_activeLanguage; }
     // The text of a text ID in the active language, the caller's own copy: level layouts are built on

@@ -97,6 +97,21 @@ TEST_F(ImageViewTest, DrawModesPlaceTheSpriteInTheFrame)
     }
 }
 
+TEST_F(ImageViewTest, APictureWithoutPixelsIsOnlyEverStretched)
+{
+    data.write("empty", "0 0");
+    ASSERT_TRUE(proxy->LoadSpriteFromDocs("empty"));
+    for (const UI::ImageViewDrawMode mode : {UI::DRAW_MODE_FIT, UI::DRAW_MODE_FILL, UI::DRAW_MODE_TILE,
+                                             UI::DRAW_MODE_CENTER})
+    {
+        UI::ImageView view;
+        view.Init(UIRect{0, 0, 200, 100});
+        view.SetImage("empty", false);
+        view.SetDrawMode(mode);
+        EXPECT_TRUE(draw(view).empty()) << mode;
+    }
+}
+
 TEST_F(ImageViewTest, TilesAreClippedToTheFrameAndTheClipIsRestored)
 {
     UI::ImageView view;
