@@ -6,13 +6,11 @@
 #include "common/HostRenderer.h"
 #include "common/PngFile.h"
 #include "game/BitmapFont.h"
-#include "game/FontChunk.h"
-#include "game/ResourceFileWriter.h"
 #include "gr/EGL_Context.h"
 #include "gr/RenderState2D.h"
-#include "io/ByteArrayOutputStream.h"
 #include "lang/ByteTempBuffer.h"
 #include "lang/Ptr.h"
+#include "support/FontFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,24 +63,12 @@ struct Scene
         std::filesystem::create_directories(folder);
         std::vector<unsigned char> pixels(128 * 16 * 4, 255);
         tools::PngFile::write(folder + "/font.png", 128, 16, pixels.data());
-        game::FontChunk chunk;
-        chunk.image = "font.png";
+        std::string alphabet;
         for (int letter = 0; letter < 26; ++letter)
         {
-            game::FontChunk::Glyph glyph;
-            glyph.code = static_cast<unsigned short>('A' + letter);
-            glyph.x = static_cast<short>(letter * 5);
-            glyph.width = static_cast<short>(3 + letter % 3);
-            glyph.height = 16;
-            glyph.baseline = 12;
-            chunk.glyphs.add(glyph);
+            alphabet += static_cast<char>('A' + letter);
         }
-        game::ResourceFileWriter writer;
-        writer.add(chunk);
-        io::ByteArrayOutputStream file(4096);
-        writer.write(file);
-        std::ofstream(folder + "/font.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.bytes().data()), file.size());
+        bench::writeFontFile(folder + "/font.dat", "font.png", alphabet, 5, [](int i) { return 3 + i % 3; }, 0);
 
         renderer = std::make_unique<tools::HostRenderer>(folder, folder);
         s_env = renderer->env();

@@ -3,14 +3,12 @@
 // tries, so it should stay within a small multiple of the one measurement.
 #include "EglSurface.h"
 #include "JniRecords.h"
+#include "support/FontFile.h"
 #include "support/Ratio.h"
 #include "common/HostRenderer.h"
 #include "common/PngFile.h"
 #include "game/BitmapFont.h"
-#include "game/FontChunk.h"
-#include "game/ResourceFileWriter.h"
 #include "gr/EGL_Context.h"
-#include "io/ByteArrayOutputStream.h"
 #include "lang/Ptr.h"
 #include "ui/LabelView.h"
 #include "ui/ResourceProxy.h"
@@ -21,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,26 +49,8 @@ struct Scene
         std::filesystem::create_directories(common);
         std::vector<unsigned char> pixels(256 * 16 * 4, 255);
         tools::PngFile::write(common + "/FONT_1.png", 256, 16, pixels.data());
-        game::FontChunk chunk;
-        chunk.image = "FONT_1.png";
-        chunk.leading = 18;
-        const std::string characters = "abcdefghijklmnopqrstuvwxyz .";
-        for (size_t i = 0; i < characters.size(); ++i)
-        {
-            game::FontChunk::Glyph glyph;
-            glyph.code = static_cast<unsigned short>(characters[i]);
-            glyph.x = static_cast<short>(i * 8);
-            glyph.width = static_cast<short>(4 + i % 5);
-            glyph.height = 16;
-            glyph.baseline = 12;
-            chunk.glyphs.add(glyph);
-        }
-        game::ResourceFileWriter writer;
-        writer.add(chunk);
-        io::ByteArrayOutputStream file(4096);
-        writer.write(file);
-        std::ofstream(common + "/FONT_1.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.bytes().data()), file.size());
+        bench::writeFontFile(common + "/FONT_1.dat", "FONT_1.png", "abcdefghijklmnopqrstuvwxyz .", 8,
+                             [](int i) { return 4 + i % 5; }, 18);
 
         renderer = std::make_unique<tools::HostRenderer>(folder, folder);
         s_env = renderer->env();
