@@ -5,6 +5,7 @@
 #include "sharing/HttpUtils.h"
 
 #include <chrono>
+#include <future>
 #include <memory>
 
 namespace
@@ -280,11 +281,14 @@ TEST_F(HttpOperationTest, SynchronousRequestInsideACallbackEndsBeforeStartReturn
     server.respondTo("/second.jpg", Reply(200, "second"));
     Listener inner;
     HttpOperation nested;
+    std::promise<void> stepDone;
+    std::future<void> stepEnded = stepDone.get_future();
     listener.then = [&] {
         nested.SetListener(&inner);
         nested.SetUrl(server.url("/second.jpg").c_str());
         nested.Start(false);
         EXPECT_EQ("second", inner.last.body);
+        stepDone.set_value();
     };
     request.SetListener(&listener);
     request.SetUrl(server.url("/first.plist").c_str());
@@ -292,6 +296,9 @@ TEST_F(HttpOperationTest, SynchronousRequestInsideACallbackEndsBeforeStartReturn
     ASSERT_EQ(1u, listener.reports.WaitFor(1).size());
     ASSERT_EQ(1u, inner.reports.WaitFor(1).size());
     EXPECT_EQ("second", inner.reports.WaitFor(1)[0].body);
+    // The step runs on the worker after both reports are filed: the nested request and its
+    // listener, locals of this test, must outlive it.
+    ASSERT_EQ(std::future_status::ready, stepEnded.wait_for(std::chrono::seconds(60)));
 }
 
 TEST(HttpUtils, AcceptsOkAndNotModifiedOnly)
