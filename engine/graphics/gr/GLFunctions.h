@@ -44,8 +44,11 @@ namespace gr
     X(glMatrixMode)                                                                                          \
     X(glNormalPointer)                                                                                       \
     X(glOrthof)                                                                                              \
+    X(glPopMatrix)                                                                                           \
     X(glPixelStorei)                                                                                         \
+    X(glPointSize)                                                                                           \
     X(glPointSizePointerOES)                                                                                 \
+    X(glPushMatrix)                                                                                          \
     X(glReadPixels)                                                                                          \
     X(glScissor)                                                                                             \
     X(glTexCoordPointer)                                                                                     \
@@ -53,6 +56,7 @@ namespace gr
     X(glTexImage2D)                                                                                          \
     X(glTexParameteri)                                                                                       \
     X(glTexSubImage2D)                                                                                       \
+    X(glTranslatef)                                                                                          \
     X(glVertexPointer)                                                                                       \
     X(glViewport)
 

@@ -1,7 +1,24 @@
 #include "play/render/GraphicsDevice.h"
 
+#include "gr/GLFunctions.h"
+#include "world/base/ColorUtils.h"
+
+#include <cmath>
+
 namespace zq
 {
+
+MemoryHeap g_textureHeap = {0, 0};
+
+namespace
+{
+
+const gr::GLFunctions& GL()
+{
+    return gr::GLFunctions::load();
+}
+
+} // namespace
 
 GraphicsDevice::FrameBuffer::FrameBuffer()
     : inUse(false), framebuffer(0), colorRenderbuffer(0), depthRenderbuffer(0), width(0), height(0),
@@ -10,6 +27,19 @@ GraphicsDevice::FrameBuffer::FrameBuffer()
 }
 
 GraphicsDevice::GraphicsDevice() : frameBuffers(), current(-1), viewport{0.0f, 0.0f, 0.0f, 0.0f} {}
+
+GraphicsDevice::~GraphicsDevice()
+{
+    for (int i = 0; i < MaxFrameBuffers; ++i)
+    {
+        if (frameBuffers[i].inUse)
+        {
+            DestroyFrameBuffer(i);
+        }
+    }
+}
+
+// Framebuffer slots
 
 int GraphicsDevice::GetIndexOfFirstAvailableFrameBuffer() const
 {
@@ -43,12 +73,51 @@ int GraphicsDevice::CreateFrameBuffer(const Texture& texture)
     {
         return -1;
     }
+    const gr::GLFunctions& gl = GL();
     FrameBuffer& frameBuffer = frameBuffers[slot];
-    frameBuffer.inUse = true;
     frameBuffer.width = texture.width;
     frameBuffer.height = texture.height;
+    frameBuffer.inUse = true;
+    gl.glGenFramebuffersOES(1, &frameBuffer.framebuffer);
     frameBuffer.colorRenderbuffer = 0;
     frameBuffer.depthRenderbuffer = 0;
+    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+    gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, frameBuffer.framebuffer);
+    gl.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture.name,
+                                 0);
+    // The status is not acted on: an incomplete target draws nothing, which is all a caller could do.
+    gl.glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    current = slot;
+    return slot;
+}
+
+int GraphicsDevice::CreateFrameBuffer(int width, int height)
+{
+    const int slot = GetIndexOfFirstAvailableFrameBuffer();
+    if (slot < 0)
+    {
+        return -1;
+    }
+    const gr::GLFunctions& gl = GL();
+    FrameBuffer& frameBuffer = frameBuffers[slot];
+    frameBuffer.inUse = true;
+    frameBuffer.width = width;
+    frameBuffer.height = height;
+    gl.glGenFramebuffersOES(1, &frameBuffer.framebuffer);
+    gl.glGenRenderbuffersOES(1, &frameBuffer.colorRenderbuffer);
+    gl.glGenRenderbuffersOES(1, &frameBuffer.depthRenderbuffer);
+    gl.glBindRenderbufferOES(GL_RENDERBUFFER_OES, frameBuffer.colorRenderbuffer);
+    gl.glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGB5_A1_OES, width, height);
+    gl.glBindRenderbufferOES(GL_RENDERBUFFER_OES, frameBuffer.depthRenderbuffer);
+    gl.glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, width, height);
+    gl.glBindRenderbufferOES(GL_RENDERBUFFER_OES, frameBuffer.colorRenderbuffer);
+    gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, frameBuffer.framebuffer);
+    gl.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
+                                    frameBuffer.colorRenderbuffer);
+    gl.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
+                                    frameBuffer.depthRenderbuffer);
+    SetViewport(Rect{0.0f, static_cast<float>(height), 0.0f, static_cast<float>(width)});
     current = slot;
     return slot;
 }
@@ -59,7 +128,19 @@ void GraphicsDevice::DestroyFrameBuffer(int slot)
     {
         return;
     }
-    frameBuffers[slot].inUse = false;
+    const gr::GLFunctions& gl = GL();
+    FrameBuffer& frameBuffer = frameBuffers[slot];
+    // Name 0, the adopted window, is ignored by the GL.
+    gl.glDeleteFramebuffersOES(1, &frameBuffer.framebuffer);
+    if (frameBuffer.colorRenderbuffer != 0)
+    {
+        gl.glDeleteRenderbuffersOES(1, &frameBuffer.colorRenderbuffer);
+    }
+    if (frameBuffer.depthRenderbuffer != 0)
+    {
+        gl.glDeleteRenderbuffersOES(1, &frameBuffer.depthRenderbuffer);
+    }
+    frameBuffer.inUse = false;
     if (slot == current)
     {
         current = -1;
@@ -72,7 +153,14 @@ void GraphicsDevice::SetFrameBuffer(int slot)
     {
         return;
     }
-    SetViewportFromSlot(frameBuffers[slot]);
+    const gr::GLFunctions& gl = GL();
+    const FrameBuffer& frameBuffer = frameBuffers[slot];
+    gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, frameBuffer.framebuffer);
+    if (frameBuffer.colorRenderbuffer != 0)
+    {
+        gl.glBindRenderbufferOES(GL_RENDERBUFFER_OES, frameBuffer.colorRenderbuffer);
+    }
+    SetViewportFromSlot(frameBuffer);
     current = slot;
 }
 
@@ -80,6 +168,13 @@ int GraphicsDevice::GetFrameBuffer() const
 {
     return current;
 }
+
+float GraphicsDevice::GetScale() const
+{
+    return current >= 0 ? frameBuffers[current].scale : 1.0f;
+}
+
+// Viewport
 
 const Rect& GraphicsDevice::GetViewport() const
 {
@@ -89,12 +184,93 @@ const Rect& GraphicsDevice::GetViewport() const
 void GraphicsDevice::SetViewport(const Rect& r)
 {
     viewport = r;
+    GL().glViewport(static_cast<GLint>(r.left), static_cast<GLint>(r.top),
+                    static_cast<GLsizei>(std::fabs(r.right - r.left)),
+                    static_cast<GLsizei>(std::fabs(r.top - r.bottom)));
 }
 
 void GraphicsDevice::SetViewportFromSlot(const FrameBuffer& slot)
 {
     SetViewport(Rect{0.0f, static_cast<float>(slot.height) * slot.scale, 0.0f,
                      static_cast<float>(slot.width) * slot.scale});
+}
+
+// Render state
+
+void GraphicsDevice::SetBlendingMode(BlendingType::Enum mode)
+{
+    struct Factors
+    {
+        GLenum source;
+        GLenum destination;
+    };
+    // Alpha to Multiply.
+    static const Factors factors[] = {
+        {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_SRC_ALPHA, GL_ONE},  {GL_ONE, GL_ONE_MINUS_SRC_COLOR},
+        {GL_ONE, GL_ONE_MINUS_SRC_ALPHA},       {GL_DST_COLOR, GL_ZERO},
+    };
+    const gr::GLFunctions& gl = GL();
+    const int value = static_cast<int>(mode);
+    if (value == BlendingType::Opaque)
+    {
+        gl.glDisable(GL_BLEND);
+    }
+    else if (value > 0 && value <= BlendingType::Multiply)
+    {
+        gl.glEnable(GL_BLEND);
+        gl.glBlendFunc(factors[value - 1].source, factors[value - 1].destination);
+    }
+}
+
+void GraphicsDevice::SetState(const GraphicsState& state)
+{
+    const gr::GLFunctions& gl = GL();
+    uint8_t rgba[4];
+    ColorUtils::ConvertToRGBA(rgba, state.color);
+    gl.glColor4ub(rgba[0], rgba[1], rgba[2], rgba[3]);
+    if (state.cullFace)
+    {
+        gl.glEnable(GL_CULL_FACE);
+    }
+    else
+    {
+        gl.glDisable(GL_CULL_FACE);
+    }
+    if (state.depthTest)
+    {
+        gl.glEnable(GL_DEPTH_TEST);
+    }
+    else
+    {
+        gl.glDisable(GL_DEPTH_TEST);
+    }
+    SetBlendingMode(state.blending);
+}
+
+void GraphicsDevice::Clear(const Color& c)
+{
+    const gr::GLFunctions& gl = GL();
+    gl.glClearColor(c.red, c.green, c.blue, c.alpha);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GraphicsDevice::ClearDepth()
+{
+    GL().glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void GraphicsDevice::SetModelViewTransform(const Mat4& transform)
+{
+    const gr::GLFunctions& gl = GL();
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glLoadMatrixf(transform.m);
+}
+
+void GraphicsDevice::SetProjectionTransform(const Mat4& transform)
+{
+    const gr::GLFunctions& gl = GL();
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glLoadMatrixf(transform.m);
 }
 
 } // namespace zq

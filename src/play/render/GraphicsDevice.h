@@ -1,6 +1,11 @@
 #pragma once
 
+#include "play/render/BlendingType.h"
+#include "play/render/GraphicsState.h"
 #include "play/render/Texture.h"
+#include "world/base/Color.h"
+#include "world/base/Mat4.h"
+#include "world/base/MemoryHeap.h"
 #include "world/base/Rect.h"
 
 #include <cstdint>
@@ -8,8 +13,12 @@
 namespace zq
 {
 
+// Bytes of the level screen's textures.
+extern MemoryHeap g_textureHeap;
+
 // The level screen's own thin layer over the GL: four framebuffer slots (the window and render
-// targets) and the current viewport. So far it only keeps the records; it issues no GL call.
+// targets), the current viewport and the per-draw render state. It keeps no cache of GL state: every
+// request issues its GL calls, and what it leaves set stays set for the next user of the context.
 class GraphicsDevice
 {
 public:
@@ -31,27 +40,47 @@ public:
         FrameBuffer();
     };
 
-    // Four free slots, none current.
+    // Four free slots, none current; no GL call.
     GraphicsDevice();
+    // Destroys every slot in use.
+    ~GraphicsDevice();
     GraphicsDevice(const GraphicsDevice&) = delete;
     GraphicsDevice& operator=(const GraphicsDevice&) = delete;
 
     // The lowest free slot, -1 when all are in use.
     int GetIndexOfFirstAvailableFrameBuffer() const;
     // Adopts an existing framebuffer such as the window's into the lowest free slot, which becomes
-    // current with its viewport; -1, with nothing changed, when no slot is free.
+    // current with its viewport; no framebuffer is bound. -1, with nothing changed, when no slot is free.
     int CreateFrameBuffer(const FrameBuffer& frameBuffer);
-    // A framebuffer that draws into the texture, in the lowest free slot, which becomes current with the
-    // viewport unchanged; -1, with nothing changed, when no slot is free.
+    // A framebuffer that draws into the texture, in the lowest free slot, which becomes current and
+    // stays bound with the viewport unchanged; -1, with nothing changed, when no slot is free.
     int CreateFrameBuffer(const Texture& texture);
-    // Frees a slot; one outside the four is ignored. A current slot leaves none current.
+    // An offscreen framebuffer with its own colour and depth renderbuffers, current with a viewport of
+    // its size; -1, with nothing changed, when no slot is free.
+    int CreateFrameBuffer(int width, int height);
+    // Deletes a slot's GL objects and frees it; one outside the four is ignored. A current slot leaves
+    // none current, and nothing is bound in its place.
     void DestroyFrameBuffer(int slot);
-    // A slot in use becomes current with its viewport; the current slot or a negative one changes nothing.
+    // Binds a slot in use and sets its viewport; the current slot or a negative one changes nothing.
     void SetFrameBuffer(int slot);
     // -1 for none.
     int GetFrameBuffer() const;
+    // The current slot's scale, 1 with none current.
+    float GetScale() const;
+
     const Rect& GetViewport() const;
+    // Stores the rectangle and sets the GL viewport from it: origin at its left and top, sizes from the
+    // absolute differences of its edges.
     void SetViewport(const Rect& viewport);
+
+    void SetBlendingMode(BlendingType::Enum mode);
+    // Colour, face culling and depth test, then the blending mode.
+    void SetState(const GraphicsState& state);
+    // Colour and depth buffers.
+    void Clear(const Color& color);
+    void ClearDepth();
+    void SetModelViewTransform(const Mat4& transform);
+    void SetProjectionTransform(const Mat4& transform);
 
 private:
     void SetViewportFromSlot(const FrameBuffer& slot);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "play/render/BlendingType.h"
+#include "world/base/Color.h"
+
+namespace zq
+{
+
+// The render state of one draw.
+struct GraphicsState
+{
+    Color color;
+    bool cullFace;
+    bool depthTest;
+    BlendingType::Enum blending;
+};
+
+} // namespace zq
