@@ -2,8 +2,8 @@
 
 #include "Containers/DataDictionary.h"
 #include "play/ActionProcessor.h"
-#include "play/render/CountedArray.h"
-#include "play/render/Frame.h"
+#include "play/render/CountedArrayStorage.h"
+#include "play/render/SpritePage.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
 #include "world/GamePhysicsUtils.h"
@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace zq
 {
@@ -54,22 +53,6 @@ private:
     AudioSystem audio;
 };
 
-// "{{x,y},{w,h}}" as the sprite pages write a frame's rectangle.
-bool ParseFrame(const lang::String& text, Frame& frame)
-{
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    if (std::sscanf(text.c_str(), " {{%d ,%d },{%d ,%d }}", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0)
-    {
-        return false;
-    }
-    frame.rect = Rect{static_cast<float>(y + h), static_cast<float>(y), static_cast<float>(x),
-                      static_cast<float>(x + w)};
-    return true;
-}
-
 // What the level screen does when the player starts the contraption: the set-up is taken as a
 // layout and the world is rebuilt from it in simulation physics.
 bool StartSimulation(GameState& state, ActionQueue& queue)
@@ -99,23 +82,21 @@ bool LevelRunUtils::LoadItemTemplates(const lang::String& frameList)
     {
         return false;
     }
-    const Containers::DataDictionary* const frames = list.GetValueDictionary("frames");
-    if (frames == nullptr)
+    const std::unique_ptr<CountedArrayStorage<Frame, SpritePage::MaxFrames>> frames =
+        std::make_unique<CountedArrayStorage<Frame, SpritePage::MaxFrames>>();
+    if (!SpritePage::AppendFrames(list, *frames))
     {
         return false;
     }
-    std::vector<Frame> parsed(static_cast<size_t>(frames->Size()));
-    for (int i = 0; i < frames->Size(); ++i)
+    for (int i = 0; i < frames->count; ++i)
     {
-        const Containers::DataDictionary* const entry = frames->GetValueDictionary(i);
-        if (entry == nullptr || !ParseFrame(entry->GetValueString("frame"), parsed[static_cast<size_t>(i)]))
+        const Rect& r = frames->elements[i].rect;
+        if (r.right <= r.left || r.top <= r.bottom)
         {
             return false;
         }
     }
-    const int count = static_cast<int>(parsed.size());
-    return PhysicsObjectsUtils::InitializePhysicsObjectTemplates(
-        CountedArray<Frame>{count, count, parsed.data()});
+    return PhysicsObjectsUtils::InitializePhysicsObjectTemplates(*frames);
 }
 
 LevelRunResult LevelRunUtils::Run(GameState& state, ActionQueue& queue, float seconds)

@@ -5,13 +5,23 @@
 #include "play/render/Frame.h"
 #include "play/render/Texture.h"
 
+namespace Containers
+{
+class DataDictionary;
+}
+
+namespace io
+{
+class InputStream;
+}
+
 namespace zq
 {
 
 class SequentialAllocator;
 
-// A texture atlas of the level screen: its frames, addressed by index, and the sheet they lie on.
-// Empty until loaded.
+// A texture atlas of the level screen: its frames, addressed by their index in the frame list, and
+// the sheet they lie on. Empty until loaded; it may be loaded again once unloaded.
 struct SpritePage
 {
     static constexpr int MaxFrames = 256;
@@ -20,13 +30,27 @@ struct SpritePage
     Texture texture;
 
     SpritePage();
+    SpritePage(const SpritePage&) = delete;
+    SpritePage& operator=(const SpritePage&) = delete;
 
-    // The page named without extension, from the asset tree. A sheet that cannot be opened throws
-    // io::IOException naming "{name}.pvr"; the sheet and its frames are not decoded yet, so the page
-    // stays empty.
+    // The sheet "{name}.pvr" and the frame list "{name}.plist" from the asset tree; 1 once loaded.
+    // Throws io::IOException naming the file when the sheet cannot be loaded (TextureUtils) and naming
+    // the page when its frame list is missing, has no "frames" or more than the page holds; the page
+    // is then left empty.
     int Load(const lang::String& name, SequentialAllocator& allocator);
+    // Appends frames from a regions text of "name x y w h" lines: 1 at an empty line, the end of the
+    // stream or a line longer than 254 characters, 0 at a line that does not hold a name and four
+    // numbers or a frame beyond what the page holds.
+    int LoadRegions(io::InputStream& stream);
     // The texture is released and the frames dropped.
     void Unload();
+
+    // Appends the frames of a frame list in file order; an entry without "frame" is skipped, so later
+    // entries take its index. False without a "frames" dictionary or with more frames than fit.
+    static bool AppendFrames(const Containers::DataDictionary& list, CountedArray<Frame>& frames);
+    // "{{x,y},{w,h}}" as the frame lists write a frame, as (y + h, y, x, x + w); text that is not a
+    // number reads as 0.
+    static Frame ParseFrame(const lang::String& text);
 };
 
 } // namespace zq

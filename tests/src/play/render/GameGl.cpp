@@ -1,5 +1,7 @@
 #include "GameGl.h"
 
+#include "gr/GLFunctions.h"
+
 #include <cstring>
 
 namespace test
@@ -51,6 +53,12 @@ void MakePage(zq::SpritePage& page, int width, int height, const std::vector<std
         TextureFile(0x12, static_cast<unsigned>(width), static_cast<unsigned>(height), 0xff000000u, pixels);
     page.Unload();
     ASSERT_TRUE(page.texture.Load(file.data(), static_cast<int>(file.size())));
+    // Sampled nearest, so that each texel shows unmixed.
+    const gr::GLFunctions& gl = gr::gl();
+    gl.glBindTexture(GL_TEXTURE_2D, page.texture.name);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
     for (const zq::Rect& r : frames)
     {
         page.frames.elements[page.frames.count++] = zq::Frame{r};

@@ -35,7 +35,8 @@ std::vector<unsigned char> TextureFile(unsigned pixelType, unsigned width, unsig
                                        unsigned alphaMask, const std::vector<unsigned char>& pixels,
                                        unsigned mipmaps = 0, long long claimedDataSize = -1);
 
-// A page over an RGBA texture of the given texels (row 0 first) with frames given in texture pixels.
+// A page over an RGBA texture of the given texels (row 0 first), sampled nearest, with frames given in
+// texture pixels.
 void MakePage(zq::SpritePage& page, int width, int height, const std::vector<std::uint32_t>& rgbaTexels,
               const std::vector<zq::Rect>& frames);
 
