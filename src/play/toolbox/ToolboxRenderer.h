@@ -1,0 +1,28 @@
+#pragma once
+
+#include "play/render/GraphicsDevice.h"
+#include "play/resources/GameResources.h"
+#include "play/toolbox/Toolbox.h"
+#include "play/toolbox/ToolboxRenderState.h"
+
+namespace zq
+{
+
+struct GameState;
+
+// Draws the toolbox from the UI elements page: the tray's tiles and end cap laid out to the left of the
+// button as far as the tray is pulled out, the slots' icons with their count badges clipped to the
+// strip, then the button over it, all in native screen pixels around the button's centre.
+class ToolboxRenderer
+{
+public:
+    // Sets and restores its own model-view matrix; reads only the toolbox and the resources.
+    static void Render(const GameState* gameState, const Toolbox& toolbox, const ToolboxRenderState& state,
+                       GraphicsDevice& device, const GameResources& resources);
+};
+
+// The UI elements frame of the badge that shows a count: counts above 30 show the 30 badge, negative
+// counts none (-1).
+int spriteIdFromAmount(int count);
+
+} // namespace zq
