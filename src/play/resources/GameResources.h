@@ -45,8 +45,10 @@ struct GameResources
     // Empty pages and textures, no background, no render target, no overlays.
     GameResources();
 
-    // Keeps the scratch allocator and sizes the render target for the screen. The pages and textures
-    // are not loaded yet: their loading is still to come, so they stay empty.
+    // Keeps the scratch allocator, loads the items, second items and foregrounds pages from the common
+    // assets and the UI elements page from the asset profile's, and creates the blank render target,
+    // 1024 pixels square on screens at least 1024 wide, else 512. A page that cannot be loaded throws
+    // its io::IOException with the pages unloaded again.
     void Load(SequentialAllocator& allocator);
     // Releases the render target and the four pages.
     void Unload();
