@@ -22,12 +22,8 @@ protected:
     void SetUp() override
     {
         GameGl::SetUp();
+        test::DrawInPixels(64, 64);
         const gr::GLFunctions& f = gr::gl();
-        f.glMatrixMode(GL_PROJECTION);
-        f.glLoadIdentity();
-        f.glOrthof(0.0f, 64.0f, 0.0f, 64.0f, -1.0f, 1.0f);
-        f.glMatrixMode(GL_MODELVIEW);
-        f.glLoadIdentity();
         f.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         f.glClear(GL_COLOR_BUFFER_BIT);
         f.glEnableClientState(GL_VERTEX_ARRAY);

@@ -1,8 +1,12 @@
 #include "GameGl.h"
 
+#include "crypto/KeyStore.h"
 #include "gr/GLFunctions.h"
+#include "lang/AESUtil.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace test
 {
@@ -16,6 +20,66 @@ void PutWord(std::vector<unsigned char>& bytes, int offset, unsigned value)
 }
 
 } // namespace
+
+void DrawInPixels(int width, int height)
+{
+    const gr::GLFunctions& gl = gr::gl();
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    gl.glOrthof(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glLoadIdentity();
+}
+
+void PageFiles::SetUp()
+{
+    ActivityFixture::SetUp();
+    ASSERT_TRUE(surface.ok()) << surface.error();
+    previousKey = crypto::KeyStore::getFileKey();
+    ASSERT_TRUE(crypto::KeyStore::load(SourceFile("assets/config/keys.txt").c_str()));
+}
+
+void PageFiles::TearDown()
+{
+    if (previousKey.size() == crypto::KeyStore::FILE_KEY_BYTES)
+    {
+        crypto::KeyStore::setFileKey(previousKey);
+    }
+    ActivityFixture::TearDown();
+}
+
+void PageFiles::PutPage(const std::string& path, const std::string& frameList)
+{
+    const std::vector<unsigned char> sheet =
+        TextureFile(0x12, 2, 2, 0xff000000u, std::vector<unsigned char>(16, 0xff));
+    assets.write(path + ".pvr", std::string(sheet.begin(), sheet.end()));
+    lang::Array<unsigned char> data;
+    for (const char c : frameList)
+    {
+        data.add(static_cast<unsigned char>(c));
+    }
+    lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).encrypt(crypto::KeyStore::getFileKey(), data, data);
+    assets.write(path + ".plist", std::string(data.begin(), data.end()));
+}
+
+std::string FrameList(const std::vector<std::pair<std::string, std::string>>& frames)
+{
+    std::string entries;
+    for (const auto& frame : frames)
+    {
+        entries += "<key>" + frame.first + "</key><dict><key>frame</key><string>" + frame.second +
+                   "</string></dict>";
+    }
+    return "<plist><dict><key>frames</key><dict>" + entries + "</dict></dict></plist>";
+}
+
+std::string SourceFile(const std::string& name)
+{
+    std::ifstream in(std::string(LU4M_SOURCE_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
 
 std::vector<unsigned char> TextureFile(unsigned pixelType, unsigned width, unsigned height,
                                        unsigned alphaMask, const std::vector<unsigned char>& pixels,

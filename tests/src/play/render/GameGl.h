@@ -1,12 +1,16 @@
 #pragma once
 
+#include "lang/Array.h"
 #include "play/render/SpritePage.h"
+#include "support/ActivityFixture.h"
 #include "support/GlesContext.h"
 #include "support/RecordingGL.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace test
@@ -29,6 +33,33 @@ protected:
     GlesContext surface;
     RecordingGL gl;
 };
+
+// Pixels as drawing units: an orthographic projection over (0, 0) to (width, height) and an identity
+// model-view matrix.
+void DrawInPixels(int width, int height);
+
+// Sprite pages in the asset tree of the real host, their frame lists enciphered with the project's
+// file key, on a headless GL context.
+class PageFiles : public ActivityFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A 2 x 2 sheet "{path}.pvr" and the frame list "{path}.plist".
+    void PutPage(const std::string& path, const std::string& frameList);
+
+    GlesContext surface;
+
+private:
+    lang::Array<unsigned char> previousKey;
+};
+
+// A frame list of the given frames, each "name" then "{{x,y},{w,h}}".
+std::string FrameList(const std::vector<std::pair<std::string, std::string>>& frames);
+
+// A text file of the source tree.
+std::string SourceFile(const std::string& name);
 
 // A texture file with a version-2 header: the pixel type, size, alpha mask and the pixel data.
 std::vector<unsigned char> TextureFile(unsigned pixelType, unsigned width, unsigned height,

@@ -2,11 +2,8 @@
 
 #include "Containers/DataDictionary.h"
 #include "GameGl.h"
-#include "crypto/KeyStore.h"
 #include "io/ByteArrayInputStream.h"
 #include "io/IOException.h"
-#include "lang/AESUtil.h"
-#include "support/ActivityFixture.h"
 #include "support/ErrorMessage.h"
 #include "world/base/SequentialAllocator.h"
 
@@ -26,16 +23,6 @@ void ExpectFrame(const Frame& frame, float top, float bottom, float left, float 
     EXPECT_EQ(frame.rect.right, right);
 }
 
-std::string FrameEntry(const std::string& name, const std::string& rect)
-{
-    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect + "</string></dict>";
-}
-
-std::string FrameList(const std::string& entries)
-{
-    return "<plist><dict><key>frames</key><dict>" + entries + "</dict></dict></plist>";
-}
-
 TEST(SpritePageFrames, BracesGiveTheFrameFromItsTopLeftCorner)
 {
     ExpectFrame(SpritePage::ParseFrame("{{10,20},{30,40}}"), 60.0f, 20.0f, 10.0f, 40.0f);
@@ -47,10 +34,9 @@ TEST(SpritePageFrames, BracesGiveTheFrameFromItsTopLeftCorner)
 TEST(SpritePageFrames, AnEntryWithoutFrameShiftsTheLaterOnesDown)
 {
     Containers::DataDictionary list;
-    ASSERT_TRUE(list.FromString(FrameList(FrameEntry("A", "{{0,0},{1,1}}") +
-                                          "<key>B</key><dict><key>offset</key><string>{0,0}</string></dict>" +
-                                          FrameEntry("C", "{{5,6},{7,8}}"))
-                                    .c_str()));
+    std::string text = test::FrameList({{"A", "{{0,0},{1,1}}"}, {"C", "{{5,6},{7,8}}"}});
+    text.insert(text.find("<key>C"), "<key>B</key><dict><key>offset</key><string>{0,0}</string></dict>");
+    ASSERT_TRUE(list.FromString(text.c_str()));
     CountedArrayStorage<Frame, 4> frames;
     EXPECT_TRUE(SpritePage::AppendFrames(list, frames));
     ASSERT_EQ(frames.count, 2);
@@ -64,10 +50,8 @@ TEST(SpritePageFrames, ListsWithoutFramesOrBeyondCapacityAreRefused)
     CountedArrayStorage<Frame, 2> frames;
     EXPECT_FALSE(SpritePage::AppendFrames(noFrames, frames));
     Containers::DataDictionary three;
-    ASSERT_TRUE(
-        three.FromString(FrameList(FrameEntry("A", "{{0,0},{1,1}}") + FrameEntry("B", "{{0,0},{1,1}}") +
-                                   FrameEntry("C", "{{0,0},{1,1}}"))
-                             .c_str()));
+    ASSERT_TRUE(three.FromString(
+        test::FrameList({{"A", "{{0,0},{1,1}}"}, {"B", "{{0,0},{1,1}}"}, {"C", "{{0,0},{1,1}}"}}).c_str()));
     EXPECT_FALSE(SpritePage::AppendFrames(three, frames));
     EXPECT_EQ(frames.count, 2) << "nothing written past the capacity";
 }
@@ -110,57 +94,21 @@ TEST(SpritePageRegions, AFullPageTakesNoMoreFrames)
     EXPECT_EQ(page->frames.count, SpritePage::MaxFrames);
 }
 
-// Pages from the asset tree on the real host, enciphered with the project's key.
-class SpritePageFiles : public test::ActivityFixture
+class SpritePageFiles : public test::PageFiles
 {
 protected:
     void SetUp() override
     {
-        ActivityFixture::SetUp();
-        ASSERT_TRUE(surface.ok()) << surface.error();
-        previousKey = crypto::KeyStore::getFileKey();
-        lang::Array<unsigned char> key;
-        for (int i = 0; i < crypto::KeyStore::FILE_KEY_BYTES; ++i)
-        {
-            key.add(static_cast<unsigned char>(i * 7 + 3));
-        }
-        crypto::KeyStore::setFileKey(key);
+        PageFiles::SetUp();
         bytes.resize(4096, 0);
-        const std::vector<unsigned char> sheet =
-            test::TextureFile(0x12, 2, 2, 0xff000000u, std::vector<unsigned char>(16, 0xff));
-        assets.write("Pages/Items.pvr", std::string(sheet.begin(), sheet.end()));
-        assets.write("Pages/NoList.pvr", std::string(sheet.begin(), sheet.end()));
-        assets.write("Pages/Empty.pvr", std::string(sheet.begin(), sheet.end()));
     }
 
-    void TearDown() override
-    {
-        if (previousKey.size() == crypto::KeyStore::FILE_KEY_BYTES)
-        {
-            crypto::KeyStore::setFileKey(previousKey);
-        }
-        ActivityFixture::TearDown();
-    }
-
-    void PutList(const std::string& name, const std::string& plain)
-    {
-        lang::Array<unsigned char> data;
-        for (const char c : plain)
-        {
-            data.add(static_cast<unsigned char>(c));
-        }
-        lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).encrypt(crypto::KeyStore::getFileKey(), data, data);
-        assets.write(name + ".plist", std::string(data.begin(), data.end()));
-    }
-
-    test::GlesContext surface;
-    lang::Array<unsigned char> previousKey;
     lang::Array<uint8_t> bytes;
 };
 
 TEST_F(SpritePageFiles, LoadsTheSheetAndTheFramesAndUnloadsThem)
 {
-    PutList("Pages/Items", FrameList(FrameEntry("A", "{{0,0},{1,2}}") + FrameEntry("B", "{{1,0},{1,1}}")));
+    PutPage("Pages/Items", test::FrameList({{"A", "{{0,0},{1,2}}"}, {"B", "{{1,0},{1,1}}"}}));
     SequentialAllocator scratch(&bytes);
     const std::unique_ptr<SpritePage> page = std::make_unique<SpritePage>();
     EXPECT_EQ(page->Load("Pages/Items", scratch), 1);
@@ -174,7 +122,8 @@ TEST_F(SpritePageFiles, LoadsTheSheetAndTheFramesAndUnloadsThem)
 
 TEST_F(SpritePageFiles, ABadFrameListFailsNamingThePageAndLeavesItEmpty)
 {
-    PutList("Pages/Empty", "<plist><dict/></plist>");
+    PutPage("Pages/Empty", "<plist><dict/></plist>");
+    assets.write("Pages/NoList.pvr", test::TempDir::read(assets.file("Pages/Empty.pvr")));
     for (const char* name : {"Pages/NoList", "Pages/Empty"})
     {
         SequentialAllocator scratch(&bytes);

@@ -1,7 +1,6 @@
 #include "play/render/SpriteRenderer.h"
 
 #include "GameGl.h"
-#include "gr/GLFunctions.h"
 #include "play/render/CountedArrayStorage.h"
 #include "play/render/GraphicsDevice.h"
 #include "world/base/GameMath.h"
@@ -153,12 +152,7 @@ protected:
     void SetUp() override
     {
         GameGl::SetUp();
-        const gr::GLFunctions& f = gr::gl();
-        f.glMatrixMode(GL_PROJECTION);
-        f.glLoadIdentity();
-        f.glOrthof(0.0f, 64.0f, 0.0f, 64.0f, -1.0f, 1.0f);
-        f.glMatrixMode(GL_MODELVIEW);
-        f.glLoadIdentity();
+        test::DrawInPixels(64, 64);
         gl.clear();
     }
 

@@ -4,7 +4,6 @@
 #include "io/IOException.h"
 #include "play/render/GraphicsDevice.h"
 #include "play/render/TextureUtils.h"
-#include "support/ActivityFixture.h"
 #include "support/ErrorMessage.h"
 #include "world/base/SequentialAllocator.h"
 
@@ -163,20 +162,18 @@ TEST_F(TextureTest, UnknownPixelTypesLeaveABoundTextureWithoutImage)
 }
 
 // Texture files from the asset tree, on the real host.
-class TextureFiles : public test::ActivityFixture
+class TextureFiles : public test::PageFiles
 {
 protected:
     void SetUp() override
     {
-        ActivityFixture::SetUp();
-        ASSERT_TRUE(surface.ok()) << surface.error();
+        PageFiles::SetUp();
         bytes.resize(4096, 0);
         file = TextureFile(0x12, 2, 2, 0xff000000u, std::vector<unsigned char>(16, 0xff));
     }
 
     void Put(const std::string& name) { assets.write(name + ".pvr", std::string(file.begin(), file.end())); }
 
-    test::GlesContext surface;
     lang::Array<uint8_t> bytes;
     std::vector<unsigned char> file;
 };

@@ -1,20 +1,15 @@
 #include "play/resources/LevelPlayResources.h"
 
 #include "GameParams.h"
-#include "crypto/KeyStore.h"
 #include "io/IOException.h"
-#include "lang/AESUtil.h"
 #include "play/toolbox/Toolbox.h"
 #include "src/play/render/GameGl.h"
-#include "support/ActivityFixture.h"
 #include "support/ErrorMessage.h"
 #include "world/progress/SerializationUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace zq
@@ -32,72 +27,39 @@ TEST(LevelPlayResources, ScratchMemoryHoldsAScreenshotBesideAMebibyte)
 // The level screen's group loaded from an asset tree on the real host: the four pages, each a small
 // sheet with a frame list enciphered with the project's key; the items page has the world's own frame
 // list and the UI elements page the toolbox's frames.
-class LevelPlayResourcesFiles : public test::ActivityFixture
+class LevelPlayResourcesFiles : public test::PageFiles
 {
 protected:
     void SetUp() override
     {
-        ActivityFixture::SetUp();
-        ASSERT_TRUE(surface.ok()) << surface.error();
-        previousKey = crypto::KeyStore::getFileKey();
-        ASSERT_TRUE(crypto::KeyStore::load(Source("assets/config/keys.txt").c_str()));
+        PageFiles::SetUp();
         deriveScreenParameters(1024, 768, 0);
         window.inUse = true;
         window.width = 1024;
         window.height = 768;
         ASSERT_EQ(device.CreateFrameBuffer(window), 0);
-        PutPage(true, "Game/GameItems", Source("assets/Common/Game/GameItems.plist"));
-        PutPage(true, "Game/GameItems2", FrameList(1));
-        PutPage(true, "Game/LocationBackgrounds/LocationForegrounds", FrameList(1));
-        PutPage(false, "UIElements", FrameList(80));
-    }
-
-    void TearDown() override
-    {
-        if (previousKey.size() == crypto::KeyStore::FILE_KEY_BYTES)
-        {
-            crypto::KeyStore::setFileKey(previousKey);
-        }
-        ActivityFixture::TearDown();
-    }
-
-    static std::string Source(const std::string& name)
-    {
-        std::ifstream in(std::string(LU4M_SOURCE_DIR) + "/" + name, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
+        Put(true, "Game/GameItems", test::SourceFile("assets/Common/Game/GameItems.plist"));
+        Put(true, "Game/GameItems2", Frames(1));
+        Put(true, "Game/LocationBackgrounds/LocationForegrounds", Frames(1));
+        Put(false, "UIElements", Frames(80));
     }
 
     // Frames of 12 x 34 pixels.
-    static std::string FrameList(int count)
+    static std::string Frames(int count)
     {
-        std::string entries;
+        std::vector<std::pair<std::string, std::string>> frames;
         for (int i = 0; i < count; ++i)
         {
-            entries += "<key>F" + std::to_string(i) +
-                       "</key><dict><key>frame</key><string>{{0,0},{12,34}}</string></dict>";
+            frames.emplace_back("F" + std::to_string(i), "{{0,0},{12,34}}");
         }
-        return "<plist><dict><key>frames</key><dict>" + entries + "</dict></dict></plist>";
+        return test::FrameList(frames);
     }
 
-    void PutPage(bool common, const std::string& name, const std::string& frameList)
+    void Put(bool common, const std::string& name, const std::string& frameList)
     {
-        const std::string path = SerializationUtils::AllocPathFromBundleAssets(common, name.c_str()).c_str();
-        const std::vector<unsigned char> sheet =
-            test::TextureFile(0x12, 2, 2, 0xff000000u, std::vector<unsigned char>(16, 0xff));
-        assets.write(path + ".pvr", std::string(sheet.begin(), sheet.end()));
-        lang::Array<unsigned char> data;
-        for (const char c : frameList)
-        {
-            data.add(static_cast<unsigned char>(c));
-        }
-        lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).encrypt(crypto::KeyStore::getFileKey(), data, data);
-        assets.write(path + ".plist", std::string(data.begin(), data.end()));
+        PutPage(SerializationUtils::AllocPathFromBundleAssets(common, name.c_str()).c_str(), frameList);
     }
 
-    test::GlesContext surface;
-    lang::Array<unsigned char> previousKey;
     GraphicsDevice::FrameBuffer window;
     GraphicsDevice device;
     std::unique_ptr<GameResources> resources = std::make_unique<GameResources>();

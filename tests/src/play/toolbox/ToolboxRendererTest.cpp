@@ -61,12 +61,7 @@ protected:
         test::MakePage(resources->uiElementsPage, 64, 64, texels, frames);
         ToolboxUtils::InitializeButtonSizesFromTextures(*resources);
 
-        const gr::GLFunctions& f = gr::gl();
-        f.glMatrixMode(GL_PROJECTION);
-        f.glLoadIdentity();
-        f.glOrthof(0.0f, 256.0f, 0.0f, 64.0f, -1.0f, 1.0f);
-        f.glMatrixMode(GL_MODELVIEW);
-        f.glLoadIdentity();
+        test::DrawInPixels(256, 64);
         device.Clear(Color{0.0f, 0.0f, 0.0f, 1.0f});
 
         toolbox.positionX = 200.0f;
