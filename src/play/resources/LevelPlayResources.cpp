@@ -1,6 +1,7 @@
 #include "play/resources/LevelPlayResources.h"
 
 #include "GameParams.h"
+#include "io/IOException.h"
 #include "play/toolbox/ToolboxUtils.h"
 #include "world/items/PhysicsObjectsUtils.h"
 
@@ -34,7 +35,15 @@ bool LevelPlayResources::Load(lang::Array<uint8_t>& scratchBytes, SequentialAllo
     {
         return false;
     }
-    resources->Load(scratch);
+    try
+    {
+        resources->Load(scratch);
+    }
+    catch (const io::IOException&)
+    {
+        // The pages are unloaded again; without them there is nothing to make the rest from.
+        return false;
+    }
     const int current = device->GetFrameBuffer();
     resources->renderFrameBufferSlot = device->CreateFrameBuffer(resources->renderTexture);
     device->SetFrameBuffer(current);

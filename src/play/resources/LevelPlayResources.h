@@ -18,7 +18,7 @@ public:
     // Sizes the scratch memory for the screen the first time, then, with a device and resources, loads
     // the resources, makes the render texture's framebuffer (the current one stays current) and builds
     // the item templates and the toolbox sizes from the pages. True when the item templates were built.
-    // A page that cannot be loaded throws its io::IOException before any framebuffer is made.
+    // False, with nothing loaded and no framebuffer made, when a page cannot be loaded.
     static bool Load(lang::Array<uint8_t>& scratchBytes, SequentialAllocator& scratch, GraphicsDevice* device,
                      GameResources* resources);
     static void Unload(GraphicsDevice* device, GameResources* resources);

@@ -94,17 +94,30 @@ TEST_F(LevelPlayResourcesFiles, LoadsThePagesAndTheRenderTargetInTheNextSlotWith
     EXPECT_FALSE(LevelPlayResources::Load(bytes, scratch, nullptr, nullptr)) << "nothing to load into";
 }
 
-TEST_F(LevelPlayResourcesFiles, AMissingPageThrowsNamingItWithNothingLeftLoaded)
+TEST_F(LevelPlayResourcesFiles, AMissingPageLoadsNothingAndMakesNoFramebuffer)
 {
     assets.write(
         std::string(SerializationUtils::AllocPathFromBundleAssets(false, "UIElements").c_str()) + ".pvr", "");
-    const std::string message = test::errorOf<io::IOException>(
-        [&] { LevelPlayResources::Load(bytes, scratch, &device, resources.get()); });
-    EXPECT_NE(message.find("UIElements.pvr"), std::string::npos) << message;
+    EXPECT_FALSE(LevelPlayResources::Load(bytes, scratch, &device, resources.get()));
     EXPECT_EQ(resources->itemsPage.texture.name, 0u);
     EXPECT_EQ(resources->itemsPage.frames.count, 0);
-    EXPECT_EQ(device.GetIndexOfFirstAvailableFrameBuffer(), 1) << "no framebuffer made";
+    EXPECT_EQ(resources->renderTexture.name, 0u);
+    EXPECT_EQ(resources->renderFrameBufferSlot, -1);
+    EXPECT_EQ(device.GetIndexOfFirstAvailableFrameBuffer(), 1);
     EXPECT_EQ(scratch.GetBytesUsed(), 0);
+}
+
+TEST_F(LevelPlayResourcesFiles, APageThatCannotBeLoadedFailsNamingItsFile)
+{
+    assets.write(std::string(SerializationUtils::AllocPathFromBundleAssets(true, "Game/GameItems2").c_str()) +
+                     ".pvr",
+                 "");
+    lang::Array<uint8_t> memory;
+    memory.resize(4096, 0);
+    SequentialAllocator pageScratch(&memory);
+    const std::string message = test::errorOf<io::IOException>([&] { resources->Load(pageScratch); });
+    EXPECT_EQ(message, "Texture file Data/Common/Game/GameItems2.pvr is shorter than its header says");
+    EXPECT_EQ(resources->itemsPage.texture.name, 0u) << "the pages loaded before it are unloaded";
 }
 
 } // namespace
