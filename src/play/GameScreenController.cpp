@@ -2307,11 +2307,7 @@ void GameScreenController::renderFrame(float dt, WorldState& drawn)
     zq::GameState& state = State();
     zq::GameScreen::UpdateAnimations(dt, state.world, state.visualState);
     zq::GameRenderState render;
-    const float scale = zq::GameParams::WorldScaleWithFloor;
-    const float offset = zq::GameParams::LetterBoxViewportYOffset;
-    render.viewport =
-        zq::Rect{std::ceil(static_cast<float>(zq::GameParams::NativeScreenHeight) * scale + offset), offset,
-                 0.0f, std::ceil(static_cast<float>(zq::GameParams::NativeScreenWidth) * scale)};
+    render.viewport = zq::GameRenderer::WorldViewport();
     render.pixelToMeters = zq::WorldStateUtils::GetPixelToMetersFactor(drawn);
     render.floorOffset = render.pixelToMeters * zq::GameParams::FloorHeightInPixels;
     render.backgroundSlide = transitions.background.current;

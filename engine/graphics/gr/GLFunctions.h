@@ -50,8 +50,11 @@ namespace gr
     X(glPointSizePointerOES)                                                                                 \
     X(glPushMatrix)                                                                                          \
     X(glReadPixels)                                                                                          \
+    X(glRotatef)                                                                                             \
+    X(glScalef)                                                                                              \
     X(glScissor)                                                                                             \
     X(glTexCoordPointer)                                                                                     \
+    X(glTexEnvfv)                                                                                            \
     X(glTexEnvi)                                                                                             \
     X(glTexImage2D)                                                                                          \
     X(glTexParameteri)                                                                                       \
