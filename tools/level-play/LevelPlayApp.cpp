@@ -155,7 +155,7 @@ LevelPlayApp* LevelPlayApp::Create(framework::OSInterface* os, gr::Context* cont
 
 LevelPlayApp::LevelPlayApp(framework::OSInterface* os, gr::Context* context,
                            const LevelPlaySettings& settings)
-    : ClearScreenApp(os), m_report(settings.writer), m_sound(settings.sound), m_scratch(&m_scratchBytes),
+    : ClearScreenApp(os), m_report(settings.writer), m_sound(settings.sound), m_scratch(nullptr),
       m_state(std::make_unique<zq::GameState>()), m_ads(false),
       m_controller(std::make_unique<GameScreenController>()), m_started(false), m_frame(0),
       m_dumpRequested(false)

@@ -1,0 +1,222 @@
+#include "support/Picture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct Region
+{
+    int x;
+    int y;
+    int w;
+    int h;
+};
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// The flat colour of frame i: distinct, opaque, never the clear colour.
+std::uint32_t frameColour(int i)
+{
+    return 0xff000000u | static_cast<std::uint32_t>((i * 97 + 40) % 256) << 16 |
+           static_cast<std::uint32_t>((i * 57 + 90) % 256) << 8 | static_cast<std::uint32_t>((i * 31 + 20) % 256);
+}
+
+// Every frame of the UI page shows this colour, which no other page shows.
+const std::uint32_t UiColour = 0xff10e0f0u;
+
+// Level screens drawn by the tool over an asset tree that holds flat-coloured stand-ins of the level
+// screen's sprite pages, laid out as the item frame list of the source tree lays out the real ones.
+class LevelPlayPictures : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        assets = temp.file("assets");
+        std::filesystem::copy(std::string(LU4M_BIN_DIR) + "/../assets", assets,
+                              std::filesystem::copy_options::recursive);
+        const std::string list = readText(std::string(LU4M_SOURCE_DIR) + "/assets/Common/Game/GameItems.plist");
+        const std::regex frame("\\{\\{(\\d+),(\\d+)\\},\\{(\\d+),(\\d+)\\}\\}");
+        for (std::sregex_iterator it(list.begin(), list.end(), frame), end; it != end; ++it)
+        {
+            items.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+        }
+        ASSERT_GT(items.size(), 150u);
+        page("Common/Game/GameItems", 1024, 688, items);
+        page("Common/Game/GameItems2", 64, 64, std::vector<Region>(26, Region{0, 0, 16, 16}));
+        // Floor pieces as deep as the floor band; the hanging piece of location 3 at the sheet's top.
+        page("Common/Game/LocationBackgrounds/LocationForegrounds", 64, 64,
+             {{0, 56, 64, 8}, {0, 56, 64, 8}, {0, 56, 64, 8}, {0, 0, 64, 6}});
+        for (int n = 0; n < 4; ++n)
+        {
+            page("Common/Game/LocationBackgrounds/LocationBackground0" + std::to_string(n), 64, 64, {{0, 0, 64, 48}});
+        }
+        page("1024X768/UIElements", 64, 64, std::vector<Region>(80, Region{16, 16, 16, 16}), UiColour);
+    }
+
+    // A sheet of flat frames in RGBA 8888 and its enciphered frame list: frame i in its own colour, or
+    // every frame in one.
+    void page(const std::string& name, int width, int height, const std::vector<Region>& frames,
+              std::uint32_t flat = 0)
+    {
+        std::vector<std::uint32_t> texels(static_cast<size_t>(width * height), 0);
+        std::string entries;
+        for (size_t i = 0; i < frames.size(); ++i)
+        {
+            const Region& r = frames[i];
+            for (int y = r.y; y < r.y + r.h && y < height; ++y)
+            {
+                for (int x = r.x; x < r.x + r.w && x < width; ++x)
+                {
+                    texels[static_cast<size_t>(y * width + x)] = flat != 0 ? flat : frameColour(static_cast<int>(i));
+                }
+            }
+            entries += "<key>f" + std::to_string(i) + "</key><dict><key>frame</key><string>{{" +
+                       std::to_string(r.x) + "," + std::to_string(r.y) + "},{" + std::to_string(r.w) + "," +
+                       std::to_string(r.h) + "}}</string></dict>";
+        }
+        const std::string path = assets + "/Data/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::uint32_t header[13] = {52, static_cast<std::uint32_t>(height), static_cast<std::uint32_t>(width), 0,
+                                    0x12 | 0x8000, static_cast<std::uint32_t>(texels.size() * 4), 32, 0, 0, 0,
+                                    0xff000000u, 0, 1};
+        std::memcpy(&header[11], "PVR!", 4);
+        std::ofstream sheet(path + ".pvr", std::ios::binary);
+        sheet.write(reinterpret_cast<const char*>(header), sizeof(header));
+        for (const std::uint32_t t : texels)
+        {
+            const unsigned char rgba[4] = {static_cast<unsigned char>(t >> 16), static_cast<unsigned char>(t >> 8),
+                                           static_cast<unsigned char>(t), static_cast<unsigned char>(t >> 24)};
+            sheet.write(reinterpret_cast<const char*>(rgba), 4);
+        }
+        sheet.close();
+        const std::string source = temp.write("list.xml", "<plist><dict><key>frames</key><dict>" + entries +
+                                                              "</dict></dict></plist>");
+        const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + path + ".plist";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // A fixture level, with extra items inserted before its goal, enciphered as the game stores levels.
+    std::string level(const std::string& fixture, int extraItems, const std::string& extra)
+    {
+        std::string text = readText(std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" + fixture + ".xml");
+        const std::smatch count = [&] {
+            std::smatch m;
+            std::regex_search(text, m, std::regex("<key>itemCount</key><integer>(\\d+)</integer>"));
+            return m;
+        }();
+        const int items = std::stoi(count[1]);
+        text.replace(static_cast<size_t>(count.position(1)), static_cast<size_t>(count.length(1)),
+                     std::to_string(items + extraItems));
+        text.insert(text.find("  <key>goal</key>"), extra);
+        const std::string name = fixture + std::to_string(extraItems);
+        const std::string source = temp.write(name + ".xml", text);
+        const std::string target = temp.file(name + ".plist");
+        const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + target;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return target;
+    }
+
+    // The picture of the given frame of a run.
+    test::Picture shot(const std::string& levelFile, int frame, const std::string& name)
+    {
+        const std::string png = temp.file(name + ".png");
+        const std::string command = std::string(LU4M_BIN_DIR) + "/level-play --assets " + assets + " --data-dir " +
+                                    temp.file("data-" + name) + " --frames " + std::to_string(frame + 1) +
+                                    " --screenshot " + std::to_string(frame) + ":" + png + " " + levelFile +
+                                    " >" + temp.file("out.txt") + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << readText(temp.file("out.txt"));
+        return test::Picture::fromPng(png);
+    }
+
+    test::TempDir temp;
+    std::string assets;
+    std::vector<Region> items;
+};
+
+// Frames of the items page.
+const int ShelfFront = 112;
+const int ShelfBack = 111;
+
+TEST_F(LevelPlayPictures, AnItemChangesTheScreenOnlyWhereItIsDrawn)
+{
+    // A fixed shelf at (1.8 m, 1.2 m).
+    const std::string shelf =
+        "  <key>itemInfos_3</key><dict><key>type</key><integer>1</integer><key>handle</key><integer>67108964"
+        "</integer><key>center_x</key><real>1.8</real><key>center_y</key><real>1.2</real><key>angle</key><real>0.0"
+        "</real><key>flags</key><integer>1</integer><key>ropeEndPos_x</key><real>0.0</real><key>ropeEndPos_y"
+        "</key><real>0.0</real><key>itemData</key><integer>0</integer><key>attachmentCount</key><integer>0"
+        "</integer></dict>\n";
+    const test::Picture without = shot(level("truck_drive", 0, ""), 2, "without");
+    const test::Picture with = shot(level("truck_drive", 1, shelf), 2, "with");
+    ASSERT_EQ(without.width(), 1024);
+    ASSERT_EQ(with.width(), 1024);
+    int left = with.width();
+    int right = -1;
+    int top = with.height();
+    int bottom = -1;
+    for (int y = 0; y < with.height(); ++y)
+    {
+        for (int x = 0; x < with.width(); ++x)
+        {
+            if (with.at(x, y) != without.at(x, y))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    // At rest on a 1024 x 768 screen a metre is 1024 / 3.41 pixels and y = 0 lies 130 pixels up.
+    const double perMetre = 1024.0 / 3.41;
+    const double cx = 1.8 * perMetre;
+    const double cy = 768.0 - 130.0 - 1.2 * perMetre;
+    const Region& front = items[ShelfFront];
+    const Region& back = items[ShelfBack];
+    ASSERT_GE(right, 0) << "the shelf shows";
+    EXPECT_NEAR(left, cx - front.w / 2.0, 2.0);
+    EXPECT_NEAR(right + 1, cx + front.w / 2.0, 2.0);
+    EXPECT_NEAR(top, cy - front.h / 2.0, 2.0);
+    // Its back hangs below it, within the front's width.
+    EXPECT_GT(bottom + 1, cy + front.h / 2.0);
+    // The shelf's back is drawn a fifth of its size below its centre; its size is 0.98 of the front's
+    // half width.
+    EXPECT_NEAR(bottom + 1, cy + 0.2 * 0.98 * front.w / 2.0 + back.h / 2.0, 2.0);
+    EXPECT_EQ(with.at(static_cast<int>(cx), static_cast<int>(cy)),
+              (test::Picture::Rgba{static_cast<std::uint8_t>(frameColour(ShelfFront) >> 16),
+                                   static_cast<std::uint8_t>(frameColour(ShelfFront) >> 8),
+                                   static_cast<std::uint8_t>(frameColour(ShelfFront)), 255}));
+}
+
+TEST_F(LevelPlayPictures, TheToolboxTrayShowsAtTheRightEdge)
+{
+    // The slot's tray has slid open after a second.
+    const test::Picture tray = shot(level("toolbox_one_slot", 0, ""), 61, "tray");
+    const std::uint32_t ui = UiColour;
+    const test::Picture::Box box = tray.boxOf(
+        {static_cast<std::uint8_t>(ui >> 16), static_cast<std::uint8_t>(ui >> 8), static_cast<std::uint8_t>(ui), 255});
+    ASSERT_GT(box.width, 0) <<  int(tray.at(1000, 755)[0]) << "," << int(tray.at(1000, 755)[1]) << "," << int(tray.at(1000, 755)[2]) << " want " << (ui >> 16 & 255) << "," << (ui >> 8 & 255) << "," << (ui & 255);
+    EXPECT_GT(box.left, tray.width() / 2);
+    EXPECT_GE(box.left + box.width, tray.width() - 8);
+    EXPECT_GT(box.top, tray.height() / 2);
+}
+
+} // namespace
