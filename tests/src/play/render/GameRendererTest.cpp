@@ -11,6 +11,7 @@
 #include "world/items/Balloon.h"
 #include "world/items/Billboard.h"
 #include "world/items/RadioController.h"
+#include "world/items/Rope.h"
 #include "world/items/WorldStateUtils.h"
 
 #include <box2d/b2_body.h>
@@ -118,7 +119,7 @@ protected:
         MakeTilePage(resources.itemsPage, 151,
                      {{112, 1}, {111, 2}, {26, 3}, {27, 0}, {1, 4}, {2, 5}, {3, 6}, {4, 7}, {5, 8}, {90, 9},
                       {92, 10}, {150, 11}, {59, 12}, {123, BandTile}, {114, 14}, {100, 13}, {139, 13},
-                      {58, 13}, {110, 5}, {30, 6}, {113, 0}});
+                      {58, 13}, {110, 5}, {30, 6}, {113, 0}, {98, 1}});
         viewport = GameRenderer::WorldViewport();
         black = {0, 0, 0, 255};
     }
@@ -499,6 +500,58 @@ TEST_F(GameRendererTest, ALevelFullOfBucketsDrawsEveryOne)
     DrawWorld(State());
     // Back and front layers of each, once for the screenshot and once for the world.
     EXPECT_EQ(gl.count("glDrawElements"), 2 * 60 * 2);
+}
+
+TEST_F(GameRendererTest, AGhostRopeIsDrawnAtHalfColourAndHalfAlpha)
+{
+    PhysicsObject& object = world.Add(ItemType::Rope, {1.0f, 1.5f});
+    ASSERT_GE(object.bodyCount, 3);
+    const Rope& rope = *static_cast<Rope*>(world.state->world.handleManager.Get(object.handle));
+    const Vec2 middle{object.position.x + rope.endOffset.x / 2.0f, object.position.y + rope.endOffset.y / 2.0f};
+    DrawWorld(State());
+    EXPECT_EQ(Text(At(middle)), Text(ColourOf(1)));
+    object.stateFlags = static_cast<uint8_t>(object.stateFlags | PhysicsObject::StateGhost);
+    DrawWorld(State());
+    // Red at half colour and half alpha, blended by its alpha over opaque black.
+    EXPECT_TRUE(Near(At(middle), Rgba{64, 0, 0, 191}, 2)) << Text(At(middle));
+}
+
+TEST_F(GameRendererTest, HandSlotsShowTheirOverlayOrTheItemTheyCarry)
+{
+    FlatTexture(resources.overlayTextures[3], 0x00ff00ffu);
+    GameRenderState state = State();
+    HandSlot& slot = visual->handSlots[0];
+    visual->handSlotCount = 1;
+    slot.active = true;
+    slot.position = {1.0f, 1.0f};
+    slot.pivot = {0.0f, 0.0f};
+    slot.scale = {20.0f, 20.0f};
+    slot.alpha = 1.0f;
+    const auto draw = [&]() {
+        gr::gl().glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        GameRenderer::Render(state, device, world.state->world, *visual, world.toolbox, resources);
+    };
+    slot.kind = HandSlot::KindOverlay;
+    slot.imageIndex = 3;
+    draw();
+    EXPECT_EQ(Text(At(slot.position)), Text(Rgba{0, 255, 0, 255}));
+    for (const int index : {-1, 10, 1000})
+    {
+        slot.imageIndex = index;
+        draw();
+        EXPECT_EQ(Text(At(slot.position)), Text(Rgba{217, 204, 204, 255})) << index;
+    }
+    // A carried shelf is placed by the slot and again by its own position: at twice the slot's.
+    slot.kind = HandSlot::KindShelf;
+    slot.position = {0.8f, 0.6f};
+    slot.pivot = slot.position;
+    draw();
+    EXPECT_EQ(Text(At({1.6f, 1.2f})), Text(ColourOf(1)));
+    EXPECT_EQ(Text(At(slot.position)), Text(Rgba{217, 204, 204, 255}));
+    slot.kind = HandSlot::KindNothing;
+    draw();
+    EXPECT_EQ(Text(At({1.6f, 1.2f})), Text(Rgba{217, 204, 204, 255}));
+    resources.overlayTextures[3].Unload();
 }
 
 } // namespace
