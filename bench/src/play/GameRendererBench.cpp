@@ -180,27 +180,27 @@ Scene& TheScene()
     return scene;
 }
 
-void BM_RenderWorldHeaviestLevel(benchmark::State& bench)
+// Draws a frame the given way, counting its quads.
+void Run(benchmark::State& bench, void (Scene::*draw)())
 {
     Scene& scene = TheScene();
     for (auto _ : bench)
     {
-        scene.DrawWorld();
+        (scene.*draw)();
     }
     bench.SetItemsProcessed(bench.iterations() * scene.quads);
     bench.counters["quads"] = scene.quads;
+}
+
+void BM_RenderWorldHeaviestLevel(benchmark::State& bench)
+{
+    Run(bench, &Scene::DrawWorld);
 }
 BENCHMARK(BM_RenderWorldHeaviestLevel);
 
 void BM_OneBatchOfAsManyQuads(benchmark::State& bench)
 {
-    Scene& scene = TheScene();
-    for (auto _ : bench)
-    {
-        scene.DrawOneBatch();
-    }
-    bench.SetItemsProcessed(bench.iterations() * scene.quads);
-    bench.counters["quads"] = scene.quads;
+    Run(bench, &Scene::DrawOneBatch);
 }
 BENCHMARK(BM_OneBatchOfAsManyQuads);
 

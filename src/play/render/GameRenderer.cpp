@@ -394,78 +394,74 @@ void DrawMarkerHighlights(const GameRenderState& state, GraphicsDevice& device, 
     GL().glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-// Draws the objects of one type in one pass, leaving out the handled item unless it is fixed.
-void DrawType(int type, int pass, const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
-              const VisualWorldState& visual, const SpritePage& page)
+// Calls visit(record, object) for every record of the type whose physics object exists.
+template <typename Visit> void ForEachObject(int type, const WorldState& world, Visit visit)
 {
     const int count = world.items.count[type];
     const GameItem* first = GameItemCollectionUtils::GetStartOfType(world.items, static_cast<ItemType::Enum>(type));
     const int stride = ItemInfos[type].recordSize;
-    if (first == nullptr || count <= 0 || stride <= 0)
+    if (first == nullptr || stride <= 0)
     {
         return;
     }
     const uint8_t* record = reinterpret_cast<const uint8_t*>(first);
-    const bool drawPoints = (pass == ItemRenderer::BackPass) == HasBackLayer(type);
     for (int i = 0; i < count; ++i, record += stride)
     {
         const int index = reinterpret_cast<const GameItem*>(record)->physicsObjectIndex;
-        if (index < 0 || index >= world.physicsObjects.count)
+        if (index >= 0 && index < world.physicsObjects.count)
         {
-            continue;
+            visit(record, world.physicsObjects.objects[index]);
         }
-        const PhysicsObject& object = world.physicsObjects.objects[index];
-        if (object.index == state.selectedObject && !IsFixed(object))
+    }
+}
+
+// The handled item is drawn over everything instead, unless it is fixed.
+bool DrawnInLayer(const PhysicsObject& object, const GameRenderState& state)
+{
+    return object.index != state.selectedObject || IsFixed(object);
+}
+
+// Draws the objects of one type in one pass; each object's pins follow its first drawn layer.
+void DrawType(int type, int pass, const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
+              const VisualWorldState& visual, const SpritePage& page)
+{
+    const bool drawPoints = (pass == ItemRenderer::BackPass) == HasBackLayer(type);
+    ForEachObject(type, world, [&](const uint8_t*, const PhysicsObject& object) {
+        if (!DrawnInLayer(object, state))
         {
-            continue;
+            return;
         }
         GameRenderer::RenderItemLayer(object, pass, world.handleManager, visual, device, page, state);
         if (drawPoints)
         {
             GameRenderer::RenderAttachmentPoints(object, device, page, state);
         }
-    }
+    });
 }
 
 // Items that hang in front of one another, in visibility order.
 void DrawSortedType(int type, const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
                     const VisualWorldState& visual, const SpritePage& page)
 {
-    const int count = world.items.count[type];
-    const GameItem* first = GameItemCollectionUtils::GetStartOfType(world.items, static_cast<ItemType::Enum>(type));
-    const int stride = ItemInfos[type].recordSize;
-    if (first == nullptr || count <= 0 || stride <= 0)
-    {
-        return;
-    }
     // A downloaded level can fill the whole world with one type.
     VisibilityItem items[PhysicsObjectCollection::MaxObjects];
-    int objects[PhysicsObjectCollection::MaxObjects];
+    const PhysicsObject* objects[PhysicsObjectCollection::MaxObjects];
     int order[PhysicsObjectCollection::MaxObjects];
     int n = 0;
     const float facingY = type == ItemType::HangingLamp ? -1.0f : 1.0f;
-    const uint8_t* record = reinterpret_cast<const uint8_t*>(first);
-    for (int i = 0; i < count && n < PhysicsObjectCollection::MaxObjects; ++i, record += stride)
-    {
-        const int index = reinterpret_cast<const GameItem*>(record)->physicsObjectIndex;
-        if (index < 0 || index >= world.physicsObjects.count)
+    ForEachObject(type, world, [&](const uint8_t*, const PhysicsObject& object) {
+        if (n < PhysicsObjectCollection::MaxObjects && DrawnInLayer(object, state))
         {
-            continue;
+            const Vec2 facing{-std::sin(object.angle) * facingY, std::cos(object.angle) * facingY};
+            items[n] = VisibilityItem{object.handle, object.position, object.size, facing};
+            objects[n++] = &object;
         }
-        const PhysicsObject& object = world.physicsObjects.objects[index];
-        if (object.index == state.selectedObject && !IsFixed(object))
-        {
-            continue;
-        }
-        const Vec2 facing{-std::sin(object.angle) * facingY, std::cos(object.angle) * facingY};
-        items[n] = VisibilityItem{object.handle, object.position, object.size, facing};
-        objects[n++] = index;
-    }
+    });
     VisibilitySortingUtils::GetVisibilityOrder(order, items, n);
     const bool drawPoints = !HasBackLayer(type);
     for (int i = 0; i < n; ++i)
     {
-        const PhysicsObject& object = world.physicsObjects.objects[objects[order[i]]];
+        const PhysicsObject& object = *objects[order[i]];
         GameRenderer::RenderItemLayer(object, ItemRenderer::FrontPass, world.handleManager, visual, device, page,
                                       state);
         if (drawPoints)
@@ -517,23 +513,14 @@ template <typename Record>
 void DrawWavesOf(int type, const Vec2& emitter, GraphicsDevice& device, const WorldState& world,
                  const SpritePage& page, float k)
 {
-    const int count = world.items.count[type];
-    const GameItem* first = GameItemCollectionUtils::GetStartOfType(world.items, static_cast<ItemType::Enum>(type));
-    const int stride = ItemInfos[type].recordSize;
-    if (first == nullptr || stride < static_cast<int>(sizeof(Record)))
+    if (ItemInfos[type].recordSize < static_cast<int>(sizeof(Record)))
     {
         return;
     }
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(first);
-    for (int i = 0; i < count; ++i, bytes += stride)
-    {
+    ForEachObject(type, world, [&](const uint8_t* bytes, const PhysicsObject& object) {
         const Record& record = *reinterpret_cast<const Record*>(bytes);
-        const int index = record.head.physicsObjectIndex;
-        if (index >= 0 && index < world.physicsObjects.count)
-        {
-            DrawWaves(world.physicsObjects.objects[index], record.waves, record.waveCount, emitter, device, page, k);
-        }
-    }
+        DrawWaves(object, record.waves, record.waveCount, emitter, device, page, k);
+    });
 }
 
 void DrawParticles(int quadCount, int maxQuads, const ParticleVertex* vertices, const uint16_t* indices,
