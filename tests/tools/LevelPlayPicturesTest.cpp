@@ -135,11 +135,12 @@ protected:
     }
 
     // The picture of the given frame of a run.
-    test::Picture shot(const std::string& levelFile, int frame, const std::string& name)
+    test::Picture shot(const std::string& levelFile, int frame, const std::string& name,
+                       const std::string& options = "")
     {
         const std::string png = temp.file(name + ".png");
         const std::string command = std::string(LU4M_BIN_DIR) + "/level-play --assets " + assets + " --data-dir " +
-                                    temp.file("data-" + name) + " --frames " + std::to_string(frame + 1) +
+                                    temp.file("data-" + name) + " --frames " + std::to_string(frame + 1) + options +
                                     " --screenshot " + std::to_string(frame) + ":" + png + " " + levelFile +
                                     " >" + temp.file("out.txt") + " 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << readText(temp.file("out.txt"));
@@ -217,6 +218,37 @@ TEST_F(LevelPlayPictures, TheToolboxTrayShowsAtTheRightEdge)
     EXPECT_GT(box.left, tray.width() / 2);
     EXPECT_GE(box.left + box.width, tray.width() - 8);
     EXPECT_GT(box.top, tray.height() / 2);
+}
+
+TEST_F(LevelPlayPictures, ConfettiShowsOnceTheGoalIsReached)
+{
+    // The chapter level is solved by its solution, started after a second; two seconds later its
+    // completion's confetti is flying.
+    const std::string played = " --mode Chapter --chapter 0:0 --script " + temp.write("go.txt", "60 button 5\n");
+    const std::string levelFile = level("goal_touch_anything", 0, "");
+    const std::string solution = temp.file("solution.plist");
+    const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + std::string(LU4M_SOURCE_DIR) +
+                                "/tests/src/world/fixtures/goal_touch_anything_solution.xml " + solution;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto covered = [](const test::Picture& picture) {
+        // Pieces over the sky, whose colour is the background's first frame.
+        const std::uint32_t sky = frameColour(0);
+        const test::Picture::Rgba clear{static_cast<std::uint8_t>(sky >> 16), static_cast<std::uint8_t>(sky >> 8),
+                                        static_cast<std::uint8_t>(sky), 255};
+        int n = 0;
+        for (int y = 20; y < picture.height() / 2; ++y)
+        {
+            for (int x = 20; x < picture.width() - 20; ++x)
+            {
+                n += picture.at(x, y) != clear ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const int before = covered(shot(levelFile + " " + solution, 90, "before", played));
+    const int after = covered(shot(levelFile + " " + solution, 180, "after", played));
+    EXPECT_LT(before, 3000) << "the goal's marker and the falling ball at most";
+    EXPECT_GT(after, before + 20000);
 }
 
 } // namespace
