@@ -554,5 +554,44 @@ TEST_F(GameRendererTest, HandSlotsShowTheirOverlayOrTheItemTheyCarry)
     resources.overlayTextures[3].Unload();
 }
 
+TEST_F(GameRendererTest, GoalMarkersShowTheirStrokeFrameBesideTheirPosition)
+{
+    // Frame 6 of the second items page, the arrow's first stroke, is green.
+    std::map<int, int> tiles;
+    for (int f = 0; f < 26; ++f)
+    {
+        tiles[f] = f == 6 ? 2 : f == 15 ? 3 : 0;
+    }
+    MakeTilePage(resources.secondItemsPage, 26, tiles);
+    GoalMarker& marker = visual->markers[0];
+    visual->markerCount = 1;
+    marker.visible = 1;
+    marker.position = {1.5f, 1.0f};
+    marker.angle = 0.0f;
+    const float d = 0.5f * K * TileSize;
+    struct Case
+    {
+        int kind;
+        int frame;
+        Vec2 at;
+        Rgba colour;
+    };
+    const Case cases[] = {
+        {2, 0, {1.5f + d, 1.0f}, ColourOf(2)},  // an arrow half its picture to the right
+        {5, 0, {1.5f, 1.0f - d}, ColourOf(2)},  // and below
+        {1, 0, {1.5f, 1.0f}, ColourOf(3)},      // a ring round the position
+        {1, -1, {1.5f, 1.0f}, black},           // nothing before the first stroke
+        {9, 0, {1.5f, 1.0f}, black},            // nor for a kind it does not know
+    };
+    for (const Case& c : cases)
+    {
+        marker.kind = c.kind;
+        marker.frame = c.frame;
+        DrawWorld(State());
+        EXPECT_EQ(Text(At(c.at)), Text(c.colour)) << c.kind << " " << c.frame;
+    }
+    resources.secondItemsPage.Unload();
+}
+
 } // namespace
 } // namespace zq
