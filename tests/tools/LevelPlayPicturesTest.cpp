@@ -36,7 +36,8 @@ std::string readText(const std::string& path)
 std::uint32_t frameColour(int i)
 {
     return 0xff000000u | static_cast<std::uint32_t>((i * 97 + 40) % 256) << 16 |
-           static_cast<std::uint32_t>((i * 57 + 90) % 256) << 8 | static_cast<std::uint32_t>((i * 31 + 20) % 256);
+           static_cast<std::uint32_t>((i * 57 + 90) % 256) << 8 |
+           static_cast<std::uint32_t>((i * 31 + 20) % 256);
 }
 
 // Every frame of the UI page shows this colour, which no other page shows.
@@ -52,11 +53,13 @@ protected:
         assets = temp.file("assets");
         std::filesystem::copy(std::string(LU4M_BIN_DIR) + "/../assets", assets,
                               std::filesystem::copy_options::recursive);
-        const std::string list = readText(std::string(LU4M_SOURCE_DIR) + "/assets/Common/Game/GameItems.plist");
+        const std::string list =
+            readText(std::string(LU4M_SOURCE_DIR) + "/assets/Common/Game/GameItems.plist");
         const std::regex frame("\\{\\{(\\d+),(\\d+)\\},\\{(\\d+),(\\d+)\\}\\}");
         for (std::sregex_iterator it(list.begin(), list.end(), frame), end; it != end; ++it)
         {
-            items.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+            items.push_back(
+                {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
         }
         ASSERT_GT(items.size(), 150u);
         page("Common/Game/GameItems", 1024, 688, items);
@@ -66,7 +69,8 @@ protected:
              {{0, 56, 64, 8}, {0, 56, 64, 8}, {0, 56, 64, 8}, {0, 0, 64, 6}});
         for (int n = 0; n < 4; ++n)
         {
-            page("Common/Game/LocationBackgrounds/LocationBackground0" + std::to_string(n), 64, 64, {{0, 0, 64, 48}});
+            page("Common/Game/LocationBackgrounds/LocationBackground0" + std::to_string(n), 64, 64,
+                 {{0, 0, 64, 48}});
         }
         page("1024X768/UIElements", 64, 64, std::vector<Region>(80, Region{16, 16, 16, 16}), UiColour);
     }
@@ -85,7 +89,8 @@ protected:
             {
                 for (int x = r.x; x < r.x + r.w && x < width; ++x)
                 {
-                    texels[static_cast<size_t>(y * width + x)] = flat != 0 ? flat : frameColour(static_cast<int>(i));
+                    texels[static_cast<size_t>(y * width + x)] =
+                        flat != 0 ? flat : frameColour(static_cast<int>(i));
                 }
             }
             entries += "<key>f" + std::to_string(i) + "</key><dict><key>frame</key><string>{{" +
@@ -94,30 +99,44 @@ protected:
         }
         const std::string path = assets + "/Data/" + name;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::uint32_t header[13] = {52, static_cast<std::uint32_t>(height), static_cast<std::uint32_t>(width), 0,
-                                    0x12 | 0x8000, static_cast<std::uint32_t>(texels.size() * 4), 32, 0, 0, 0,
-                                    0xff000000u, 0, 1};
+        std::uint32_t header[13] = {52,
+                                    static_cast<std::uint32_t>(height),
+                                    static_cast<std::uint32_t>(width),
+                                    0,
+                                    0x12 | 0x8000,
+                                    static_cast<std::uint32_t>(texels.size() * 4),
+                                    32,
+                                    0,
+                                    0,
+                                    0,
+                                    0xff000000u,
+                                    0,
+                                    1};
         std::memcpy(&header[11], "PVR!", 4);
         std::ofstream sheet(path + ".pvr", std::ios::binary);
         sheet.write(reinterpret_cast<const char*>(header), sizeof(header));
         for (const std::uint32_t t : texels)
         {
-            const unsigned char rgba[4] = {static_cast<unsigned char>(t >> 16), static_cast<unsigned char>(t >> 8),
-                                           static_cast<unsigned char>(t), static_cast<unsigned char>(t >> 24)};
+            const unsigned char rgba[4] = {static_cast<unsigned char>(t >> 16),
+                                           static_cast<unsigned char>(t >> 8), static_cast<unsigned char>(t),
+                                           static_cast<unsigned char>(t >> 24)};
             sheet.write(reinterpret_cast<const char*>(rgba), 4);
         }
         sheet.close();
         const std::string source = temp.write("list.xml", "<plist><dict><key>frames</key><dict>" + entries +
                                                               "</dict></dict></plist>");
-        const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + path + ".plist";
+        const std::string command =
+            std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + path + ".plist";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
     // A fixture level, with extra items inserted before its goal, enciphered as the game stores levels.
     std::string level(const std::string& fixture, int extraItems, const std::string& extra)
     {
-        std::string text = readText(std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" + fixture + ".xml");
-        const std::smatch count = [&] {
+        std::string text =
+            readText(std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" + fixture + ".xml");
+        const std::smatch count = [&]
+        {
             std::smatch m;
             std::regex_search(text, m, std::regex("<key>itemCount</key><integer>(\\d+)</integer>"));
             return m;
@@ -139,10 +158,11 @@ protected:
                        const std::string& options = "")
     {
         const std::string png = temp.file(name + ".png");
-        const std::string command = std::string(LU4M_BIN_DIR) + "/level-play --assets " + assets + " --data-dir " +
-                                    temp.file("data-" + name) + " --frames " + std::to_string(frame + 1) + options +
-                                    " --screenshot " + std::to_string(frame) + ":" + png + " " + levelFile +
-                                    " >" + temp.file("out.txt") + " 2>&1";
+        const std::string command = std::string(LU4M_BIN_DIR) + "/level-play --assets " + assets +
+                                    " --data-dir " + temp.file("data-" + name) + " --frames " +
+                                    std::to_string(frame + 1) + options + " --screenshot " +
+                                    std::to_string(frame) + ":" + png + " " + levelFile + " >" +
+                                    temp.file("out.txt") + " 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << readText(temp.file("out.txt"));
         return test::Picture::fromPng(png);
     }
@@ -161,7 +181,8 @@ TEST_F(LevelPlayPictures, AnItemChangesTheScreenOnlyWhereItIsDrawn)
     // A fixed shelf at (1.8 m, 1.2 m).
     const std::string shelf =
         "  <key>itemInfos_3</key><dict><key>type</key><integer>1</integer><key>handle</key><integer>67108964"
-        "</integer><key>center_x</key><real>1.8</real><key>center_y</key><real>1.2</real><key>angle</key><real>0.0"
+        "</integer><key>center_x</key><real>1.8</real><key>center_y</key><real>1.2</real><key>angle</"
+        "key><real>0.0"
         "</real><key>flags</key><integer>1</integer><key>ropeEndPos_x</key><real>0.0</real><key>ropeEndPos_y"
         "</key><real>0.0</real><key>itemData</key><integer>0</integer><key>attachmentCount</key><integer>0"
         "</integer></dict>\n";
@@ -212,9 +233,12 @@ TEST_F(LevelPlayPictures, TheToolboxTrayShowsAtTheRightEdge)
     // The slot's tray has slid open after a second.
     const test::Picture tray = shot(level("toolbox_one_slot", 0, ""), 61, "tray");
     const std::uint32_t ui = UiColour;
-    const test::Picture::Box box = tray.boxOf(
-        {static_cast<std::uint8_t>(ui >> 16), static_cast<std::uint8_t>(ui >> 8), static_cast<std::uint8_t>(ui), 255});
-    ASSERT_GT(box.width, 0) <<  int(tray.at(1000, 755)[0]) << "," << int(tray.at(1000, 755)[1]) << "," << int(tray.at(1000, 755)[2]) << " want " << (ui >> 16 & 255) << "," << (ui >> 8 & 255) << "," << (ui & 255);
+    const test::Picture::Box box =
+        tray.boxOf({static_cast<std::uint8_t>(ui >> 16), static_cast<std::uint8_t>(ui >> 8),
+                    static_cast<std::uint8_t>(ui), 255});
+    ASSERT_GT(box.width, 0) << int(tray.at(1000, 755)[0]) << "," << int(tray.at(1000, 755)[1]) << ","
+                            << int(tray.at(1000, 755)[2]) << " want " << (ui >> 16 & 255) << ","
+                            << (ui >> 8 & 255) << "," << (ui & 255);
     EXPECT_GT(box.left, tray.width() / 2);
     EXPECT_GE(box.left + box.width, tray.width() - 8);
     EXPECT_GT(box.top, tray.height() / 2);
@@ -224,17 +248,20 @@ TEST_F(LevelPlayPictures, ConfettiShowsOnceTheGoalIsReached)
 {
     // The chapter level is solved by its solution, started after a second; two seconds later its
     // completion's confetti is flying.
-    const std::string played = " --mode Chapter --chapter 0:0 --script " + temp.write("go.txt", "60 button 5\n");
+    const std::string played =
+        " --mode Chapter --chapter 0:0 --script " + temp.write("go.txt", "60 button 5\n");
     const std::string levelFile = level("goal_touch_anything", 0, "");
     const std::string solution = temp.file("solution.plist");
     const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + std::string(LU4M_SOURCE_DIR) +
                                 "/tests/src/world/fixtures/goal_touch_anything_solution.xml " + solution;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const auto covered = [](const test::Picture& picture) {
+    const auto covered = [](const test::Picture& picture)
+    {
         // Pieces over the sky, whose colour is the background's first frame.
         const std::uint32_t sky = frameColour(0);
-        const test::Picture::Rgba clear{static_cast<std::uint8_t>(sky >> 16), static_cast<std::uint8_t>(sky >> 8),
-                                        static_cast<std::uint8_t>(sky), 255};
+        const test::Picture::Rgba clear{static_cast<std::uint8_t>(sky >> 16),
+                                        static_cast<std::uint8_t>(sky >> 8), static_cast<std::uint8_t>(sky),
+                                        255};
         int n = 0;
         for (int y = 20; y < picture.height() / 2; ++y)
         {

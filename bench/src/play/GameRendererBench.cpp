@@ -95,8 +95,8 @@ struct Scene
         }
         folder = pattern;
         std::error_code error;
-        std::filesystem::copy_file(std::string(LU4M_WORLD_FIXTURES_DIR) + "/heavy_pile.plist", folder / "level.plist",
-                                   error);
+        std::filesystem::copy_file(std::string(LU4M_WORLD_FIXTURES_DIR) + "/heavy_pile.plist",
+                                   folder / "level.plist", error);
         io::AppDataInputStream::setRootPath(folder.string().c_str());
         state = std::make_unique<zq::GameState>();
         if (error || !zq::LevelLayoutUtils::LoadLevel(state.get(), "level", -1, false))

@@ -42,20 +42,23 @@ const int SetUpRingFrame = 139;
 const int WaveFrame = 146;
 
 const int BackRow[] = {
-    ItemType::Billboard, ItemType::Pulley, ItemType::Shelf,     ItemType::ZipLine,
-    ItemType::Pipe,      ItemType::Pipe90, ItemType::LaundryBasket, ItemType::Bucket,
+    ItemType::Billboard, ItemType::Pulley,    ItemType::Shelf,         ItemType::ZipLine,
+    ItemType::Pipe,      ItemType::Pipe90,    ItemType::LaundryBasket, ItemType::Bucket,
     ItemType::Scissors,  ItemType::Slingshot, ItemType::Truck,
 };
 const int FrontRow[] = {
-    ItemType::Hook,         ItemType::BoxingGlove, ItemType::Rope,        ItemType::Scissors,
-    ItemType::TrapdoorLever, ItemType::Balloon,    ItemType::BouncyBall,  ItemType::TennisBall,
-    ItemType::BowlingBall,  ItemType::SoccerBall,  ItemType::BilliardsBall, ItemType::Pinball,
-    ItemType::Book,         ItemType::ZipLine,     ItemType::RadioController, ItemType::Bumper,
-    ItemType::Spring,       ItemType::Dart,        ItemType::Skateboard,  ItemType::FishBowl,
-    ItemType::Helicopter,   ItemType::PiggyBank,   ItemType::Doll,        ItemType::PaperPlane,
-    ItemType::Slingshot,    ItemType::Magnet,      ItemType::Pulley,      ItemType::Trapdoor,
-    ItemType::Seesaw,       ItemType::MediumBox,   ItemType::SmallBox,    ItemType::GoalStar,
-    ItemType::Pipe,         ItemType::Pipe90,      ItemType::Shelf,
+    ItemType::Hook,       ItemType::BoxingGlove,   ItemType::Rope,
+    ItemType::Scissors,   ItemType::TrapdoorLever, ItemType::Balloon,
+    ItemType::BouncyBall, ItemType::TennisBall,    ItemType::BowlingBall,
+    ItemType::SoccerBall, ItemType::BilliardsBall, ItemType::Pinball,
+    ItemType::Book,       ItemType::ZipLine,       ItemType::RadioController,
+    ItemType::Bumper,     ItemType::Spring,        ItemType::Dart,
+    ItemType::Skateboard, ItemType::FishBowl,      ItemType::Helicopter,
+    ItemType::PiggyBank,  ItemType::Doll,          ItemType::PaperPlane,
+    ItemType::Slingshot,  ItemType::Magnet,        ItemType::Pulley,
+    ItemType::Trapdoor,   ItemType::Seesaw,        ItemType::MediumBox,
+    ItemType::SmallBox,   ItemType::GoalStar,      ItemType::Pipe,
+    ItemType::Pipe90,     ItemType::Shelf,
 };
 const int SortedRow[] = {ItemType::HangingLamp, ItemType::Bucket, ItemType::Truck, ItemType::LaundryBasket};
 
@@ -131,10 +134,10 @@ void TexturedRect(GraphicsDevice& device, const Rect& dest, const Rect& source, 
     gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     const float w = static_cast<float>(texture.width);
     const float h = static_cast<float>(texture.height);
-    const GLfloat positions[] = {dest.left, dest.top, 0.0f, dest.right, dest.top, 0.0f,
+    const GLfloat positions[] = {dest.left, dest.top,    0.0f, dest.right, dest.top,    0.0f,
                                  dest.left, dest.bottom, 0.0f, dest.right, dest.bottom, 0.0f};
-    const GLfloat coordinates[] = {source.left / w,  source.bottom / h, source.right / w, source.bottom / h,
-                                   source.left / w,  source.top / h,    source.right / w, source.top / h};
+    const GLfloat coordinates[] = {source.left / w, source.bottom / h, source.right / w, source.bottom / h,
+                                   source.left / w, source.top / h,    source.right / w, source.top / h};
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     gl.glVertexPointer(3, GL_FLOAT, 0, positions);
     gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -212,8 +215,8 @@ void DrawBackground(const GameRenderState& state, GraphicsDevice& device, const 
     if (state.backgroundSlide != 0.0f)
     {
         const float left = s + (state.backgroundSlide > 0.0f ? -FieldWidth : FieldWidth);
-        TexturedRect(device, Rect{k * h, 0.0f, left, left + k * w}, source, resources.previousBackgroundTexture,
-                     BlendingType::Opaque);
+        TexturedRect(device, Rect{k * h, 0.0f, left, left + k * w}, source,
+                     resources.previousBackgroundTexture, BlendingType::Opaque);
     }
     gl.glPopMatrix();
 }
@@ -314,7 +317,8 @@ void AddMarker(const GoalMarker& marker, int frame, float scale, const SpritePag
     SpriteBatch& batch = Batch();
     const Vec2 offset = MarkerOffset(marker.kind, 0.5f * k * FrameHeight(page, frame));
     SpriteRenderer::AddQuadWithAnchorPointWithRotationAndMirror(
-        batch.vertices, batch.indices, frame, {FrameWidth(page, frame) / 2.0f, FrameHeight(page, frame) / 2.0f},
+        batch.vertices, batch.indices, frame,
+        {FrameWidth(page, frame) / 2.0f, FrameHeight(page, frame) / 2.0f},
         {marker.position.x + offset.x, marker.position.y + offset.y}, marker.angle, {scale, scale},
         marker.kind == 7, page, k);
 }
@@ -324,7 +328,8 @@ void FlushMarkers(GraphicsDevice& device, const SpritePage& page, float alpha)
     SpriteBatch& batch = Batch();
     batch.CheckLimit();
     GL().glColor4f(alpha, alpha, alpha, alpha);
-    SpriteRenderer::Render(batch.vertices, batch.indices, page.texture, BlendingType::PremultipliedAlpha, device);
+    SpriteRenderer::Render(batch.vertices, batch.indices, page.texture, BlendingType::PremultipliedAlpha,
+                           device);
 }
 
 void DrawMarkers(const GameRenderState& state, GraphicsDevice& device, const VisualWorldState& visual,
@@ -343,8 +348,8 @@ void DrawMarkers(const GameRenderState& state, GraphicsDevice& device, const Vis
 }
 
 // The pulsing outlines and glows of the shown goal markers.
-void DrawMarkerHighlights(const GameRenderState& state, GraphicsDevice& device, const VisualWorldState& visual,
-                          const SpritePage& page)
+void DrawMarkerHighlights(const GameRenderState& state, GraphicsDevice& device,
+                          const VisualWorldState& visual, const SpritePage& page)
 {
     const int count = std::min(std::min(visual.shownCount, visual.markerCount),
                                static_cast<int32_t>(VisualWorldState::MaxMarkers));
@@ -356,7 +361,8 @@ void DrawMarkerHighlights(const GameRenderState& state, GraphicsDevice& device, 
     const float outline = visual.presentationValue1;
     const float glow = visual.presentationValue2;
     const float pulse = visual.presentationValue3;
-    const auto layer = [&](int (*frameOf)(int kind, float glow), float alpha) {
+    const auto layer = [&](int (*frameOf)(int kind, float glow), float alpha)
+    {
         for (int m = 0; m < count; ++m)
         {
             const GoalMarker& marker = visual.markers[m];
@@ -370,7 +376,8 @@ void DrawMarkerHighlights(const GameRenderState& state, GraphicsDevice& device, 
     if (pulse > 1.0f)
     {
         layer(
-            [](int kind, float glowAlpha) {
+            [](int kind, float glowAlpha)
+            {
                 return kind >= 2 && kind <= 5 ? 12
                        : kind == 6            ? (glowAlpha > 0.0f ? 25 : -1)
                        : kind == 7            ? 5
@@ -398,7 +405,8 @@ void DrawMarkerHighlights(const GameRenderState& state, GraphicsDevice& device, 
 template <typename Visit> void ForEachObject(int type, const WorldState& world, Visit visit)
 {
     const int count = world.items.count[type];
-    const GameItem* first = GameItemCollectionUtils::GetStartOfType(world.items, static_cast<ItemType::Enum>(type));
+    const GameItem* first =
+        GameItemCollectionUtils::GetStartOfType(world.items, static_cast<ItemType::Enum>(type));
     const int stride = ItemInfos[type].recordSize;
     if (first == nullptr || stride <= 0)
     {
@@ -422,21 +430,24 @@ bool DrawnInLayer(const PhysicsObject& object, const GameRenderState& state)
 }
 
 // Draws the objects of one type in one pass; each object's pins follow its first drawn layer.
-void DrawType(int type, int pass, const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
-              const VisualWorldState& visual, const SpritePage& page)
+void DrawType(int type, int pass, const GameRenderState& state, GraphicsDevice& device,
+              const WorldState& world, const VisualWorldState& visual, const SpritePage& page)
 {
     const bool drawPoints = (pass == ItemRenderer::BackPass) == HasBackLayer(type);
-    ForEachObject(type, world, [&](const uint8_t*, const PhysicsObject& object) {
-        if (!DrawnInLayer(object, state))
-        {
-            return;
-        }
-        GameRenderer::RenderItemLayer(object, pass, world.handleManager, visual, device, page, state);
-        if (drawPoints)
-        {
-            GameRenderer::RenderAttachmentPoints(object, device, page, state);
-        }
-    });
+    ForEachObject(type, world,
+                  [&](const uint8_t*, const PhysicsObject& object)
+                  {
+                      if (!DrawnInLayer(object, state))
+                      {
+                          return;
+                      }
+                      GameRenderer::RenderItemLayer(object, pass, world.handleManager, visual, device, page,
+                                                    state);
+                      if (drawPoints)
+                      {
+                          GameRenderer::RenderAttachmentPoints(object, device, page, state);
+                      }
+                  });
 }
 
 // Items that hang in front of one another, in visibility order.
@@ -449,21 +460,24 @@ void DrawSortedType(int type, const GameRenderState& state, GraphicsDevice& devi
     int order[PhysicsObjectCollection::MaxObjects];
     int n = 0;
     const float facingY = type == ItemType::HangingLamp ? -1.0f : 1.0f;
-    ForEachObject(type, world, [&](const uint8_t*, const PhysicsObject& object) {
-        if (n < PhysicsObjectCollection::MaxObjects && DrawnInLayer(object, state))
+    ForEachObject(
+        type, world,
+        [&](const uint8_t*, const PhysicsObject& object)
         {
-            const Vec2 facing{-std::sin(object.angle) * facingY, std::cos(object.angle) * facingY};
-            items[n] = VisibilityItem{object.handle, object.position, object.size, facing};
-            objects[n++] = &object;
-        }
-    });
+            if (n < PhysicsObjectCollection::MaxObjects && DrawnInLayer(object, state))
+            {
+                const Vec2 facing{-std::sin(object.angle) * facingY, std::cos(object.angle) * facingY};
+                items[n] = VisibilityItem{object.handle, object.position, object.size, facing};
+                objects[n++] = &object;
+            }
+        });
     VisibilitySortingUtils::GetVisibilityOrder(order, items, n);
     const bool drawPoints = !HasBackLayer(type);
     for (int i = 0; i < n; ++i)
     {
         const PhysicsObject& object = *objects[order[i]];
-        GameRenderer::RenderItemLayer(object, ItemRenderer::FrontPass, world.handleManager, visual, device, page,
-                                      state);
+        GameRenderer::RenderItemLayer(object, ItemRenderer::FrontPass, world.handleManager, visual, device,
+                                      page, state);
         if (drawPoints)
         {
             GameRenderer::RenderAttachmentPoints(object, device, page, state);
@@ -484,14 +498,15 @@ void DrawWaves(const PhysicsObject& object, const SignalWave* waves, int waveCou
     for (int w = 0; w < count; ++w)
     {
         const SignalWave& wave = waves[w];
-        const uint8_t alpha = static_cast<uint8_t>(std::max(0.0f, std::min(1.0f, wave.alpha)) * 255.0f + 0.5f);
+        const uint8_t alpha =
+            static_cast<uint8_t>(std::max(0.0f, std::min(1.0f, wave.alpha)) * 255.0f + 0.5f);
         const int start = batch.vertices.count;
         SpriteRenderer::AddQuadCenteredAtWithScale(batch.vertices, batch.indices, WaveFrame,
-                                                   {wave.offset + emitter.x, emitter.y}, {wave.scale, wave.scale},
-                                                   page, k, false);
+                                                   {wave.offset + emitter.x, emitter.y},
+                                                   {wave.scale, wave.scale}, page, k, false);
         SpriteRenderer::AddQuadCenteredAtWithScale(batch.vertices, batch.indices, WaveFrame,
-                                                   {emitter.x - wave.offset, emitter.y}, {-wave.scale, wave.scale},
-                                                   page, k, false);
+                                                   {emitter.x - wave.offset, emitter.y},
+                                                   {-wave.scale, wave.scale}, page, k, false);
         for (int v = start; v < batch.vertices.count; ++v)
         {
             uint8_t* color = batch.vertices.elements[v].color;
@@ -504,8 +519,8 @@ void DrawWaves(const PhysicsObject& object, const SignalWave* waves, int waveCou
     gl.glRotatef(object.angle * DegreesPerRadian, 0.0f, 0.0f, 1.0f);
     gl.glScalef(object.mirrorX, object.mirrorY, 1.0f);
     batch.CheckLimit();
-    SpriteRenderer::RenderWithColor(batch.vertices, batch.indices, page.texture, BlendingType::PremultipliedAlpha,
-                                    device);
+    SpriteRenderer::RenderWithColor(batch.vertices, batch.indices, page.texture,
+                                    BlendingType::PremultipliedAlpha, device);
     gl.glPopMatrix();
 }
 
@@ -517,10 +532,12 @@ void DrawWavesOf(int type, const Vec2& emitter, GraphicsDevice& device, const Wo
     {
         return;
     }
-    ForEachObject(type, world, [&](const uint8_t* bytes, const PhysicsObject& object) {
-        const Record& record = *reinterpret_cast<const Record*>(bytes);
-        DrawWaves(object, record.waves, record.waveCount, emitter, device, page, k);
-    });
+    ForEachObject(type, world,
+                  [&](const uint8_t* bytes, const PhysicsObject& object)
+                  {
+                      const Record& record = *reinterpret_cast<const Record*>(bytes);
+                      DrawWaves(object, record.waves, record.waveCount, emitter, device, page, k);
+                  });
 }
 
 void DrawParticles(int quadCount, int maxQuads, const ParticleVertex* vertices, const uint16_t* indices,
@@ -556,8 +573,8 @@ Color Tint(const GameRenderState& state)
 }
 
 // The marks of the handled item: rings, the flip mark and the spotlight mark.
-void DrawSelection(int kind, const PhysicsObject& object, const GameRenderState& state, GraphicsDevice& device,
-                   const SpritePage& page)
+void DrawSelection(int kind, const PhysicsObject& object, const GameRenderState& state,
+                   GraphicsDevice& device, const SpritePage& page)
 {
     const gr::GLFunctions& gl = GL();
     const float k = state.pixelToMeters;
@@ -620,7 +637,8 @@ void DrawHandSlot(const HandSlot& slot, const GameRenderState& state, GraphicsDe
         gl.glColor4f(slot.alpha, slot.alpha, slot.alpha, slot.alpha);
         for (const int pass : {ItemRenderer::BackPass, ItemRenderer::FrontPass})
         {
-            GameRenderer::RenderItemLayer(copy, pass, world.handleManager, visual, device, resources.itemsPage, state);
+            GameRenderer::RenderItemLayer(copy, pass, world.handleManager, visual, device,
+                                          resources.itemsPage, state);
         }
         gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (visual.handHighlightKind == 1 || visual.handHighlightKind == 2)
@@ -655,7 +673,8 @@ Rect GameRenderer::WorldViewport()
 }
 
 void GameRenderer::Render(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
-                          const VisualWorldState& visual, const Toolbox& toolbox, const GameResources& resources)
+                          const VisualWorldState& visual, const Toolbox& toolbox,
+                          const GameResources& resources)
 {
     const gr::GLFunctions& gl = GL();
     device.Clear(Color{0.85f, 0.8f, 0.8f, 1.0f});
@@ -670,8 +689,8 @@ void GameRenderer::Render(const GameRenderState& state, GraphicsDevice& device, 
                 static_cast<float>(GameParams::NativeScreenHeight), 0.0f, 1.0f);
     if (state.drawToolbox)
     {
-        ToolboxRenderer::Render(nullptr, toolbox, ToolboxRenderState{1.0f, state.toolboxAnimationValue}, device,
-                                resources);
+        ToolboxRenderer::Render(nullptr, toolbox, ToolboxRenderState{1.0f, state.toolboxAnimationValue},
+                                device, resources);
     }
     gl.glMatrixMode(GL_PROJECTION);
     gl.glPopMatrix();
@@ -684,7 +703,8 @@ void GameRenderer::Render(const GameRenderState& state, GraphicsDevice& device, 
         if (!IsFixed(object))
         {
             RenderItemLayer(object, ItemRenderer::BackPass, world.handleManager, visual, device, page, state);
-            RenderItemLayer(object, ItemRenderer::FrontPass, world.handleManager, visual, device, page, state);
+            RenderItemLayer(object, ItemRenderer::FrontPass, world.handleManager, visual, device, page,
+                            state);
             RenderAttachmentPoints(object, device, page, state);
         }
         DrawSelection(state.selectionKind, object, state, device, page);
@@ -780,8 +800,8 @@ void GameRenderer::RenderWorldToFrameBuffer(const WorldState& world, const Visua
 }
 
 void GameRenderer::RenderItemLayer(const PhysicsObject& object, int pass, const HandleManager& handles,
-                                   const VisualWorldState& visual, GraphicsDevice& device, const SpritePage& page,
-                                   const GameRenderState& state)
+                                   const VisualWorldState& visual, GraphicsDevice& device,
+                                   const SpritePage& page, const GameRenderState& state)
 {
     ItemRenderer::RenderLayer(object, pass, handles, visual, device, page, state, Batch());
 }

@@ -24,7 +24,8 @@ public:
     // The whole frame: clear, world, tray, selection, hand slots. Leaves the matrices set to the world
     // camera and the colour opaque white.
     static void Render(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
-                       const VisualWorldState& visual, const Toolbox& toolbox, const GameResources& resources);
+                       const VisualWorldState& visual, const Toolbox& toolbox,
+                       const GameResources& resources);
     // The world layers only, with the current matrices.
     static void RenderWorld(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
                             const VisualWorldState& visual, const GameResources& resources);
@@ -39,10 +40,10 @@ public:
 
     // One object's back layer (pass 1) or front layer (pass 0).
     static void RenderItemLayer(const PhysicsObject& object, int pass, const HandleManager& handles,
-                                const VisualWorldState& visual, GraphicsDevice& device, const SpritePage& page,
-                                const GameRenderState& state);
-    static void RenderAttachmentPoints(const PhysicsObject& object, GraphicsDevice& device, const SpritePage& page,
-                                       const GameRenderState& state);
+                                const VisualWorldState& visual, GraphicsDevice& device,
+                                const SpritePage& page, const GameRenderState& state);
+    static void RenderAttachmentPoints(const PhysicsObject& object, GraphicsDevice& device,
+                                       const SpritePage& page, const GameRenderState& state);
 
     // The level's drawing area in virtual screen units for the current screen.
     static Rect WorldViewport();

@@ -136,16 +136,16 @@ struct Sprites
     {
         if (Has(frame))
         {
-            SpriteRenderer::AddQuadCenteredAtWithScale(batch.vertices, batch.indices, frame, at, scale, page, k,
-                                                       false);
+            SpriteRenderer::AddQuadCenteredAtWithScale(batch.vertices, batch.indices, frame, at, scale, page,
+                                                       k, false);
         }
     }
     void Anchored(int frame, const Vec2& anchor, const Vec2& at, float angle, const Vec2& scale)
     {
         if (Has(frame))
         {
-            SpriteRenderer::AddQuadWithAnchorPointWithRotation(batch.vertices, batch.indices, frame, anchor, at,
-                                                               angle, scale, page, k);
+            SpriteRenderer::AddQuadWithAnchorPointWithRotation(batch.vertices, batch.indices, frame, anchor,
+                                                               at, angle, scale, page, k);
         }
     }
     void Rotated(int frame, const Vec2& at, float angle, const Vec2& scale = {1.0f, 1.0f})
@@ -412,8 +412,8 @@ void DrawScissors(Layer& layer, int pass)
         }
         else
         {
-            s.Anchored(101 + scissors->shineFrame, {23.0f, 13.0f}, Add(top, Rotate(open, {0.016f, 0.06f})), open,
-                       {1.0f, 1.0f});
+            s.Anchored(101 + scissors->shineFrame, {23.0f, 13.0f}, Add(top, Rotate(open, {0.016f, 0.06f})),
+                       open, {1.0f, 1.0f});
         }
     }
     layer.Flush();
@@ -501,7 +501,8 @@ void DrawDoll(Layer& layer)
     const PhysicsObject& o = layer.object;
     Sprites& s = layer.sprites;
     const float m = ItemBodyUtils::MirrorSign(o);
-    const auto limb = [&](int frame, int body) {
+    const auto limb = [&](int frame, int body)
+    {
         const Vec2 p = LocalPoint(o, body);
         s.Rotated(frame, {p.x * o.mirrorX, p.y * o.mirrorY}, m * RelativeAngle(o, body));
     };
@@ -558,8 +559,8 @@ void DrawSpring(Layer& layer)
         const Rect& f = layer.page.frames.elements[coil].rect;
         const float middle = (f.top + f.bottom) / 2.0f;
         const Rect source{middle + length / 2.0f, middle - length / 2.0f, f.left, f.right};
-        SpriteRenderer::AddQuadCenteredAtWithSrcRect(layer.batch.vertices, layer.batch.indices, {0.0f, 0.0f}, source,
-                                                     layer.page, s.k);
+        SpriteRenderer::AddQuadCenteredAtWithSrcRect(layer.batch.vertices, layer.batch.indices, {0.0f, 0.0f},
+                                                     source, layer.page, s.k);
     }
     else
     {
@@ -898,7 +899,8 @@ void ItemRenderer::RenderLayer(const PhysicsObject& object, int pass, const Hand
     {
         return;
     }
-    Layer layer{object, handles, visual, device, page, state, batch, Sprites{batch, page, state.pixelToMeters}};
+    Layer layer{object, handles, visual, device,
+                page,   state,   batch,  Sprites{batch, page, state.pixelToMeters}};
     if (pass == BackPass)
     {
         DrawBack(layer);
@@ -909,8 +911,9 @@ void ItemRenderer::RenderLayer(const PhysicsObject& object, int pass, const Hand
     }
 }
 
-void ItemRenderer::RenderAttachmentPoints(const PhysicsObject& object, GraphicsDevice& device, const SpritePage& page,
-                                          const GameRenderState& state, SpriteBatch& batch)
+void ItemRenderer::RenderAttachmentPoints(const PhysicsObject& object, GraphicsDevice& device,
+                                          const SpritePage& page, const GameRenderState& state,
+                                          SpriteBatch& batch)
 {
     if (object.attachmentCount <= 0 || object.type == ItemType::Rope || object.type == ItemType::Doll ||
         object.type == ItemType::ZipLine)
@@ -961,12 +964,14 @@ void ItemRenderer::Flush(const PhysicsObject& object, const Vec2& offset, Graphi
     else if (Ghost(object))
     {
         gl.glColor4f(0.6f, 0.4f, 0.4f, 0.4f);
-        SpriteRenderer::Render(batch.vertices, batch.indices, page.texture, BlendingType::PremultipliedAlpha, device);
+        SpriteRenderer::Render(batch.vertices, batch.indices, page.texture, BlendingType::PremultipliedAlpha,
+                               device);
         gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     else
     {
-        SpriteRenderer::Render(batch.vertices, batch.indices, page.texture, BlendingType::PremultipliedAlpha, device);
+        SpriteRenderer::Render(batch.vertices, batch.indices, page.texture, BlendingType::PremultipliedAlpha,
+                               device);
     }
     gl.glPopMatrix();
 }

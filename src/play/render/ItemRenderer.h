@@ -27,8 +27,9 @@ public:
                             const VisualWorldState& visual, GraphicsDevice& device, const SpritePage& page,
                             const GameRenderState& state, SpriteBatch& batch);
     // The pins of snapped and attached points, other than pipe ends; none for ropes, dolls and zip lines.
-    static void RenderAttachmentPoints(const PhysicsObject& object, GraphicsDevice& device, const SpritePage& page,
-                                       const GameRenderState& state, SpriteBatch& batch);
+    static void RenderAttachmentPoints(const PhysicsObject& object, GraphicsDevice& device,
+                                       const SpritePage& page, const GameRenderState& state,
+                                       SpriteBatch& batch);
     // Draws and empties the batch under the object's transform moved by the offset, with its tint.
     static void Flush(const PhysicsObject& object, const Vec2& offset, GraphicsDevice& device,
                       const SpritePage& page, const GameRenderState& state, SpriteBatch& batch);

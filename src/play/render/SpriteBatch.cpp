@@ -18,7 +18,8 @@ void SpriteBatch::CheckLimit() const
 #ifndef NDEBUG
     if (vertices.count > 4 * MaxQuads)
     {
-        Assert::Report("vertices.count <= 4 * MaxQuads", "a layer overfilled the sprite batch", __FILE__, __LINE__);
+        Assert::Report("vertices.count <= 4 * MaxQuads", "a layer overfilled the sprite batch", __FILE__,
+                       __LINE__);
     }
 #endif
 }

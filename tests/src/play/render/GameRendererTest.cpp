@@ -89,8 +89,8 @@ bool Near(const Rgba& a, const Rgba& b, int tolerance = 1)
 {
     for (int i = 0; i < 4; ++i)
     {
-        if (std::abs(static_cast<int>(a[static_cast<size_t>(i)]) - static_cast<int>(b[static_cast<size_t>(i)])) >
-            tolerance)
+        if (std::abs(static_cast<int>(a[static_cast<size_t>(i)]) -
+                     static_cast<int>(b[static_cast<size_t>(i)])) > tolerance)
         {
             return false;
         }
@@ -117,9 +117,10 @@ protected:
         // Shelf front 112 red, back 111 green; bucket 26 blue; balloon frames 1..5; radio 90, 92, 150, 91;
         // lamp 59; spring coil 123 and ends 124; wheel 114 white; rings 100 and 139; spotlight 58.
         MakeTilePage(resources.itemsPage, 151,
-                     {{112, 1}, {111, 2}, {26, 3}, {27, 0}, {1, 4}, {2, 5}, {3, 6}, {4, 7}, {5, 8}, {90, 9},
-                      {92, 10}, {150, 11}, {59, 12}, {123, BandTile}, {114, 14}, {100, 13}, {139, 13},
-                      {58, 13}, {110, 5}, {30, 6}, {113, 0}, {98, 1}});
+                     {{112, 1}, {111, 2},        {26, 3},   {27, 0},   {1, 4},    {2, 5},
+                      {3, 6},   {4, 7},          {5, 8},    {90, 9},   {92, 10},  {150, 11},
+                      {59, 12}, {123, BandTile}, {114, 14}, {100, 13}, {139, 13}, {58, 13},
+                      {110, 5}, {30, 6},         {113, 0},  {98, 1}});
         viewport = GameRenderer::WorldViewport();
         black = {0, 0, 0, 255};
     }
@@ -283,7 +284,8 @@ TEST_F(GameRendererTest, TheHandledItemIsDrawnOnceAboveTheTrayUnlessItIsFixed)
     const std::string trayProjection =
         test::RecordingGL::call("glOrthof", 0.0f, static_cast<float>(GameParams::NativeScreenWidth), 0.0f,
                                 static_cast<float>(GameParams::NativeScreenHeight), 0.0f, 1.0f);
-    const auto afterTray = [&]() {
+    const auto afterTray = [&]()
+    {
         const std::vector<std::string>& calls = gl.calls();
         std::vector<std::string> after;
         bool seen = false;
@@ -325,18 +327,18 @@ TEST_F(GameRendererTest, BoundsAndReturnAreasHaveNoLayersAndBillboardsOnlyABackO
         object.flags = PhysicsObject::FlagValid;
         object.position = {1.0f, 0.5f};
         gl.clear();
-        GameRenderer::RenderItemLayer(object, ItemRenderer::FrontPass, world.state->world.handleManager, *visual,
-                                      device, resources.itemsPage, State());
+        GameRenderer::RenderItemLayer(object, ItemRenderer::FrontPass, world.state->world.handleManager,
+                                      *visual, device, resources.itemsPage, State());
         EXPECT_EQ(gl.count("glDrawElements"), 0) << type;
-        GameRenderer::RenderItemLayer(object, ItemRenderer::BackPass, world.state->world.handleManager, *visual,
-                                      device, resources.itemsPage, State());
+        GameRenderer::RenderItemLayer(object, ItemRenderer::BackPass, world.state->world.handleManager,
+                                      *visual, device, resources.itemsPage, State());
         EXPECT_EQ(gl.count("glDrawElements"), 0) << type << ": a billboard without a record shows nothing";
     }
     const PhysicsObject& board = world.Add(ItemType::Billboard, {1.0f, 0.5f});
     static_cast<Billboard*>(world.state->world.handleManager.Get(board.handle))->kind = 2;
     gl.clear();
-    GameRenderer::RenderItemLayer(board, ItemRenderer::FrontPass, world.state->world.handleManager, *visual, device,
-                                  resources.itemsPage, State());
+    GameRenderer::RenderItemLayer(board, ItemRenderer::FrontPass, world.state->world.handleManager, *visual,
+                                  device, resources.itemsPage, State());
     EXPECT_EQ(gl.count("glDrawElements"), 0);
     DrawWorld(State());
     EXPECT_EQ(Text(At({1.0f, 0.5f})), Text(ColourOf(5)));
@@ -345,16 +347,17 @@ TEST_F(GameRendererTest, BoundsAndReturnAreasHaveNoLayersAndBillboardsOnlyABackO
 // A 2 x 2 texture of one colour.
 void FlatTexture(Texture& texture, uint32_t rgba)
 {
-    const std::vector<unsigned char> file = test::TextureFile(
-        0x12, 2, 2, 0xff000000u,
-        std::vector<unsigned char>{static_cast<unsigned char>(rgba >> 24), static_cast<unsigned char>(rgba >> 16),
-                                   static_cast<unsigned char>(rgba >> 8), static_cast<unsigned char>(rgba),
-                                   static_cast<unsigned char>(rgba >> 24), static_cast<unsigned char>(rgba >> 16),
-                                   static_cast<unsigned char>(rgba >> 8), static_cast<unsigned char>(rgba),
-                                   static_cast<unsigned char>(rgba >> 24), static_cast<unsigned char>(rgba >> 16),
-                                   static_cast<unsigned char>(rgba >> 8), static_cast<unsigned char>(rgba),
-                                   static_cast<unsigned char>(rgba >> 24), static_cast<unsigned char>(rgba >> 16),
-                                   static_cast<unsigned char>(rgba >> 8), static_cast<unsigned char>(rgba)});
+    const std::vector<unsigned char> file =
+        test::TextureFile(0x12, 2, 2, 0xff000000u,
+                          std::vector<unsigned char>{
+                              static_cast<unsigned char>(rgba >> 24), static_cast<unsigned char>(rgba >> 16),
+                              static_cast<unsigned char>(rgba >> 8), static_cast<unsigned char>(rgba),
+                              static_cast<unsigned char>(rgba >> 24), static_cast<unsigned char>(rgba >> 16),
+                              static_cast<unsigned char>(rgba >> 8), static_cast<unsigned char>(rgba),
+                              static_cast<unsigned char>(rgba >> 24), static_cast<unsigned char>(rgba >> 16),
+                              static_cast<unsigned char>(rgba >> 8), static_cast<unsigned char>(rgba),
+                              static_cast<unsigned char>(rgba >> 24), static_cast<unsigned char>(rgba >> 16),
+                              static_cast<unsigned char>(rgba >> 8), static_cast<unsigned char>(rgba)});
     ASSERT_TRUE(texture.Load(file.data(), static_cast<int>(file.size())));
 }
 
@@ -403,14 +406,16 @@ TEST_F(GameRendererTest, APoppingBalloonPlaysItsFourFramesOverItsPopTime)
 TEST_F(GameRendererTest, ARadioControllerShowsWhatItIsLinkedTo)
 {
     PhysicsObject& object = world.Add(ItemType::RadioController, {1.0f, 0.5f});
-    RadioController& radio = *static_cast<RadioController*>(world.state->world.handleManager.Get(object.handle));
+    RadioController& radio =
+        *static_cast<RadioController*>(world.state->world.handleManager.Get(object.handle));
     const Vec2 lamp{object.position.x, object.position.y + 0.15f};
     struct Case
     {
         Handle linked;
         int tile;
     };
-    const Case cases[] = {{0, 11}, {static_cast<Handle>(ItemType::Truck) << 26 | 5u, 9},
+    const Case cases[] = {{0, 11},
+                          {static_cast<Handle>(ItemType::Truck) << 26 | 5u, 9},
                           {static_cast<Handle>(ItemType::Helicopter) << 26 | 5u, 10}};
     for (const Case& c : cases)
     {
@@ -494,7 +499,8 @@ TEST_F(GameRendererTest, ALevelFullOfBucketsDrawsEveryOne)
 {
     for (int i = 0; i < 60; ++i)
     {
-        world.Add(ItemType::Bucket, {0.2f + 0.05f * static_cast<float>(i), 0.3f + 0.02f * static_cast<float>(i)});
+        world.Add(ItemType::Bucket,
+                  {0.2f + 0.05f * static_cast<float>(i), 0.3f + 0.02f * static_cast<float>(i)});
     }
     gl.clear();
     DrawWorld(State());
@@ -507,7 +513,8 @@ TEST_F(GameRendererTest, AGhostRopeIsDrawnAtHalfColourAndHalfAlpha)
     PhysicsObject& object = world.Add(ItemType::Rope, {1.0f, 1.5f});
     ASSERT_GE(object.bodyCount, 3);
     const Rope& rope = *static_cast<Rope*>(world.state->world.handleManager.Get(object.handle));
-    const Vec2 middle{object.position.x + rope.endOffset.x / 2.0f, object.position.y + rope.endOffset.y / 2.0f};
+    const Vec2 middle{object.position.x + rope.endOffset.x / 2.0f,
+                      object.position.y + rope.endOffset.y / 2.0f};
     DrawWorld(State());
     EXPECT_EQ(Text(At(middle)), Text(ColourOf(1)));
     object.stateFlags = static_cast<uint8_t>(object.stateFlags | PhysicsObject::StateGhost);
@@ -527,7 +534,8 @@ TEST_F(GameRendererTest, HandSlotsShowTheirOverlayOrTheItemTheyCarry)
     slot.pivot = {0.0f, 0.0f};
     slot.scale = {20.0f, 20.0f};
     slot.alpha = 1.0f;
-    const auto draw = [&]() {
+    const auto draw = [&]()
+    {
         gr::gl().glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         GameRenderer::Render(state, device, world.state->world, *visual, world.toolbox, resources);
     };
@@ -577,11 +585,11 @@ TEST_F(GameRendererTest, GoalMarkersShowTheirStrokeFrameBesideTheirPosition)
         Rgba colour;
     };
     const Case cases[] = {
-        {2, 0, {1.5f + d, 1.0f}, ColourOf(2)},  // an arrow half its picture to the right
-        {5, 0, {1.5f, 1.0f - d}, ColourOf(2)},  // and below
-        {1, 0, {1.5f, 1.0f}, ColourOf(3)},      // a ring round the position
-        {1, -1, {1.5f, 1.0f}, black},           // nothing before the first stroke
-        {9, 0, {1.5f, 1.0f}, black},            // nor for a kind it does not know
+        {2, 0, {1.5f + d, 1.0f}, ColourOf(2)}, // an arrow half its picture to the right
+        {5, 0, {1.5f, 1.0f - d}, ColourOf(2)}, // and below
+        {1, 0, {1.5f, 1.0f}, ColourOf(3)},     // a ring round the position
+        {1, -1, {1.5f, 1.0f}, black},          // nothing before the first stroke
+        {9, 0, {1.5f, 1.0f}, black},           // nor for a kind it does not know
     };
     for (const Case& c : cases)
     {
