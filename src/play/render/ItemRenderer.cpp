@@ -640,8 +640,10 @@ void DrawHelicopter(Layer& layer)
     }
     s.Rotated(56, {0.9f * r, 0.15f * r}, helicopter->rotorAngle);
     s.Centred(45, {0.0f, 0.0f});
+    // The counter's tenths digit; a counter that is not a number shows 0.
     const float tenths = std::fmod(std::floor(helicopter->counter * 10.0f), 10.0f);
-    s.Centred(46 + static_cast<int>(tenths < 0.0f ? tenths + 10.0f : tenths), {-0.34f * r, 0.51f * r});
+    const float digit = std::isfinite(tenths) ? (tenths < 0.0f ? tenths + 10.0f : tenths) : 0.0f;
+    s.Centred(46 + static_cast<int>(digit), {-0.34f * r, 0.51f * r});
     layer.Flush();
 }
 
