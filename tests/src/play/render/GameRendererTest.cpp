@@ -16,6 +16,7 @@
 
 #include <box2d/b2_body.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -599,6 +600,32 @@ TEST_F(GameRendererTest, GoalMarkersShowTheirStrokeFrameBesideTheirPosition)
         EXPECT_EQ(Text(At(c.at)), Text(c.colour)) << c.kind << " " << c.frame;
     }
     resources.secondItemsPage.Unload();
+}
+
+TEST_F(GameRendererTest, TheWorldDrawnIntoAFrameBufferSlotFillsAFourByThreeViewportAndRestoresTheSlot)
+{
+    world.Add(ItemType::Shelf, {1.0f, 0.5f});
+    const int screen = device.CreateFrameBuffer(64, 64);
+    const int target = device.CreateFrameBuffer(128, 128);
+    ASSERT_GE(target, 0);
+    device.SetFrameBuffer(screen);
+    device.SetViewport(Rect{0.0f, 128.0f, 0.0f, 128.0f});
+    gl.clear();
+    GameRenderer::RenderWorldToFrameBuffer(world.state->world, *visual, target, device, resources);
+    EXPECT_EQ(device.GetFrameBuffer(), screen);
+    const std::vector<std::string> viewports = gl.calls("glViewport");
+    EXPECT_NE(
+        std::find(viewports.begin(), viewports.end(), test::RecordingGL::call("glViewport", 0, 0, 128, 96)),
+        viewports.end());
+    device.SetFrameBuffer(target);
+    // A 1024 x 768 screen over 128 x 96 pixels, y counted down from its top.
+    const int x = static_cast<int>(1.0f / K * 128.0f / 1024.0f);
+    const int fromTop = static_cast<int>((GameParams::FloorHeightInPixels + 0.5f / K) * 96.0f / 768.0f);
+    EXPECT_EQ(Text(surface.pixel(x, 95 - fromTop)), Text(ColourOf(1)));
+    // The slot's renderbuffer keeps fewer bits than the window.
+    EXPECT_TRUE(Near(surface.pixel(x, fromTop), Rgba{26, 26, 77, 255}, 4)) << Text(surface.pixel(x, fromTop));
+    device.DestroyFrameBuffer(target);
+    device.DestroyFrameBuffer(screen);
 }
 
 } // namespace
