@@ -7,50 +7,28 @@
 // from a WAV written beside it, which is removed afterwards. A second channel plays 1.5 times the
 // frequency, so the channels can be told apart.
 
-#include <cerrno>
+#include "assetbuild/BuildError.h"
+#include "assetbuild/ChildProcess.h"
+#include "assetbuild/Files.h"
+#include "assetbuild/WavFile.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
 
 const char* const USAGE = "usage: tone [--lame PATH] OUT RATE CHANNELS SECONDS FREQUENCY\n";
 
-void putLittleEndian(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-    {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
 std::string toneWav(int rate, int channels, double seconds, double frequency)
 {
     const std::uint32_t frames = static_cast<std::uint32_t>(rate * seconds);
-    const std::uint32_t dataBytes = frames * static_cast<std::uint32_t>(channels) * 2;
-    std::string wav = "RIFF";
-    putLittleEndian(wav, 36 + dataBytes, 4);
-    wav += "WAVEfmt ";
-    putLittleEndian(wav, 16, 4);
-    putLittleEndian(wav, 1, 2);
-    putLittleEndian(wav, static_cast<std::uint32_t>(channels), 2);
-    putLittleEndian(wav, static_cast<std::uint32_t>(rate), 4);
-    putLittleEndian(wav, static_cast<std::uint32_t>(rate * channels * 2), 4);
-    putLittleEndian(wav, static_cast<std::uint32_t>(channels * 2), 2);
-    putLittleEndian(wav, 16, 2);
-    wav += "data";
-    putLittleEndian(wav, dataBytes, 4);
+    std::vector<std::int16_t> samples;
+    samples.reserve(static_cast<size_t>(frames) * static_cast<size_t>(channels));
     const double pi = 3.14159265358979323846;
     for (std::uint32_t frame = 0; frame < frames; ++frame)
     {
@@ -58,47 +36,10 @@ std::string toneWav(int rate, int channels, double seconds, double frequency)
         {
             const double hertz = channel == 0 ? frequency : frequency * 1.5;
             const double value = 16000.0 * std::sin(2.0 * pi * hertz * frame / rate);
-            putLittleEndian(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(value))),
-                            2);
+            samples.push_back(static_cast<std::int16_t>(std::lround(value)));
         }
     }
-    return wav;
-}
-
-bool writeFile(const std::string& path, const std::string& content)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-
-// Runs lame with an argument vector; true when it ended successfully.
-bool encode(const std::string& lame, const std::string& wav, const std::string& mp3)
-{
-    std::vector<std::string> arguments = {lame, "--quiet", wav, mp3};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-    {
-        argv.push_back(&argument[0]);
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, lame.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (failed != 0)
-    {
-        std::cerr << "tone: cannot run " << lame << ": " << std::strerror(failed) << "\n";
-        return false;
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-    {
-        if (errno != EINTR)
-        {
-            return false;
-        }
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return assetbuild::WavFile::pcm16(samples, rate, channels);
 }
 
 bool endsWith(const std::string& text, const std::string& end)
@@ -144,20 +85,29 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string wavPath = mp3 ? out + ".wav" : out;
-    if (!writeFile(wavPath, toneWav(static_cast<int>(rate), static_cast<int>(channels), seconds, frequency)))
+    try
     {
-        std::cerr << "tone: cannot write " << wavPath << "\n";
-        return 1;
+        assetbuild::Files::write(
+            wavPath, toneWav(static_cast<int>(rate), static_cast<int>(channels), seconds, frequency));
+        if (!mp3)
+        {
+            return 0;
+        }
+        const bool encoded = assetbuild::ChildProcess::run({lame, "--quiet", wavPath, out});
+        std::remove(wavPath.c_str());
+        if (!encoded)
+        {
+            std::cerr << "tone: lame failed on " << wavPath << "\n";
+            return 1;
+        }
     }
-    if (!mp3)
+    catch (const assetbuild::BuildError& error)
     {
-        return 0;
-    }
-    const bool encoded = encode(lame, wavPath, out);
-    std::remove(wavPath.c_str());
-    if (!encoded)
-    {
-        std::cerr << "tone: lame failed on " << wavPath << "\n";
+        if (mp3)
+        {
+            std::remove(wavPath.c_str());
+        }
+        std::cerr << "tone: " << error.what() << "\n";
         return 1;
     }
     return 0;

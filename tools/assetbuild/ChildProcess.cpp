@@ -1,0 +1,45 @@
+#include "assetbuild/ChildProcess.h"
+
+#include "assetbuild/BuildError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace assetbuild
+{
+
+bool ChildProcess::run(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+    {
+        throw BuildError("no program to run");
+    }
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copies)
+    {
+        argv.push_back(&argument[0]);
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (failed != 0)
+    {
+        throw BuildError("cannot run " + arguments[0] + ": " + std::strerror(failed));
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+    {
+        if (errno != EINTR)
+        {
+            return false;
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace assetbuild
