@@ -12,6 +12,9 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The asset build renders the bitmap fonts from the system's faces, found through fontconfig.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 # The stock Box2D package must not be picked up: only the patched build in the project prefix.
 set(LU4M_PREFIX ${CMAKE_SOURCE_DIR}/third_party/prefix CACHE PATH "Where tools/setup.sh installs Box2D")

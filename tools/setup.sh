@@ -16,7 +16,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgles1
   libsdl2-dev xvfb xauth
   libssl-dev openssl
-  lame
+  lame libfreetype-dev libfontconfig-dev fonts-dejavu-core
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 

@@ -8,6 +8,7 @@
 #include "io/ByteArrayInputStream.h"
 #include "support/Jvm.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -151,28 +152,44 @@ TEST_F(PlayedSound, IsRecordedSampleForSampleInBothChannels)
     expectInBothChannels(tone, playAndRecord(clip.ptr(), recordingPath()));
 }
 
+// A clip streamed from the bytes of an MP3 file.
+lang::Ptr<audio::AudioClip> streamedMp3(const std::string& mp3)
+{
+    return new audio::AudioClip(
+        nullptr, new io::ByteArrayInputStream(mp3.data(), static_cast<int>(mp3.size())), io::FILEFORMAT_MP3);
+}
+
+// What a fresh clip of the MP3 decodes to, as 16-bit samples.
+std::vector<int> decodedMp3(const std::string& mp3)
+{
+    const lang::Ptr<audio::AudioClip> clip = streamedMp3(mp3);
+    std::string decoded;
+    audio::AudioClipCursor cursor;
+    char buffer[4096];
+    for (int got; (got = clip->getData(buffer, sizeof buffer, &cursor)) > 0;)
+    {
+        decoded.append(buffer, static_cast<size_t>(got));
+    }
+    return samplesOf(decoded);
+}
+
 TEST_F(PlayedSound, StreamsAnMp3AsItDecodes)
 {
     const std::string mp3 = audiotest::fixture("sine_16000_mono.mp3");
-    const auto mp3Clip = [&]() -> lang::Ptr<audio::AudioClip>
-    {
-        return new audio::AudioClip(nullptr,
-                                    new io::ByteArrayInputStream(mp3.data(), static_cast<int>(mp3.size())),
-                                    io::FILEFORMAT_MP3);
-    };
-    std::string decoded;
-    {
-        const lang::Ptr<audio::AudioClip> clip = mp3Clip();
-        audio::AudioClipCursor cursor;
-        char buffer[4096];
-        for (int got; (got = clip->getData(buffer, sizeof buffer, &cursor)) > 0;)
-        {
-            decoded.append(buffer, static_cast<size_t>(got));
-        }
-    }
-    ASSERT_GT(decoded.size(), 32000u);
-    const lang::Ptr<audio::AudioClip> clip = mp3Clip();
-    expectInBothChannels(samplesOf(decoded), playAndRecord(clip.ptr(), recordingPath()));
+    const std::vector<int> decoded = decodedMp3(mp3);
+    ASSERT_GT(decoded.size(), 16000u);
+    expectInBothChannels(decoded, playAndRecord(streamedMp3(mp3).ptr(), recordingPath()));
+}
+
+// A sound effect as the asset build made it, streamed from its file like any MP3.
+TEST_F(PlayedSound, BuiltSoundOfTheAssetTreeIsRecordedAsItDecodes)
+{
+    const std::string mp3 =
+        test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/Data/Sounds_low/UIButtonPush.mp3");
+    const std::vector<int> decoded = decodedMp3(mp3);
+    ASSERT_GT(decoded.size(), 500u);
+    EXPECT_GT(*std::max_element(decoded.begin(), decoded.end()), 10000) << "the click is heard";
+    expectInBothChannels(decoded, playAndRecord(streamedMp3(mp3).ptr(), recordingPath()));
 }
 
 // Clips of every kind the render thread plays, stops and lets go of while two peers pull the mix.

@@ -1,0 +1,83 @@
+// asset-build: makes the game's whole asset tree from the readable sources.
+//
+//   asset-build --source DIR --out DIR [--keys FILE] [--lame PATH]
+//
+// Only files whose bytes change are written, so a second run with nothing changed writes nothing. The
+// keys file defaults to the source's config/keys.txt, the MP3 encoder to the lame found in PATH.
+
+#include "assetbuild/AssetBuild.h"
+#include "assetbuild/BuildError.h"
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+const char* const USAGE = "usage: asset-build --source DIR --out DIR [--keys FILE] [--lame PATH]\n"
+                          "  --source the readable sources (the project's assets folder)\n"
+                          "  --out    the asset tree to write (build/assets/Data)\n"
+                          "  --keys   keys file whose file_key enciphers the property lists\n"
+                          "           (default: SOURCE/config/keys.txt)\n"
+                          "  --lame   the MP3 encoder (default: lame from PATH)\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    assetbuild::AssetBuild::Options options;
+    std::string out;
+    for (int next = 1; next < argc; next += 2)
+    {
+        const std::string option = argv[next];
+        if (next + 1 >= argc)
+        {
+            std::fputs(USAGE, stderr);
+            return 2;
+        }
+        const std::string value = argv[next + 1];
+        if (option == "--source")
+        {
+            options.source = value;
+        }
+        else if (option == "--out")
+        {
+            out = value;
+        }
+        else if (option == "--keys")
+        {
+            options.keysFile = value;
+        }
+        else if (option == "--lame")
+        {
+            options.lame = value;
+        }
+        else
+        {
+            std::fputs(USAGE, stderr);
+            return 2;
+        }
+    }
+    if (options.source.empty() || out.empty() || options.lame.empty())
+    {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    if (options.keysFile.empty())
+    {
+        options.keysFile = options.source + "/config/keys.txt";
+    }
+    try
+    {
+        const assetbuild::AssetTree tree = assetbuild::AssetBuild::make(options);
+        const assetbuild::AssetTree::WriteReport report = tree.write(out);
+        std::printf("asset-build: %d files written, %d unchanged, in %s\n", report.written, report.unchanged,
+                    out.c_str());
+    }
+    catch (const assetbuild::BuildError& error)
+    {
+        std::fprintf(stderr, "asset-build: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

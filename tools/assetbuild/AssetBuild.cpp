@@ -1,0 +1,56 @@
+#include "assetbuild/AssetBuild.h"
+
+#include "assetbuild/AssetProfile.h"
+#include "assetbuild/BuildError.h"
+#include "assetbuild/FileKey.h"
+#include "assetbuild/Files.h"
+#include "assetbuild/FontBuild.h"
+#include "assetbuild/FontSpec.h"
+#include "assetbuild/Mp3Encoder.h"
+#include "assetbuild/PropertyListBuild.h"
+#include "assetbuild/SoundBuild.h"
+#include "assetbuild/TextTable.h"
+
+namespace assetbuild
+{
+
+namespace
+{
+
+// The entries of the source folder that the build reads itself; everything else mirrors the tree.
+const char* const CONFIG = "config";
+const char* const SOUNDS = "sounds";
+const char* const FONTS = "fonts.txt";
+const char* const TEXTS = "texts.tsv";
+
+// Every text must be drawable with the text fonts.
+void checkCharacters(const TextTable& texts, const std::string& name)
+{
+    const std::vector<std::uint32_t> set = FontSpec::characterSet("text");
+    const std::string outside = texts.characterOutside(std::set<std::uint32_t>(set.begin(), set.end()));
+    if (!outside.empty())
+    {
+        throw BuildError(name + ": " + outside + ", which the text fonts do not have");
+    }
+}
+
+} // namespace
+
+AssetTree AssetBuild::make(const Options& options)
+{
+    const lang::Array<unsigned char> key = FileKey::fromKeysFile(options.keysFile);
+    const std::string source = options.source + "/";
+    AssetTree tree;
+
+    // The tables first, so that a mistake in them fails the build before the long work.
+    const TextTable texts = TextTable::parse(source + TEXTS, Files::read(source + TEXTS));
+    checkCharacters(texts, source + TEXTS);
+    const std::vector<FontSpec> fonts = FontSpec::parse(source + FONTS, Files::read(source + FONTS));
+
+    PropertyListBuild::build(options.source, {CONFIG, SOUNDS, FONTS, TEXTS}, key, tree);
+    FontBuild::build(fonts, AssetProfile::all(), key, tree);
+    SoundBuild::build(source + SOUNDS, Mp3Encoder(options.lame), tree);
+    return tree;
+}
+
+} // namespace assetbuild

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace assetbuild
+{
+
+// The files of the game's asset tree, made in memory by the build and then written out: paths are
+// relative to the tree's root ("Common/localization_android", "1024X768/FONT_3.dat").
+class AssetTree
+{
+public:
+    // What writing changed.
+    struct WriteReport
+    {
+        int written = 0;
+        int unchanged = 0;
+    };
+
+    // A second file under the same path is a BuildError.
+    void add(const std::string& path, std::string bytes);
+    const std::map<std::string, std::string>& files() const { return m_files; }
+    // Writes into root every file whose bytes differ from what is there, and touches no other file, so
+    // a build with nothing changed writes nothing.
+    WriteReport write(const std::string& root) const;
+
+private:
+    std::map<std::string, std::string> m_files;
+};
+
+} // namespace assetbuild
