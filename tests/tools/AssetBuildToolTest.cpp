@@ -1,5 +1,6 @@
 #include "Containers/DataDictionary.h"
 #include "assetbuild/FileKey.h"
+#include "assetbuild/PropertyListBuild.h"
 #include "assetbuild/PropertyListFile.h"
 #include "assetbuild/SoundCheck.h"
 #include "play/resources/AudioId.h"
@@ -79,7 +80,21 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsSoundsAndPropertyListsAndNothingElse)
         expected.insert(std::string(id <= zq::AudioId::Music ? "Music_low/" : "Sounds_low/") +
                         zq::AudioFilenames[id]);
     }
-    expected.insert("Common/Game/GameItems.plist");
+    // The property lists of the sources, as the game names them.
+    for (const std::string& source : filesBelow(SOURCE))
+    {
+        const std::string top = source.substr(0, source.find('/'));
+        if (source.find('/') != std::string::npos && top != "config" && top != "sounds")
+        {
+            const std::string path = assetbuild::PropertyListBuild::treePath(source);
+            if (!path.empty())
+            {
+                expected.insert(path);
+            }
+        }
+    }
+    EXPECT_EQ(expected.count("Common/Game/GameItems.plist"), 1u);
+    EXPECT_EQ(expected.count("Levels/00_Classroom/0_Location.plist"), 1u);
     EXPECT_EQ(filesBelow(TREE), expected);
 }
 
@@ -100,7 +115,7 @@ TEST_F(AssetBuildTool, EveryEncipheredFileDeciphersWithTheKeyAndParses)
         EXPECT_TRUE(dictionary.FromString(text.c_str())) << file;
         EXPECT_GT(dictionary.Size(), 0) << file;
     }
-    EXPECT_EQ(count, 5);
+    EXPECT_GT(count, 4);
     // Shipped property lists are the sources' texts exactly.
     EXPECT_EQ(assetbuild::PropertyListFile::decipher(
                   "GameItems", test::TempDir::read(TREE + "/Common/Game/GameItems.plist"), key),

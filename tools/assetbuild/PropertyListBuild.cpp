@@ -32,12 +32,35 @@ void PropertyListBuild::build(const std::string& source, const std::set<std::str
         {
             throw BuildError(path + ": not a regular file");
         }
-        tree.add(relative.generic_string(), PropertyListFile::encipher(path, Files::read(path), key));
+        const std::string target = treePath(relative.generic_string());
+        if (!target.empty())
+        {
+            tree.add(target, PropertyListFile::encipher(path, Files::read(path), key));
+        }
     }
     if (error)
     {
         throw BuildError("cannot read the sources in " + source + ": " + error.message());
     }
+}
+
+std::string PropertyListBuild::treePath(const std::string& relative)
+{
+    const auto endsWith = [&](const std::string& end)
+    {
+        return relative.size() >= end.size() &&
+               relative.compare(relative.size() - end.size(), end.size(), end) == 0;
+    };
+    if (endsWith("_solution.xml"))
+    {
+        return "";
+    }
+    const bool layout = relative.rfind("XML/", 0) == 0 || relative.find("/XML/") != std::string::npos;
+    if (endsWith(".xml") && !layout)
+    {
+        return relative.substr(0, relative.size() - 4) + ".plist";
+    }
+    return relative;
 }
 
 } // namespace assetbuild

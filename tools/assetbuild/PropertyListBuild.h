@@ -10,8 +10,10 @@ namespace assetbuild
 {
 
 // The game's property lists: every file of the source tree outside the build's own inputs is a plain
-// XML property list the game reads, and goes into the asset tree under the same path, enciphered with the
-// file key.
+// XML property list, enciphered with the file key into the asset tree under the name the game reads:
+// the same path, with ".xml" made ".plist" except for the layout settings in "XML/" folders, whose names
+// end in ".xml" in the game too. The proven solutions beside the chapter levels ("*_solution.xml") are
+// for the tests and are not shipped.
 class PropertyListBuild
 {
 public:
@@ -20,6 +22,9 @@ public:
     // BuildError naming it.
     static void build(const std::string& source, const std::set<std::string>& inputs,
                       const lang::Array<unsigned char>& key, AssetTree& tree);
+    // The path in the tree of a source's path below the source folder; empty for a source that is not
+    // shipped.
+    static std::string treePath(const std::string& relative);
 };
 
 } // namespace assetbuild
