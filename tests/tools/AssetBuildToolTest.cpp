@@ -197,6 +197,23 @@ TEST_F(AssetBuildTool, FreshBuildGivesTheSameBytesAndASecondRunWritesNothing)
     EXPECT_EQ(fs::last_write_time(temp.file("tree/Music_low/Theme.mp3")), stamp);
 }
 
+TEST_F(AssetBuildTool, EnciphersWithTheKeysFileItIsGiven)
+{
+    const std::string keys = test::TempDir::read(SOURCE + "/config/keys.txt");
+    const size_t at = keys.find("file_key = ") + 11;
+    const std::string otherKeys = keys.substr(0, at) + std::string(64, '7') + keys.substr(at + 64);
+    ASSERT_EQ(run("--source " + SOURCE + " --out " + temp.file("tree") + " --keys " +
+                  temp.write("keys.txt", otherKeys)),
+              0)
+        << output;
+    const std::string file = test::TempDir::read(temp.file("tree/1024X768/XML/Fonts.xml"));
+    EXPECT_NE(assetbuild::PropertyListFile::decipher("Fonts.xml", file,
+                                                     assetbuild::FileKey::fromHex(std::string(64, '7')))
+                  .find("FONT_3_OUTLINES"),
+              std::string::npos);
+    EXPECT_NE(file, test::TempDir::read(TREE + "/1024X768/XML/Fonts.xml"));
+}
+
 TEST_F(AssetBuildTool, TextTableWithAMissingCellFailsTheBuildNamingTheId)
 {
     fs::copy(SOURCE, temp.file("assets"), fs::copy_options::recursive);
