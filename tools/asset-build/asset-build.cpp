@@ -6,9 +6,9 @@
 // keys file defaults to the source's config/keys.txt, the MP3 encoder to the lame found in PATH.
 
 #include "assetbuild/AssetBuild.h"
-#include "assetbuild/BuildError.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 namespace
@@ -74,8 +74,9 @@ int main(int argc, char** argv)
         std::printf("asset-build: %d files written, %d unchanged, in %s\n", report.written, report.unchanged,
                     out.c_str());
     }
-    catch (const assetbuild::BuildError& error)
+    catch (const std::exception& error)
     {
+        // BuildErrors name the source; a failing file system call names its path itself.
         std::fprintf(stderr, "asset-build: %s\n", error.what());
         return 1;
     }
