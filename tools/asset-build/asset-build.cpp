@@ -2,8 +2,9 @@
 //
 //   asset-build --source DIR --out DIR [--keys FILE] [--lame PATH]
 //
-// Only files whose bytes change are written, so a second run with nothing changed writes nothing. The
-// keys file defaults to the source's config/keys.txt, the MP3 encoder to the lame found in PATH.
+// Only files whose bytes change are written, so a second run with nothing changed writes nothing, and
+// files the sources no longer make are removed. The keys file defaults to the source's config/keys.txt,
+// the MP3 encoder to the lame found in PATH.
 
 #include "assetbuild/AssetBuild.h"
 
@@ -71,8 +72,8 @@ int main(int argc, char** argv)
     {
         const assetbuild::AssetTree tree = assetbuild::AssetBuild::make(options);
         const assetbuild::AssetTree::WriteReport report = tree.write(out);
-        std::printf("asset-build: %d files written, %d unchanged, in %s\n", report.written, report.unchanged,
-                    out.c_str());
+        std::printf("asset-build: %d files written, %d unchanged, %d removed, in %s\n", report.written,
+                    report.unchanged, report.removed, out.c_str());
     }
     catch (const std::exception& error)
     {

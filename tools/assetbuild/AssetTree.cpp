@@ -3,9 +3,11 @@
 #include "assetbuild/BuildError.h"
 #include "assetbuild/Files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace assetbuild
 {
@@ -28,6 +30,18 @@ bool holds(const std::string& path, const std::string& bytes)
     return in && content.str() == bytes;
 }
 
+// Whether root may be filled: a folder that is missing, empty, or an asset tree already.
+bool mayFill(const std::string& root)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(root, error))
+    {
+        return true;
+    }
+    return std::filesystem::is_directory(root, error) &&
+           (std::filesystem::is_empty(root, error) || std::filesystem::is_directory(root + "/Common", error));
+}
+
 } // namespace
 
 void AssetTree::add(const std::string& path, std::string bytes)
@@ -40,6 +54,11 @@ void AssetTree::add(const std::string& path, std::string bytes)
 
 AssetTree::WriteReport AssetTree::write(const std::string& root) const
 {
+    if (!mayFill(root))
+    {
+        throw BuildError(
+            root + " is not an asset tree (it holds files but no Common folder); give a new or empty folder");
+    }
     WriteReport report;
     for (const auto& [path, bytes] : m_files)
     {
@@ -52,7 +71,50 @@ AssetTree::WriteReport AssetTree::write(const std::string& root) const
         Files::write(target, bytes);
         ++report.written;
     }
+    report.removed = removeStale(root);
     return report;
+}
+
+int AssetTree::removeStale(const std::string& root) const
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> stale;
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        // A link is removed itself, never followed.
+        if (entry->is_directory() && !entry->is_symlink())
+        {
+            folders.push_back(entry->path());
+        }
+        else if (m_files.count(entry->path().lexically_relative(root).generic_string()) == 0)
+        {
+            stale.push_back(entry->path());
+        }
+    }
+    if (error)
+    {
+        throw BuildError("cannot read the tree in " + root + ": " + error.message());
+    }
+    for (const fs::path& path : stale)
+    {
+        if (!fs::remove(path, error))
+        {
+            throw BuildError("cannot remove " + path.string() + ": " + error.message());
+        }
+    }
+    // Deepest first, so a folder emptied by its children goes too.
+    std::sort(folders.rbegin(), folders.rend());
+    for (const fs::path& folder : folders)
+    {
+        if (fs::is_empty(folder, error))
+        {
+            fs::remove(folder, error);
+        }
+    }
+    return static_cast<int>(stale.size());
 }
 
 } // namespace assetbuild
