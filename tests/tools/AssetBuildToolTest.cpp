@@ -71,6 +71,7 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsSoundsAndPropertyListsAndNothingElse)
     {
         for (const char* font : FONTS)
         {
+            expected.insert(std::string(profile) + "/" + font + ".dat");
             expected.insert(std::string(profile) + "/" + font + ".png");
         }
         expected.insert(std::string(profile) + "/XML/Fonts.xml");

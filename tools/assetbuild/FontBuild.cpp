@@ -1,9 +1,16 @@
 #include "assetbuild/FontBuild.h"
 
 #include "Containers/DataDictionary.h"
+#include "assetbuild/BuildError.h"
 #include "assetbuild/FontRasterizer.h"
-#include "assetbuild/PngFile.h"
 #include "assetbuild/PropertyListFile.h"
+#include "common/PngFile.h"
+#include "game/FontChunk.h"
+#include "game/ResourceFileWriter.h"
+#include "io/ByteArrayOutputStream.h"
+#include "lang/Throwable.h"
+
+#include <stdexcept>
 
 namespace assetbuild
 {
@@ -11,9 +18,50 @@ namespace assetbuild
 namespace
 {
 
+// The font file: one "FONT" chunk naming the picture beside it.
+std::string fontFile(const BitmapFontData& font)
+{
+    game::FontChunk chunk;
+    chunk.image = font.image.c_str();
+    chunk.leading = static_cast<short>(font.leading);
+    chunk.tracking = static_cast<short>(font.tracking);
+    for (const BitmapFontData::Glyph& glyph : font.glyphs)
+    {
+        game::FontChunk::Glyph record;
+        record.code = glyph.code;
+        record.x = static_cast<short>(glyph.x);
+        record.y = static_cast<short>(glyph.y);
+        record.width = static_cast<short>(glyph.width);
+        record.height = static_cast<short>(glyph.height);
+        record.baseline = static_cast<short>(glyph.baseline);
+        chunk.glyphs.add(record);
+    }
+    game::ResourceFileWriter writer;
+    writer.add(chunk);
+    io::ByteArrayOutputStream out(0);
+    writer.write(out);
+    return std::string(out.bytes().begin(), out.bytes().end());
+}
+
 void addFont(const std::string& folder, const BitmapFontData& font, AssetTree& tree)
 {
-    tree.add(folder + font.image, PngFile::rgba(font.imageWidth, font.imageHeight, font.rgba));
+    std::string file;
+    std::string picture;
+    try
+    {
+        file = fontFile(font);
+        picture = tools::PngFile::encode(font.imageWidth, font.imageHeight, font.rgba.data());
+    }
+    catch (const lang::Throwable& error)
+    {
+        throw BuildError(folder + font.name + ".dat: " + error.getMessage().format().c_str());
+    }
+    catch (const std::runtime_error& error)
+    {
+        throw BuildError(folder + font.image + ": " + error.what());
+    }
+    tree.add(folder + font.name + ".dat", file);
+    tree.add(folder + font.image, picture);
 }
 
 } // namespace

@@ -1,22 +1,24 @@
-#include "assetbuild/PngFile.h"
+#include "common/PngFile.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <vector>
+
 namespace
 {
 
-using assetbuild::PngFile;
+using tools::PngFile;
 
-TEST(PngFile, WritesRgbaThatReadsBackWithNoTimeStamp)
+TEST(PngFile, EncodesRgbaThatReadsBackAndNeverVaries)
 {
-    std::vector<std::uint8_t> pixels(3 * 2 * 4);
+    std::vector<unsigned char> pixels(3 * 2 * 4);
     for (size_t i = 0; i < pixels.size(); ++i)
     {
-        pixels[i] = static_cast<std::uint8_t>(i * 11);
+        pixels[i] = static_cast<unsigned char>(i * 11);
     }
-    const std::string png = PngFile::rgba(3, 2, pixels);
-    EXPECT_EQ(png, PngFile::rgba(3, 2, pixels));
+    const std::string png = PngFile::encode(3, 2, pixels.data());
+    EXPECT_EQ(png, PngFile::encode(3, 2, pixels.data()));
     EXPECT_EQ(png.find("tIME"), std::string::npos);
 
     png_image image{};
@@ -25,7 +27,7 @@ TEST(PngFile, WritesRgbaThatReadsBackWithNoTimeStamp)
     EXPECT_EQ(image.width, 3u);
     EXPECT_EQ(image.height, 2u);
     image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> back(PNG_IMAGE_SIZE(image));
+    std::vector<unsigned char> back(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
     EXPECT_EQ(back, pixels);
 }
