@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -224,6 +225,44 @@ TEST_F(BuiltFonts, DrawnTextLeavesInkOnlyInsideItsMeasuredWidth)
                     << profile << " " << name << " " << text;
             }
         }
+    }
+}
+
+// The game's own drawing on a real GL context: datfile render draws the string through the same font
+// reader, sheet, image and batcher.
+TEST_F(BuiltFonts, RenderedLabelTextInksOnlyInsideItsMeasuredWidth)
+{
+    const test::TempDir out;
+    for (const char* profile : {"1024X768", "2048X1536"})
+    {
+        const int width = font(profile, "FONT_3")->getStringWidth("Contraption", 0, INT_MAX);
+        const std::string png = out.file(std::string(profile) + ".png");
+        const std::string command =
+            std::string(LU4M_BIN_DIR) + "/datfile render " + LU4M_ASSET_TREE + "/Data/" + profile +
+            "/FONT_3.dat --text Contraption --at 20,10 --canvas " + std::to_string(width + 40) +
+            ",120 --out " + png + " >" + out.file("log") + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << test::TempDir::read(out.file("log"));
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, png.c_str()));
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+        int left = INT_MAX;
+        int right = INT_MIN;
+        for (size_t pixel = 0; pixel < rgba.size() / 4; ++pixel)
+        {
+            if (rgba[pixel * 4 + 3] > 0)
+            {
+                const int x = static_cast<int>(pixel % image.width);
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+        }
+        ASSERT_LT(left, right) << profile << ": nothing drawn";
+        EXPECT_GE(left, 20) << profile;
+        EXPECT_LE(right, 20 + width) << profile;
+        EXPECT_GT(right - left, width * 3 / 4) << profile;
     }
 }
 
