@@ -64,7 +64,7 @@ protected:
     std::string output;
 };
 
-TEST_F(AssetBuildTool, TreeHoldsTheFontsSoundsAndPropertyListsAndNothingElse)
+TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsSoundsAndPropertyListsAndNothingElse)
 {
     std::set<std::string> expected;
     for (const char* profile : PROFILES)
@@ -94,6 +94,7 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsSoundsAndPropertyListsAndNothingElse)
             }
         }
     }
+    expected.insert("Common/localization_android");
     EXPECT_EQ(expected.count("Common/Game/GameItems.plist"), 1u);
     EXPECT_EQ(expected.count("Levels/00_Classroom/0_Location.plist"), 1u);
     EXPECT_EQ(filesBelow(TREE), expected);

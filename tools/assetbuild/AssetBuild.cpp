@@ -9,6 +9,7 @@
 #include "assetbuild/Mp3Encoder.h"
 #include "assetbuild/PropertyListBuild.h"
 #include "assetbuild/SoundBuild.h"
+#include "assetbuild/TextBuild.h"
 #include "assetbuild/TextTable.h"
 
 namespace assetbuild
@@ -48,6 +49,7 @@ AssetTree AssetBuild::make(const Options& options)
     const std::vector<FontSpec> fonts = FontSpec::parse(source + FONTS, Files::read(source + FONTS));
 
     PropertyListBuild::build(options.source, {CONFIG, SOUNDS, FONTS, TEXTS}, key, tree);
+    TextBuild::build(texts, tree);
     FontBuild::build(fonts, AssetProfile::all(), key, tree);
     SoundBuild::build(source + SOUNDS, Mp3Encoder(options.lame), tree);
     return tree;
