@@ -16,7 +16,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgles1
   libsdl2-dev xvfb xauth
   libssl-dev openssl
-  lame libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  lame libfreetype-dev libfontconfig-dev fonts-dejavu-core librsvg2-bin
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 

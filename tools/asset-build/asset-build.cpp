@@ -1,10 +1,11 @@
 // asset-build: makes the game's whole asset tree from the readable sources.
 //
-//   asset-build --source DIR --out DIR [--keys FILE] [--lame PATH]
+//   asset-build --source DIR --out DIR [--keys FILE] [--lame PATH] [--rsvg PATH] [--cache DIR]
 //
 // Only files whose bytes change are written, so a second run with nothing changed writes nothing, and
 // files the sources no longer make are removed. The keys file defaults to the source's config/keys.txt,
-// the MP3 encoder to the lame found in PATH.
+// the MP3 encoder to the lame found in PATH, the SVG renderer to the rsvg-convert found there. With a cache
+// folder, pictures rendered once are taken from it again while their SVG stays the same.
 
 #include "assetbuild/AssetBuild.h"
 
@@ -15,12 +16,15 @@
 namespace
 {
 
-const char* const USAGE = "usage: asset-build --source DIR --out DIR [--keys FILE] [--lame PATH]\n"
+const char* const USAGE = "usage: asset-build --source DIR --out DIR [--keys FILE] [--lame PATH] [--rsvg PATH]\n"
+                          "                   [--cache DIR]\n"
                           "  --source the readable sources (the project's assets folder)\n"
                           "  --out    the asset tree to write (build/assets/Data)\n"
                           "  --keys   keys file whose file_key enciphers the property lists\n"
                           "           (default: SOURCE/config/keys.txt)\n"
-                          "  --lame   the MP3 encoder (default: lame from PATH)\n";
+                          "  --lame   the MP3 encoder (default: lame from PATH)\n"
+                          "  --rsvg   the SVG renderer (default: rsvg-convert from PATH)\n"
+                          "  --cache  keeps rendered pictures for the next build\n";
 
 } // namespace
 
@@ -53,13 +57,21 @@ int main(int argc, char** argv)
         {
             options.lame = value;
         }
+        else if (option == "--rsvg")
+        {
+            options.rsvg = value;
+        }
+        else if (option == "--cache")
+        {
+            options.cache = value;
+        }
         else
         {
             std::fputs(USAGE, stderr);
             return 2;
         }
     }
-    if (options.source.empty() || out.empty() || options.lame.empty())
+    if (options.source.empty() || out.empty() || options.lame.empty() || options.rsvg.empty())
     {
         std::fputs(USAGE, stderr);
         return 2;

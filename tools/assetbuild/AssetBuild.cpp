@@ -1,5 +1,6 @@
 #include "assetbuild/AssetBuild.h"
 
+#include "assetbuild/ArtBuild.h"
 #include "assetbuild/AssetProfile.h"
 #include "assetbuild/BuildError.h"
 #include "assetbuild/FileKey.h"
@@ -19,6 +20,7 @@ namespace
 {
 
 // The entries of the source folder that the build reads itself; everything else mirrors the tree.
+const char* const ART = "art";
 const char* const CONFIG = "config";
 const char* const SOUNDS = "sounds";
 const char* const FONTS = "fonts.txt";
@@ -48,9 +50,10 @@ AssetTree AssetBuild::make(const Options& options)
     checkCharacters(texts, source + TEXTS);
     const std::vector<FontSpec> fonts = FontSpec::parse(source + FONTS, Files::read(source + FONTS));
 
-    PropertyListBuild::build(options.source, {CONFIG, SOUNDS, FONTS, TEXTS}, key, tree);
+    PropertyListBuild::build(options.source, {ART, CONFIG, SOUNDS, FONTS, TEXTS}, key, tree);
     TextBuild::build(texts, tree);
     FontBuild::build(fonts, AssetProfile::all(), key, tree);
+    ArtBuild::build(source + ART, AssetProfile::all(), SvgRenderer(options.rsvg, options.cache), tree);
     SoundBuild::build(source + SOUNDS, Mp3Encoder(options.lame), tree);
     return tree;
 }

@@ -7,8 +7,8 @@
 namespace assetbuild
 {
 
-// The game's whole asset tree, made from the readable sources: the bitmap fonts and their settings of
-// every asset profile, the localised texts, the sounds and the enciphered property lists.
+// The game's whole asset tree, made from the readable sources: the bitmap fonts and their settings and the
+// screen art of every asset profile, the localised texts, the sounds and the enciphered property lists.
 class AssetBuild
 {
 public:
@@ -20,6 +20,10 @@ public:
         std::string keysFile;
         // The MP3 encoder program.
         std::string lame = "lame";
+        // The SVG renderer program.
+        std::string rsvg = "rsvg-convert";
+        // Where rendered pictures are kept between builds; empty keeps none.
+        std::string cache;
     };
 
     // Every mistake in a source is a BuildError naming it; nothing is written here.

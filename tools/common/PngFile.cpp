@@ -49,4 +49,23 @@ std::string PngFile::encode(int width, int height, const unsigned char* rgba)
     return bytes;
 }
 
+std::vector<unsigned char> PngFile::decode(const std::string& bytes, int& width, int& height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    {
+        throw std::runtime_error(std::string("cannot read a PNG: ") + image.message);
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+    {
+        throw std::runtime_error(std::string("cannot read a PNG: ") + image.message);
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return rgba;
+}
+
 } // namespace tools

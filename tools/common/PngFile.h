@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tools
 {
@@ -15,6 +16,9 @@ public:
     static void write(const std::string& path, int width, int height, const unsigned char* rgba);
     // The bytes of that file; std::runtime_error when the pixels cannot be encoded.
     static std::string encode(int width, int height, const unsigned char* rgba);
+    // The pixels of a PNG file's bytes, in the same layout, whatever colour type the file has;
+    // std::runtime_error when the bytes are no PNG.
+    static std::vector<unsigned char> decode(const std::string& bytes, int& width, int& height);
 };
 
 } // namespace tools

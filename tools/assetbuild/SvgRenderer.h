@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace assetbuild
+{
+
+// Renders SVG files to pixels with librsvg's rsvg-convert, run without a shell, several at a time.
+// Every picture is kept in a cache folder under the digest of the SVG's bytes and the size asked for, so
+// a build that finds its pictures there renders nothing; an SVG therefore draws from its own bytes only
+// (no linked files or images).
+class SvgRenderer
+{
+public:
+    struct Job
+    {
+        std::string svg;
+        int width;
+        int height;
+    };
+
+    struct Picture
+    {
+        int width = 0;
+        int height = 0;
+        // Premultiplied R, G, B, A, rows top first: the 2D batcher blends one / one minus source alpha.
+        std::vector<unsigned char> rgba;
+    };
+
+    // program is rsvg-convert's path, or its name to be looked up in PATH; an empty cache folder keeps
+    // nothing between builds.
+    SvgRenderer(std::string program, std::string cache);
+
+    // The pictures of the jobs, in their order, each exactly the size asked for. An SVG that cannot be
+    // read or rendered is a BuildError naming it.
+    std::vector<Picture> render(const std::vector<Job>& jobs) const;
+
+    // The width and height that an SVG's root element gives, in pixels: whole numbers, optionally with
+    // "px". A BuildError naming the path otherwise.
+    static void size(const std::string& path, const std::string& text, int& width, int& height);
+
+private:
+    std::string m_program;
+    std::string m_cache;
+};
+
+} // namespace assetbuild
