@@ -64,7 +64,7 @@ protected:
     std::string output;
 };
 
-TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsSoundsAndPropertyListsAndNothingElse)
+TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtSoundsAndPropertyListsAndNothingElse)
 {
     std::set<std::string> expected;
     for (const char* profile : PROFILES)
@@ -75,6 +75,19 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsSoundsAndPropertyListsAndNothingEls
             expected.insert(std::string(profile) + "/" + font + ".png");
         }
         expected.insert(std::string(profile) + "/XML/Fonts.xml");
+        // A sheet with its page, a composite set alone.
+        for (const auto& entry : fs::directory_iterator(SOURCE + "/art"))
+        {
+            const std::string stem = entry.path().stem().string();
+            if (entry.path().extension() == ".sheet")
+            {
+                expected.insert(std::string(profile) + "/" + stem + ".png");
+            }
+            if (entry.is_regular_file())
+            {
+                expected.insert(std::string(profile) + "/" + stem + ".dat");
+            }
+        }
     }
     for (int id = zq::AudioId::Theme; id < zq::AudioId::Count; ++id)
     {
@@ -85,7 +98,7 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsSoundsAndPropertyListsAndNothingEls
     for (const std::string& source : filesBelow(SOURCE))
     {
         const std::string top = source.substr(0, source.find('/'));
-        if (source.find('/') != std::string::npos && top != "config" && top != "sounds")
+        if (source.find('/') != std::string::npos && top != "config" && top != "sounds" && top != "art")
         {
             const std::string path = assetbuild::PropertyListBuild::treePath(source);
             if (!path.empty())

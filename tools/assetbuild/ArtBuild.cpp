@@ -3,6 +3,7 @@
 #include "assetbuild/BuildError.h"
 #include "assetbuild/CompositeManifest.h"
 #include "assetbuild/Files.h"
+#include "assetbuild/Parallel.h"
 #include "assetbuild/SheetLayout.h"
 #include "assetbuild/SheetManifest.h"
 #include "common/PngFile.h"
@@ -146,14 +147,15 @@ std::string fileOf(const game::ResourceFileWriter& writer)
     return std::string(out.bytes().begin(), out.bytes().end());
 }
 
-void addSheet(const SheetManifest& sheet, const AssetProfile& profile, const std::vector<SvgRenderer::Picture>& pictures,
-              AssetTree& tree)
+// The sheet's file and its page.
+std::pair<std::string, std::string> sheetFiles(const SheetManifest& sheet, const AssetProfile& profile,
+                                               const SvgRenderer::Picture* pictures)
 {
     const std::string path = profile.name + "/" + sheet.name + ".dat";
     std::vector<SheetLayout::Box> boxes;
-    for (const SvgRenderer::Picture& picture : pictures)
+    for (size_t s = 0; s < sheet.sprites.size(); ++s)
     {
-        boxes.push_back({picture.width, picture.height});
+        boxes.push_back({pictures[s].width, pictures[s].height});
     }
     std::vector<unsigned char> page;
     game::SpriteSheetChunk chunk;
@@ -162,7 +164,7 @@ void addSheet(const SheetManifest& sheet, const AssetProfile& profile, const std
         const SheetLayout layout(boxes);
         page.assign(static_cast<size_t>(layout.width()) * layout.height() * 4, 0);
         chunk.image = (sheet.name + ".png").c_str();
-        for (size_t s = 0; s < pictures.size(); ++s)
+        for (size_t s = 0; s < sheet.sprites.size(); ++s)
         {
             const SheetLayout::Box& box = layout.boxes()[s];
             const SvgRenderer::Picture& picture = pictures[s];
@@ -184,9 +186,7 @@ void addSheet(const SheetManifest& sheet, const AssetProfile& profile, const std
         }
         game::ResourceFileWriter writer;
         writer.add(chunk);
-        tree.add(path, fileOf(writer));
-        tree.add(profile.name + "/" + sheet.name + ".png", tools::PngFile::encode(layout.width(), layout.height(),
-                                                                                  page.data()));
+        return {fileOf(writer), tools::PngFile::encode(layout.width(), layout.height(), page.data())};
     }
     catch (const lang::Throwable& error)
     {
@@ -252,15 +252,30 @@ void ArtBuild::build(const std::string& folder, const std::vector<AssetProfile>&
     }
     const std::vector<SvgRenderer::Picture> pictures = renderer.render(jobs);
 
-    auto next = pictures.begin();
+    // The pages are encoded side by side too; the files go into the tree in a fixed order.
+    std::vector<std::pair<const AssetProfile*, const SheetManifest*>> sheets;
+    std::vector<size_t> firsts;
+    size_t first = 0;
     for (const AssetProfile& profile : profiles)
     {
         for (const SheetManifest& sheet : art.sheets)
         {
-            const std::vector<SvgRenderer::Picture> own(next, next + static_cast<long>(sheet.sprites.size()));
-            next += static_cast<long>(sheet.sprites.size());
-            addSheet(sheet, profile, own, tree);
+            sheets.emplace_back(&profile, &sheet);
+            firsts.push_back(first);
+            first += sheet.sprites.size();
         }
+    }
+    std::vector<std::pair<std::string, std::string>> files(sheets.size());
+    Parallel::run(sheets.size(),
+                  [&](size_t s) { files[s] = sheetFiles(*sheets[s].second, *sheets[s].first, &pictures[firsts[s]]); });
+    for (size_t s = 0; s < sheets.size(); ++s)
+    {
+        const std::string stem = sheets[s].first->name + "/" + sheets[s].second->name;
+        tree.add(stem + ".dat", files[s].first);
+        tree.add(stem + ".png", files[s].second);
+    }
+    for (const AssetProfile& profile : profiles)
+    {
         for (const CompositeManifest& set : art.composites)
         {
             addComposites(set, profile, tree);

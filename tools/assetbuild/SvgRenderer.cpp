@@ -3,28 +3,22 @@
 #include "assetbuild/BuildError.h"
 #include "assetbuild/ChildProcess.h"
 #include "assetbuild/Files.h"
+#include "assetbuild/Parallel.h"
 #include "assetbuild/TemporaryFolder.h"
 #include "common/PngFile.h"
 #include "crypto/SHA1.h"
 
 #include <tinyxml.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <mutex>
-#include <thread>
 
 namespace assetbuild
 {
 
 namespace
 {
-
-// The machine is shared with other builds.
-const unsigned MOST_PROCESSES = 8;
 
 int pixels(const std::string& path, const TiXmlElement& root, const char* name)
 {
@@ -100,81 +94,43 @@ std::vector<SvgRenderer::Picture> SvgRenderer::render(const std::vector<Job>& jo
         }
     }
 
-    std::vector<std::pair<std::string, const Job*>> work(missing.begin(), missing.end());
-    std::atomic<size_t> next(0);
-    std::mutex failureLock;
-    std::string failure;
-    const auto renderSome = [&]
-    {
-        for (size_t index = next++; index < work.size(); index = next++)
-        {
-            const Job& job = *work[index].second;
-            // Written beside the cache's files and renamed in, so no half picture is ever found there.
-            const std::string drawn = scratch.file(work[index].first + ".png");
-            const bool rendered = ChildProcess::run({m_program, "--format=png", "--width=" + std::to_string(job.width),
-                                                     "--height=" + std::to_string(job.height), "--output=" + drawn,
-                                                     job.svg});
-            if (rendered)
-            {
-                Files::write(folder + "/" + work[index].first + ".png", Files::read(drawn));
-            }
-            else
-            {
-                const std::lock_guard<std::mutex> hold(failureLock);
-                failure = job.svg + ": " + m_program + " cannot render it";
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    const unsigned count = std::min<unsigned>(MOST_PROCESSES, std::max(1u, std::thread::hardware_concurrency()));
-    for (unsigned t = 0; t < count && t < work.size(); ++t)
-    {
-        threads.emplace_back(
-            [&]
-            {
-                try
-                {
-                    renderSome();
-                }
-                catch (const BuildError& error)
-                {
-                    const std::lock_guard<std::mutex> hold(failureLock);
-                    failure = error.what();
-                    next = work.size();
-                }
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
-    if (!failure.empty())
-    {
-        throw BuildError(failure);
-    }
+    const std::vector<std::pair<std::string, const Job*>> work(missing.begin(), missing.end());
+    Parallel::run(work.size(),
+                  [&](size_t index)
+                  {
+                      const Job& job = *work[index].second;
+                      // Drawn beside and copied in whole, so no half picture is ever found in the cache.
+                      const std::string drawn = scratch.file(work[index].first + ".png");
+                      if (!ChildProcess::run({m_program, "--format=png", "--width=" + std::to_string(job.width),
+                                              "--height=" + std::to_string(job.height), "--output=" + drawn, job.svg}))
+                      {
+                          throw BuildError(job.svg + ": " + m_program + " cannot render it");
+                      }
+                      Files::write(folder + "/" + work[index].first + ".png", Files::read(drawn));
+                  });
 
-    std::vector<Picture> pictures;
-    for (size_t j = 0; j < jobs.size(); ++j)
-    {
-        Picture picture;
-        try
-        {
-            picture.rgba = tools::PngFile::decode(Files::read(folder + "/" + keys[j] + ".png"), picture.width,
-                                                  picture.height);
-        }
-        catch (const std::runtime_error& error)
-        {
-            throw BuildError(jobs[j].svg + ": " + error.what());
-        }
-        if (picture.width != jobs[j].width || picture.height != jobs[j].height)
-        {
-            throw BuildError(jobs[j].svg + ": " + m_program + " gave " + std::to_string(picture.width) + " x " +
-                             std::to_string(picture.height) + " pixels, not " + std::to_string(jobs[j].width) +
-                             " x " + std::to_string(jobs[j].height));
-        }
-        premultiply(picture.rgba);
-        pictures.push_back(std::move(picture));
-    }
+    std::vector<Picture> pictures(jobs.size());
+    Parallel::run(jobs.size(),
+                  [&](size_t j)
+                  {
+                      Picture& picture = pictures[j];
+                      try
+                      {
+                          picture.rgba = tools::PngFile::decode(Files::read(folder + "/" + keys[j] + ".png"),
+                                                                picture.width, picture.height);
+                      }
+                      catch (const std::runtime_error& error)
+                      {
+                          throw BuildError(jobs[j].svg + ": " + error.what());
+                      }
+                      if (picture.width != jobs[j].width || picture.height != jobs[j].height)
+                      {
+                          throw BuildError(jobs[j].svg + ": " + m_program + " gave " + std::to_string(picture.width) +
+                                           " x " + std::to_string(picture.height) + " pixels, not " +
+                                           std::to_string(jobs[j].width) + " x " + std::to_string(jobs[j].height));
+                      }
+                      premultiply(picture.rgba);
+                  });
     return pictures;
 }
 
