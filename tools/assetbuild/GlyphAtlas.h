@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assetbuild/SheetLayout.h"
+
 #include <vector>
 
 namespace assetbuild
@@ -11,13 +13,7 @@ namespace assetbuild
 class GlyphAtlas
 {
 public:
-    struct Cell
-    {
-        int width;
-        int height;
-        int x = 0;
-        int y = 0;
-    };
+    using Cell = SheetLayout::Box;
 
     // Places the cells and sizes the image.
     explicit GlyphAtlas(std::vector<Cell> cells);
@@ -27,9 +23,6 @@ public:
     int height() const { return m_height; }
 
 private:
-    // The image's height with rows of the given width.
-    int place(int width);
-
     std::vector<Cell> m_cells;
     int m_width = 0;
     int m_height = 0;

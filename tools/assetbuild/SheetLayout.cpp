@@ -21,8 +21,10 @@ int powerOfTwo(int value)
     return power;
 }
 
-// Rows no wider than limit, filled in the order given; the page's width and height.
-std::pair<int, int> placeRows(std::vector<SheetLayout::Box>& boxes, const std::vector<size_t>& order, int limit)
+} // namespace
+
+std::pair<int, int> SheetLayout::placeRows(std::vector<Box>& boxes, const std::vector<size_t>& order, int limit,
+                                           int gap)
 {
     int x = 0;
     int y = 0;
@@ -30,23 +32,21 @@ std::pair<int, int> placeRows(std::vector<SheetLayout::Box>& boxes, const std::v
     int width = 0;
     for (const size_t index : order)
     {
-        SheetLayout::Box& box = boxes[index];
+        Box& box = boxes[index];
         if (x > 0 && x + box.width > limit)
         {
             x = 0;
-            y += rowHeight + SheetLayout::GUTTER;
+            y += rowHeight + gap;
             rowHeight = 0;
         }
         box.x = x;
         box.y = y;
         width = std::max(width, x + box.width);
-        x += box.width + SheetLayout::GUTTER;
+        x += box.width + gap;
         rowHeight = std::max(rowHeight, box.height);
     }
     return {width, y + rowHeight};
 }
-
-} // namespace
 
 SheetLayout::SheetLayout(std::vector<Box> boxes) : m_boxes(std::move(boxes))
 {
@@ -64,7 +64,7 @@ SheetLayout::SheetLayout(std::vector<Box> boxes) : m_boxes(std::move(boxes))
     int bestLimit = 0;
     for (int limit = widest; limit <= LARGEST && widest > 0; limit = std::min(limit * 2, powerOfTwo(limit + 1)))
     {
-        const std::pair<int, int> page = placeRows(m_boxes, order, limit);
+        const std::pair<int, int> page = placeRows(m_boxes, order, limit, GUTTER);
         if (page.second <= LARGEST)
         {
             const long texture = static_cast<long>(powerOfTwo(page.first)) * powerOfTwo(page.second);
@@ -82,7 +82,7 @@ SheetLayout::SheetLayout(std::vector<Box> boxes) : m_boxes(std::move(boxes))
         throw BuildError("the sprites do not fit on one " + std::to_string(LARGEST) + " x " +
                          std::to_string(LARGEST) + " page");
     }
-    const std::pair<int, int> page = placeRows(m_boxes, order, bestLimit);
+    const std::pair<int, int> page = placeRows(m_boxes, order, bestLimit, GUTTER);
     m_width = page.first;
     m_height = page.second;
 }

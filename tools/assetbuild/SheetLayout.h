@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace assetbuild
@@ -28,6 +30,10 @@ public:
 
     // In the order given.
     const std::vector<Box>& boxes() const { return m_boxes; }
+    // Places the boxes in rows no wider than limit, filled in the order given with gap pixels between
+    // neighbours; the width and height of what they cover. A box wider than limit makes the width exceed it.
+    static std::pair<int, int> placeRows(std::vector<Box>& boxes, const std::vector<size_t>& order, int limit,
+                                         int gap);
     int width() const { return m_width; }
     int height() const { return m_height; }
 
