@@ -183,6 +183,16 @@ TEST_F(Art, MistakesOfTheSourcesFailNamingThem)
     }
 }
 
+TEST_F(Art, SheetThatFitsNoPageFailsNamingIt)
+{
+    temp.write("art/pictures/wide.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1100\" height=\"1100\"><rect width=\"1100\" "
+               "height=\"1100\" fill=\"#00FF00\"/></svg>");
+    temp.write("art/TWO.sheet", "sprite WIDE pictures/wide.svg 0 0\nsprite WIDE_TOO pictures/wide.svg 0 0\n");
+    // Side by side at 1024X768; at twice the size neither side by side nor one above the other.
+    EXPECT_EQ(build(), "2048X1536/TWO.dat: the sprites do not fit on one 4096 x 4096 page");
+}
+
 TEST(SheetLayout, PlacesBoxesApartByTheGutterInsideThePage)
 {
     const SheetLayout layout({{100, 50}, {30, 80}, {100, 50}, {64, 64}});
