@@ -3,6 +3,6 @@
 namespace zq
 {
 
-AudioSystem::AudioSystem() : output(nullptr), masterVolume(1.0f) {}
+AudioSystem::AudioSystem() : output(nullptr), masterVolume(1.0f), playing() {}
 
 } // namespace zq

@@ -2,19 +2,34 @@
 
 #include "play/resources/AudioSystem.h"
 
+namespace game
+{
+class Resources;
+}
+
 namespace zq
 {
 
-// The sound layer's clip store and audio output. The clip store is not built yet, so the sound system
-// has its output but every sound request finds nothing to play so far.
+// The sound layer's clip store, which owns the audio output and every clip by its file name, and the
+// master volume.
 class AudioSystemUtils
 {
 public:
-    // Creates the audio output in the game's format (2 channels, 16 bits, 16000 Hz) and starts it;
-    // lang::Exception when the output's Java peer cannot be made.
+    // The process-wide clip store, null outside Init and Shutdown.
+    static game::Resources* audioClips;
+
+    // Creates the clip store and its output (stereo, 16 bits, 16000 samples a second) and starts it.
     static void Init(AudioSystem& system);
-    // Stops and releases the output.
+    // Stops and releases the output and deletes the clip store.
     static void Shutdown(AudioSystem& system);
+    static void Mute(AudioSystem& system);
+    static void Unmute(AudioSystem& system);
+    // Never on this platform: the "_low" sounds and the low rate.
+    static bool IsHighQualityAudio();
+    // Registers the clip "{folder}/{name}" of the asset tree under its name, streamed from its file or
+    // decoded whole; nothing without a clip store. Errors of reading and decoding pass.
+    static void Load(const char* name, const char* folder, bool stream);
+    static void Unload(const char* name);
 };
 
 } // namespace zq

@@ -1,7 +1,10 @@
 #include "play/resources/GameResources.h"
 
 #include "GameParams.h"
+#include "lang/Format.h"
 #include "lang/Throwable.h"
+#include "play/resources/AudioId.h"
+#include "play/resources/AudioSystemUtils.h"
 #include "world/progress/SerializationUtils.h"
 
 namespace zq
@@ -44,8 +47,24 @@ void GameResources::Unload()
     itemsPage.Unload();
 }
 
-void GameResources::LoadSound() {}
+void GameResources::LoadSound()
+{
+    const char* const quality = AudioSystemUtils::IsHighQualityAudio() ? "_high" : "_low";
+    for (int id = AudioId::Theme; id < AudioId::Count; ++id)
+    {
+        // Only the two long music tracks stream from their files; effects start without file access.
+        const bool music = id <= AudioId::Music;
+        const lang::String folder = lang::Format("{0}{1}", music ? "Music" : "Sounds", quality).format();
+        AudioSystemUtils::Load(AudioFilenames[id], folder.c_str(), music);
+    }
+}
 
-void GameResources::UnloadSound() {}
+void GameResources::UnloadSound()
+{
+    for (int id = AudioId::Count - 1; id >= AudioId::Theme; --id)
+    {
+        AudioSystemUtils::Unload(AudioFilenames[id]);
+    }
+}
 
 } // namespace zq

@@ -52,8 +52,8 @@ struct GameResources
     void Load(SequentialAllocator& allocator);
     // Releases the render target and the four pages.
     void Unload();
-    // The game's sound clips into the sound layer's clip store, and out again; without the clip store
-    // there is nothing to load so far.
+    // The game's 70 clips into the sound layer's clip store from "Music_low" and "Sounds_low", and out
+    // again in the opposite order; nothing without a clip store. Errors of reading and decoding pass.
     static void LoadSound();
     static void UnloadSound();
     GameResources(const GameResources&) = delete;
