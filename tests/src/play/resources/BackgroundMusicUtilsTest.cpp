@@ -3,6 +3,10 @@
 #include "SoundFixture.h"
 #include "audio/AudioOutput.h"
 #include "play/resources/AudioSystemUtils.h"
+#include "play/resources/SoundSystemUtils.h"
+
+#include <chrono>
+#include <thread>
 
 namespace zq
 {
@@ -15,12 +19,18 @@ protected:
     void SetUp() override
     {
         SoundFixture::SetUp();
+        PutMusic();
+        music.enabled = true;
+    }
+
+    // The tone as both tracks, streamed as the game streams its music.
+    void PutMusic()
+    {
         for (const int id : {AudioId::Theme, AudioId::Music})
         {
             assets.write(std::string("Data/Music_low/") + AudioFilenames[id], ToneFile());
             AudioSystemUtils::Load(AudioFilenames[id], "Music_low", true);
         }
-        music.enabled = true;
     }
 
     int Playing(int track) const { return audio.output->getPlayingClipCount(track); }
@@ -56,6 +66,29 @@ TEST_F(BackgroundMusicUtilsTest, AnotherTrackWaitsForTheFadeOutOfThePlayingOne)
     BackgroundMusicUtils::Stop(music, audio);
     EXPECT_EQ(music.state, BackgroundMusic::Stopped);
     EXPECT_EQ(Playing(AudioId::Music), 0);
+}
+
+TEST_F(BackgroundMusicUtilsTest, TheThemeSoundsAtThreeTenthsAndTheInGameMusicAtTwoTenthsOfTheirClip)
+{
+    PutClip(AudioId::Spring);
+    const int effect = SoundSystemUtils::Play(AudioId::Spring, 1.0f, Vec2{0.0f, 0.0f}, audio);
+    ASSERT_GE(effect, 0);
+    ASSERT_TRUE(WaitUntilFinished(effect));
+    const char* const recordings[] = {"theme.wav", "music.wav"};
+    for (const AudioId::Enum id : {AudioId::Theme, AudioId::Music})
+    {
+        RecordAnew(recordings[id - AudioId::Theme]);
+        PutMusic();
+        music = BackgroundMusic();
+        music.enabled = true;
+        BackgroundMusicUtils::Play(music, id, audio);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    AudioSystemUtils::Shutdown(audio);
+    const float full = static_cast<float>(Peak(test::TempDir::read(data.file("sound.wav"))));
+    ASSERT_GT(full, 1000.0f);
+    EXPECT_NEAR(Peak(test::TempDir::read(data.file("theme.wav"))) / full, 0.3f, 0.01f);
+    EXPECT_NEAR(Peak(test::TempDir::read(data.file("music.wav"))) / full, 0.2f, 0.01f);
 }
 
 TEST_F(BackgroundMusicUtilsTest, MutedMusicRunsSilentlyAndSwitchesAtOnce)

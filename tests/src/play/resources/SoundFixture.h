@@ -21,8 +21,12 @@ protected:
     void PutClip(int soundId);
     // Waits, at most a few seconds, until the clip no longer plays.
     bool WaitUntilFinished(int handle) const;
+    // The sound layer started again, recording to a new file of the data folder; no clips registered.
+    void RecordAnew(const std::string& name);
 
     static std::string ToneFile();
+    // The loudest sample of a 16-bit recording.
+    static int Peak(const std::string& wav);
 
     zq::AudioSystem audio;
 };

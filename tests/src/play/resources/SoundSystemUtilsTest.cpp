@@ -6,10 +6,7 @@
 #include "play/resources/AudioId.h"
 #include "play/resources/AudioSystemUtils.h"
 #include "play/resources/GameResources.h"
-#include "support/Jvm.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace zq
@@ -64,19 +61,6 @@ TEST_F(SoundSystemUtilsTest, MutedEffectsStillStartAndCount)
     EXPECT_EQ(audio.masterVolume, 1.0f);
 }
 
-// The loudest sample of the 16-bit recording.
-int Peak(const std::string& wav)
-{
-    int peak = 0;
-    for (size_t i = 44; i + 1 < wav.size(); i += 2)
-    {
-        const int sample =
-            static_cast<int16_t>(static_cast<uint8_t>(wav[i]) | static_cast<uint8_t>(wav[i + 1]) << 8);
-        peak = std::max(peak, std::abs(sample));
-    }
-    return peak;
-}
-
 TEST_F(SoundSystemUtilsTest, EffectsReachTheRecordingAndMutedOnesAreSilent)
 {
     PutClip(AudioId::GoalStarPickup1);
@@ -84,9 +68,7 @@ TEST_F(SoundSystemUtilsTest, EffectsReachTheRecordingAndMutedOnesAreSilent)
     {
         if (muted)
         {
-            AudioSystemUtils::Shutdown(audio);
-            test::Jvm::setSystemProperty("lu4m.audio.wav", data.file("muted.wav"));
-            AudioSystemUtils::Init(audio);
+            RecordAnew("muted.wav");
             PutClip(AudioId::GoalStarPickup1);
             AudioSystemUtils::Mute(audio);
         }
