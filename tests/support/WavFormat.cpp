@@ -1,6 +1,9 @@
 #include "WavFormat.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 
 namespace test
 {
@@ -32,6 +35,17 @@ WavFormat WavFormat::of(const std::string& bytes)
     format.samplesPerSecond = littleEndian(bytes, 24, 4);
     format.bitsPerSample = littleEndian(bytes, 34, 2);
     return format;
+}
+
+int WavFormat::peak(const std::string& bytes)
+{
+    int loudest = 0;
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+    {
+        const int sample = static_cast<int16_t>(littleEndian(bytes, i, 2));
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    return loudest;
 }
 
 } // namespace test

@@ -4,6 +4,7 @@
 #include "audio/AudioOutput.h"
 #include "play/resources/AudioSystemUtils.h"
 #include "play/resources/SoundSystemUtils.h"
+#include "support/WavFormat.h"
 
 #include <chrono>
 #include <thread>
@@ -85,10 +86,10 @@ TEST_F(BackgroundMusicUtilsTest, TheThemeSoundsAtThreeTenthsAndTheInGameMusicAtT
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     AudioSystemUtils::Shutdown(audio);
-    const float full = static_cast<float>(Peak(test::TempDir::read(data.file("sound.wav"))));
+    const float full = static_cast<float>(test::WavFormat::peak(test::TempDir::read(data.file("sound.wav"))));
     ASSERT_GT(full, 1000.0f);
-    EXPECT_NEAR(Peak(test::TempDir::read(data.file("theme.wav"))) / full, 0.3f, 0.01f);
-    EXPECT_NEAR(Peak(test::TempDir::read(data.file("music.wav"))) / full, 0.2f, 0.01f);
+    EXPECT_NEAR(test::WavFormat::peak(test::TempDir::read(data.file("theme.wav"))) / full, 0.3f, 0.01f);
+    EXPECT_NEAR(test::WavFormat::peak(test::TempDir::read(data.file("music.wav"))) / full, 0.2f, 0.01f);
 }
 
 TEST_F(BackgroundMusicUtilsTest, MutedMusicRunsSilentlyAndSwitchesAtOnce)

@@ -6,10 +6,7 @@
 #include "play/resources/AudioSystemUtils.h"
 #include "support/Jvm.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -66,18 +63,6 @@ void SoundFixture::RecordAnew(const std::string& name)
     zq::AudioSystemUtils::Shutdown(audio);
     Jvm::setSystemProperty("lu4m.audio.wav", data.file(name));
     zq::AudioSystemUtils::Init(audio);
-}
-
-int SoundFixture::Peak(const std::string& wav)
-{
-    int peak = 0;
-    for (size_t i = 44; i + 1 < wav.size(); i += 2)
-    {
-        const int sample =
-            static_cast<int16_t>(static_cast<uint8_t>(wav[i]) | static_cast<uint8_t>(wav[i + 1]) << 8);
-        peak = std::max(peak, std::abs(sample));
-    }
-    return peak;
 }
 
 } // namespace test

@@ -25,8 +25,6 @@ protected:
     void RecordAnew(const std::string& name);
 
     static std::string ToneFile();
-    // The loudest sample of a 16-bit recording.
-    static int Peak(const std::string& wav);
 
     zq::AudioSystem audio;
 };

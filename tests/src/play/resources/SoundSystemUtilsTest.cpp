@@ -6,6 +6,7 @@
 #include "play/resources/AudioId.h"
 #include "play/resources/AudioSystemUtils.h"
 #include "play/resources/GameResources.h"
+#include "support/WavFormat.h"
 
 #include <string>
 
@@ -77,8 +78,8 @@ TEST_F(SoundSystemUtilsTest, EffectsReachTheRecordingAndMutedOnesAreSilent)
         ASSERT_TRUE(WaitUntilFinished(handle));
     }
     AudioSystemUtils::Shutdown(audio);
-    EXPECT_GT(Peak(test::TempDir::read(data.file("sound.wav"))), 1000);
-    EXPECT_EQ(Peak(test::TempDir::read(data.file("muted.wav"))), 0);
+    EXPECT_GT(test::WavFormat::peak(test::TempDir::read(data.file("sound.wav"))), 1000);
+    EXPECT_EQ(test::WavFormat::peak(test::TempDir::read(data.file("muted.wav"))), 0);
 }
 
 TEST_F(SoundSystemUtilsTest, WithoutAClipStoreNothingPlaysOrIsTracked)
