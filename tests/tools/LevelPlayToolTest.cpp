@@ -160,6 +160,7 @@ TEST_F(LevelPlayTool, EachModeNameStartsItsKindOfPlay)
 TEST_F(LevelPlayTool, WithAWavTheSoundGoesToTheHostsRecordingInTheGamesFormat)
 {
     const std::string level = encode("toolbox_one_slot");
+    // With sound the tool loads the game's 70 clips from the build's asset tree first.
     ASSERT_EQ(run("--frames 30 --wav " + temp.file("sound.wav") + " " + level), 0) << errors;
     const test::WavFormat format = test::WavFormat::of(test::TempDir::read(temp.file("sound.wav")));
     EXPECT_TRUE(format.riff);

@@ -11,6 +11,7 @@
 #include "lang/Format.h"
 #include "play/resources/AudioSystemUtils.h"
 #include "play/resources/LevelPlayResources.h"
+#include "play/resources/SoundSystemUtils.h"
 #include "play/toolbox/Toolbox.h"
 #include "ui/Animator.h"
 #include "ui/SceneManager.h"
@@ -278,6 +279,8 @@ void LevelPlayApp::update(float dt, gr::Context* context, int)
     }
     m_buttonReleases.clear();
     m_driver.Frame(context, dt);
+    // As the game does after drawing: finished effects make room for new ones.
+    zq::SoundSystemUtils::Update(m_audio);
     if (m_dumpRequested)
     {
         Dump(m_frame);
