@@ -1,0 +1,12 @@
+#include "ui/ScrollViewDelegate.h"
+
+namespace UI
+{
+
+void ScrollViewDelegate::ScrollViewStartedDecelerating(int) {}
+
+void ScrollViewDelegate::ScrollViewFinishedDecelerating(int) {}
+
+void ScrollViewDelegate::ScrollViewMoved(int) {}
+
+} // namespace UI
