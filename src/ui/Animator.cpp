@@ -126,6 +126,21 @@ int Animator::Add(AnimationItem* item)
 
 // ---- Running
 
+AnimationParameters Animator::CurrentValues(const View& view)
+{
+    AnimationParameters values{};
+    values.x = view.GetPosition().x;
+    values.y = view.GetPosition().y;
+    values.width = view.GetSize().width;
+    values.height = view.GetSize().height;
+    values.angle = view.GetAngle();
+    values.alpha = view.GetAlpha();
+    values.scale = view.GetScale();
+    values.pivotX = view.GetPivot().x;
+    values.pivotY = view.GetPivot().y;
+    return values;
+}
+
 float Animator::Ease(int curve, float t)
 {
     switch (curve)

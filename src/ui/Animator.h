@@ -39,6 +39,8 @@ public:
 
     // The weight of the end value at fraction t of a run.
     static float Ease(int curve, float t);
+    // End values that leave the view as it is, to change some of; the timing is all zero.
+    static AnimationParameters CurrentValues(const View& view);
     // Forgets, without telling anyone, the animations of a view that is going away.
     static void DropAnimationsOf(const View& view);
 

@@ -246,16 +246,9 @@ void ScrollView::ScrollToNextPageInDirection(const UIPoint& velocity)
 
 int ScrollView::AnimateContentTo(const UIPoint& position)
 {
-    AnimationParameters parameters{};
+    AnimationParameters parameters = Animator::CurrentValues(m_contentView);
     parameters.x = position.x;
     parameters.y = position.y;
-    parameters.width = m_contentView.GetSize().width;
-    parameters.height = m_contentView.GetSize().height;
-    parameters.angle = m_contentView.GetAngle();
-    parameters.alpha = m_contentView.GetAlpha();
-    parameters.scale = m_contentView.GetScale();
-    parameters.pivotX = m_contentView.GetPivot().x;
-    parameters.pivotY = m_contentView.GetPivot().y;
     parameters.curve = GlideCurve;
     parameters.duration = _kDecelerationDuration;
     parameters.repeat = 1;

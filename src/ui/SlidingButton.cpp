@@ -18,9 +18,10 @@ constexpr int OpenCurve = 2;
 constexpr int CloseCurve = 1;
 constexpr int TurnCurve = 0;
 
-AnimationParameters Timed(int curve)
+// The view's end values with the slide's timing.
+AnimationParameters Timed(const View& view, int curve)
 {
-    AnimationParameters parameters{};
+    AnimationParameters parameters = Animator::CurrentValues(view);
     parameters.curve = curve;
     parameters.duration = SlideDuration;
     parameters.repeat = 1;
@@ -186,29 +187,15 @@ void SlidingButton::Slide(const UIRect& from, const UIRect& to, int curve, float
 {
     m_menu.SetFrame(from);
     m_menu.SetVisible(true);
-    AnimationParameters menu = Timed(curve);
+    AnimationParameters menu = Timed(m_menu, curve);
     menu.x = to.x;
     menu.y = to.y;
     menu.width = to.width;
     menu.height = to.height;
-    menu.angle = m_menu.GetAngle();
-    menu.alpha = m_menu.GetAlpha();
-    menu.scale = m_menu.GetScale();
-    menu.pivotX = m_menu.GetPivot().x;
-    menu.pivotY = m_menu.GetPivot().y;
     m_menuAnimation = Animator::Instance()->Animate(&m_menu, menu, this);
 
-    AnimationParameters turn = Timed(TurnCurve);
-    const UIRect frame = m_button.GetFrame();
-    turn.x = frame.x;
-    turn.y = frame.y;
-    turn.width = frame.width;
-    turn.height = frame.height;
+    AnimationParameters turn = Timed(m_button, TurnCurve);
     turn.angle = angle;
-    turn.alpha = m_button.GetAlpha();
-    turn.scale = m_button.GetScale();
-    turn.pivotX = m_button.GetPivot().x;
-    turn.pivotY = m_button.GetPivot().y;
     Animator::Instance()->Animate(&m_button, turn, nullptr);
 }
 
