@@ -28,7 +28,8 @@ std::string PvrFile::encode(int width, int height, const unsigned char* rgba)
         throw BuildError("a texture of " + std::to_string(width) + " x " + std::to_string(height) +
                          " pixels cannot be written");
     }
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) * 4;
+    const std::uint32_t dataBytes =
+        static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) * 4;
     std::string bytes;
     bytes.reserve(HEADER_BYTES + dataBytes);
     putWord(bytes, HEADER_BYTES);

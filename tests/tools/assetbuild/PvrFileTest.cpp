@@ -35,8 +35,8 @@ TEST(PvrFile, WritesTheVersionTwoHeaderAndOneSurfaceThatTheGraphicsReaderLoadsAs
     const std::string file = PvrFile::encode(width, height, pixels.data());
 
     ASSERT_EQ(file.size(), 52u + pixels.size());
-    const std::uint32_t expected[] = {52,         height,     width,      0,          0x12, width * height * 4, 32,
-                                      0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
+    const std::uint32_t expected[] = {52, height,     width,      0,          0x12,      width * height * 4,
+                                      32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
     for (int i = 0; i < 11; ++i)
     {
         EXPECT_EQ(word(file, i), expected[i]) << "header word " << i;
