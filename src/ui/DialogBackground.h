@@ -1,0 +1,44 @@
+#pragma once
+
+#include "lang/String.h"
+#include "ui/ImageView.h"
+#include "ui/View.h"
+
+namespace UI
+{
+
+// The panel of every dialog: a top, a middle and a bottom picture, the middle stretched to the panel's
+// height, in a normal or a wide variant. Showing and hiding only switch visibility.
+class DialogBackground : public View
+{
+public:
+    DialogBackground();
+
+    using View::Hide;
+    using View::Init;
+    using View::Show;
+    // The view's keys, then "ImageTop", "ImageMiddle" and "ImageBottom" (with "Wide" appended in the wide
+    // variant), which also name the parts for anchors. A missing part stays empty.
+    void Init(Containers::DataDictionary* settings) override;
+    virtual void Show();
+    virtual void Hide();
+    // Takes effect at the next Init.
+    virtual void SetWide(bool wide);
+
+    // The dictionary under key, or null with a diagnostic naming what is missing: the dialogs' settings
+    // are shipped content, and a gap in them leaves that part of a dialog empty.
+    static Containers::DataDictionary* Part(Containers::DataDictionary* settings, const char* key);
+
+    const ImageView& GetTop() const { return m_top; }
+    const ImageView& GetMiddle() const { return m_middle; }
+    const ImageView& GetBottom() const { return m_bottom; }
+    bool IsWide() const { return m_wide; }
+
+private:
+    ImageView m_top;
+    ImageView m_middle;
+    ImageView m_bottom;
+    bool m_wide;
+};
+
+} // namespace UI
