@@ -816,7 +816,8 @@ void GameScreenController::restartLevel(bool keepFixed)
     else
     {
         restoreGameState(startLayout, zq::PhysicsMode::SetUp);
-        state.tutorialState = zq::TutorialState();
+        zq::TutorialUtils::Stop(state.tutorialState, state);
+        zq::TutorialUtils::Reset(state.tutorialState, state);
     }
     actionQueue->count = 0;
     zq::ManipulationAnimationUtils::Reset(manipulationAnimation);

@@ -24,6 +24,8 @@ class SceneManager
 public:
     // Created on first use; lives until deleted.
     static SceneManager* Instance();
+    // Whether Instance has created one; asking does not create it.
+    static bool HasInstance() { return _instance != nullptr; }
 
     // Deletes every registered scene, the last registered first, and leaves no instance behind.
     ~SceneManager();

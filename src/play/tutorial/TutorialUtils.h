@@ -8,16 +8,20 @@
 namespace zq
 {
 
-// The scripted hand that shows a chapter level's first moves. No level has a script yet, so a tutorial
-// never becomes active and these do nothing so far.
+// Runs the scripted hand that shows the first levels' moves: it reserves the visual world state's hand
+// slots for the items the hand carries and writes them every frame.
 class TutorialUtils
 {
 public:
     // Stops a running tutorial, then starts the current level's script when it has one.
     static void Start(TutorialState& tutorial, GameState& game);
+    // One frame; the script repeats until stopped.
     static void Update(float dt, TutorialState& tutorial, GameScreenState::Enum screenState, GameState& game,
                        ActionQueue& queue);
+    // Frees the script and the hand slots of a running tutorial; an inactive one is left as it is.
     static void Stop(TutorialState& tutorial, GameState& game);
+    // Every field back to its default except the first hand slot.
+    static void Reset(TutorialState& tutorial, GameState& game);
 };
 
 } // namespace zq

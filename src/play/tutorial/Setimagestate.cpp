@@ -1,0 +1,16 @@
+#include "play/tutorial/Setimagestate.h"
+
+#include "play/tutorial/TutorialState.h"
+
+namespace zq
+{
+
+Setimagestate::Setimagestate(int32_t image) : m_image(image) {}
+
+void Setimagestate::update(float, TutorialState& tutorial)
+{
+    tutorial.hand.image = m_image;
+    endStep(tutorial);
+}
+
+} // namespace zq

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "play/tutorial/TutorialHandState.h"
+
+#include "world/items/ItemType.h"
+
+namespace zq
+{
+
+// Makes a carried item turn towards the hand, or none with index -1.
+class Setorientationitemstate final : public TutorialHandState
+{
+public:
+    explicit Setorientationitemstate(int itemIndex = -1,
+                                     ItemType::Enum type = static_cast<ItemType::Enum>(0));
+
+    void update(float dt, TutorialState& tutorial) override;
+
+private:
+    int m_itemIndex;
+    ItemType::Enum m_type;
+};
+
+} // namespace zq

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "play/tutorial/TutorialHandState.h"
+
+#include "world/base/Vec2.h"
+
+namespace zq
+{
+
+// Puts the hand at a position at once.
+class Setposstate final : public TutorialHandState
+{
+public:
+    explicit Setposstate(const Vec2& position);
+
+    void update(float dt, TutorialState& tutorial) override;
+
+private:
+    Vec2 m_position;
+};
+
+} // namespace zq

@@ -1,0 +1,275 @@
+#include "play/tutorial/TutorialScripts.h"
+
+#include "GameParams.h"
+#include "play/toolbox/ToolboxUtils.h"
+#include "play/tutorial/CircularPath.h"
+#include "play/tutorial/Fadestate.h"
+#include "play/tutorial/LinearPath.h"
+#include "play/tutorial/Movestate.h"
+#include "play/tutorial/Setdragitemstate.h"
+#include "play/tutorial/Setimagestate.h"
+#include "play/tutorial/Setorientationitemstate.h"
+#include "play/tutorial/Setposstate.h"
+#include "play/tutorial/Waitstate.h"
+#include "ui/Scene.h"
+#include "ui/SceneManager.h"
+#include "ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zq
+{
+namespace
+{
+
+constexpr float FieldWidth = 3.41f;
+constexpr float FieldHeight = 2.12459f;
+// Metres per second of every straight move.
+constexpr float HandSpeed = 1.0f;
+
+typedef lang::Array<TutorialHandState*> Script;
+
+void Move(Script& script, const Vec2& from, const Vec2& to)
+{
+    script.add(new Movestate(new LinearPath(HandSpeed, from, to)));
+}
+
+void Wait(Script& script, float seconds)
+{
+    script.add(new Waitstate(seconds));
+}
+
+void Image(Script& script, int32_t image)
+{
+    script.add(new Setimagestate(image));
+}
+
+Vec2 HandStart(bool raised)
+{
+    return {0.75f * FieldWidth, raised ? 0.75f * FieldHeight : 0.0f};
+}
+
+TutorialState FetchAll(GameState& game, const TutorialTargets& targets)
+{
+    TutorialState tutorial;
+    tutorial.states = fetch_all_items_tutorial(HandStart(false), targets, game);
+    tutorial.handSlotCount = ToolboxUtils::GetItemCount(game.world.toolbox);
+    return tutorial;
+}
+
+} // namespace
+
+bool tutorial_should_run(const GameState& game)
+{
+    return game.location.index == 0 &&
+           (ToolboxUtils::GetItemCount(game.world.toolbox) > 0 || game.levelInfo.levelIndex == 0);
+}
+
+Vec2 screenToWorld(const Vec2& p)
+{
+    const float frame = GameParams::LetterBoxFrameWidth;
+    const float floor = GameParams::FloorHeightInPixels;
+    return {(p.x - frame) * FieldWidth / (GameParams::NativeScreenWidth - 2.0f * frame),
+            (p.y - floor) * FieldHeight / (GameParams::NativeScreenHeight - floor)};
+}
+
+Vec2 toolboxIdxToWorld(int slot, const WorldState& world)
+{
+    const Vec2 centre = ToolboxUtils::GetCenterForSlot(world.toolbox, slot);
+    return screenToWorld(
+        {std::max(centre.x, 0.0f) + world.toolbox.positionX, centre.y + world.toolbox.positionY});
+}
+
+lang::Array<TutorialHandState*> click_position_tutorial(Vec2 start, Vec2 target, GameState&)
+{
+    Script script;
+    script.add(new Setposstate(start));
+    Image(script, Hand::ImagePoint);
+    Wait(script, 1.0f);
+    script.add(new Fadestate(1.0f, 0.0f, 1.0f));
+    Wait(script, 1.0f);
+    Move(script, start, target);
+    Wait(script, 1.0f);
+    Image(script, Hand::ImageTap);
+    Wait(script, 1.0f);
+    Image(script, Hand::ImagePoint);
+    Wait(script, 1.0f);
+    script.add(new Fadestate(1.0f, 1.0f, 0.0f));
+    return script;
+}
+
+lang::Array<TutorialHandState*> fetch_all_items_tutorial(Vec2 start, TutorialTargets targets, GameState& game)
+{
+    const Toolbox& toolbox = game.world.toolbox;
+    Script script;
+    script.add(new Setposstate(start));
+    const int itemCount = ToolboxUtils::GetItemCount(toolbox);
+    for (int k = 0; k < itemCount; ++k)
+    {
+        script.add(new Setdragitemstate(k, static_cast<ItemType::Enum>(0)));
+    }
+    script.add(new Fadestate(1.0f, 0.0f, 1.0f));
+    Wait(script, 1.0f);
+    Vec2 cur = start;
+    int j = 0;
+    for (int s = 0; s < toolbox.slotCount; ++s)
+    {
+        const ItemType::Enum type = toolbox.slots[s].type;
+        const Vec2 p = toolboxIdxToWorld(s, game.world);
+        for (int c = 0; c < toolbox.slots[s].count; ++c)
+        {
+            Vec2 target = {0.0f, 0.0f};
+            if (targets.containsKey(type))
+            {
+                lang::Stack<Vec2>* const stack = targets.get(type);
+                if (stack != nullptr && stack->size() > 0)
+                {
+                    target = stack->top();
+                    stack->pop();
+                }
+            }
+            Move(script, cur, p);
+            Wait(script, 1.0f);
+            Image(script, Hand::ImageTap);
+            Wait(script, 1.0f);
+            script.add(new Setdragitemstate(j, type));
+            Wait(script, 1.0f);
+            Move(script, p, target);
+            Wait(script, 1.0f);
+            Image(script, Hand::ImagePoint);
+            Wait(script, 1.0f);
+            script.add(new Setdragitemstate());
+            Wait(script, 1.0f);
+            cur = target;
+            ++j;
+        }
+    }
+    script.add(new Fadestate(1.0f, 1.0f, 0.0f));
+    Wait(script, 5.0f);
+    return script;
+}
+
+lang::Array<TutorialHandState*> fetch_item_rotate_tutorial(Vec2 start, const Vec2& position, float sweep,
+                                                           GameState& game)
+{
+    const Vec2 p0 = toolboxIdxToWorld(0, game.world);
+    const ItemType::Enum t0 = game.world.toolbox.slots[0].type;
+    const Vec2 handle = {position.x + 0.4f, position.y};
+    Script script;
+    script.add(new Setposstate(start));
+    script.add(new Setdragitemstate(0, static_cast<ItemType::Enum>(0)));
+    script.add(new Fadestate(1.0f, 0.0f, 1.0f));
+    Wait(script, 1.0f);
+    Move(script, start, p0);
+    Wait(script, 1.0f);
+    Image(script, Hand::ImageTap);
+    Wait(script, 1.0f);
+    script.add(new Setdragitemstate(0, t0));
+    Wait(script, 1.0f);
+    Move(script, p0, position);
+    Wait(script, 1.0f);
+    Image(script, Hand::ImagePoint);
+    Wait(script, 1.0f);
+    script.add(new Setdragitemstate());
+    Wait(script, 1.0f);
+    Move(script, position, handle);
+    Wait(script, 1.0f);
+    script.add(new Setorientationitemstate(0, t0));
+    Wait(script, 1.0f);
+    Image(script, Hand::ImageTap);
+    Wait(script, 0.5f);
+    script.add(new Movestate(new CircularPath(1.0f, position, 0.4f, 0.0f, sweep)));
+    Wait(script, 0.5f);
+    Image(script, Hand::ImagePoint);
+    script.add(new Setorientationitemstate());
+    Wait(script, 1.0f);
+    script.add(new Fadestate(1.0f, 1.0f, 0.0f));
+    return script;
+}
+
+TutorialState tutorial_chap0_level0(GameState& game)
+{
+    TutorialState tutorial;
+    // The hand taps the play button; without the in-game screen (tools, tests) there is nothing to show.
+    if (!UI::SceneManager::HasInstance())
+    {
+        return tutorial;
+    }
+    const UI::Scene* const scene = UI::SceneManager::Instance()->GetScene("GameScene");
+    const UI::View* const button = scene != nullptr ? scene->FindView("ButtonPlay") : nullptr;
+    if (button == nullptr)
+    {
+        return tutorial;
+    }
+    const ::UIRect frame = button->GetFrame();
+    const Vec2 target = screenToWorld(
+        {frame.x + frame.width / 2.0f, GameParams::NativeScreenHeight - frame.y - frame.height / 2.0f});
+    tutorial.states = click_position_tutorial(HandStart(true), target, game);
+    return tutorial;
+}
+
+TutorialState tutorial_chap0_level1(GameState& game)
+{
+    lang::Stack<Vec2> shelves;
+    shelves.push({0.943f, 0.754f});
+    TutorialTargets targets;
+    targets.put(ItemType::Shelf, &shelves);
+    return FetchAll(game, targets);
+}
+
+TutorialState tutorial_chap0_level2(GameState& game)
+{
+    lang::Stack<Vec2> shelves;
+    shelves.push({1.575f, 0.303f});
+    TutorialTargets targets;
+    targets.put(ItemType::Shelf, &shelves);
+    return FetchAll(game, targets);
+}
+
+TutorialState tutorial_chap0_level3(GameState& game)
+{
+    lang::Stack<Vec2> shelves;
+    shelves.push({1.149f, 1.077f});
+    shelves.push({1.329f, 0.335f});
+    TutorialTargets targets;
+    targets.put(ItemType::Shelf, &shelves);
+    return FetchAll(game, targets);
+}
+
+TutorialState tutorial_chap0_level4(GameState& game)
+{
+    lang::Stack<Vec2> shelves;
+    shelves.push({0.966f, 0.871f});
+    lang::Stack<Vec2> books;
+    books.push({2.408f, 1.304f});
+    TutorialTargets targets;
+    targets.put(ItemType::Shelf, &shelves);
+    targets.put(ItemType::Book, &books);
+    return FetchAll(game, targets);
+}
+
+TutorialState tutorial_chap0_level5(GameState& game)
+{
+    lang::Stack<Vec2> shelves;
+    shelves.push({2.647f, 1.48f});
+    lang::Stack<Vec2> books;
+    books.push({1.608f, 1.693f});
+    TutorialTargets targets;
+    targets.put(ItemType::Shelf, &shelves);
+    targets.put(ItemType::Book, &books);
+    return FetchAll(game, targets);
+}
+
+TutorialState tutorial_chap0_level6(GameState& game)
+{
+    const float sweep = -0.5425f;
+    const float toward = 1.5707963f + sweep;
+    const Vec2 position = {0.413f + 0.05f * std::cos(toward), 1.369f + 0.05f * std::sin(toward)};
+    TutorialState tutorial;
+    tutorial.states = fetch_item_rotate_tutorial(HandStart(false), position, sweep, game);
+    tutorial.handSlotCount = 1;
+    return tutorial;
+}
+
+} // namespace zq
