@@ -8,7 +8,6 @@
 #include "lang/Debug.h"
 #include "lang/Format.h"
 #include "lang/Throwable.h"
-#include "play/OwnLevelSaves.h"
 #include "play/UndoQueueUtils.h"
 #include "play/effects/LevelCompletedEffectUtils.h"
 #include "play/effects/VisualWorldStateUtils.h"
@@ -37,6 +36,7 @@
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/LevelLayoutUtils.h"
+#include "world/SettingsUtils.h"
 #include "world/base/Action.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/CameraUtils.h"
@@ -1046,14 +1046,47 @@ void GameScreenController::continuePlaying(bool replay)
 
 // ---- Own levels
 
-void GameScreenController::saveSandboxLevelAndThumb()
+namespace
 {
-    ++zq::OwnLevelSaves::levelAndThumbRequests;
+
+// The current own level's name from the location's list; empty when the index or the name is refused.
+lang::String SandboxLevelName(const zq::GameState& state)
+{
+    const int index = state.levelInfo.levelIndex;
+    if (index < 0 || index >= zq::LocationInfoUtils::GetLevelCount(state.location) ||
+        !zq::LocationInfoUtils::IsValidLevelName(state.location.levels[index]))
+    {
+        return lang::String();
+    }
+    return state.location.levels[index];
 }
 
-void GameScreenController::saveSandboxLevelSolution()
+} // namespace
+
+bool GameScreenController::saveSandboxLevel(const lang::String& name)
 {
-    ++zq::OwnLevelSaves::solutionRequests;
+    if (!zq::LocationInfoUtils::IsValidLevelName(name.c_str()))
+    {
+        return false;
+    }
+    zq::GameState& state = State();
+    zq::LevelInfoUtils::SetAuthorName(state.levelInfo,
+                                      zq::SettingsUtils::GetPlayerName(state.settings).c_str());
+    zq::LevelLayout layout;
+    zq::LevelLayoutUtils::Get(layout, state);
+    return zq::LevelLayoutUtils::SavePlist(zq::SerializationUtils::AllocSandboxFilePath(name), layout);
+}
+
+bool GameScreenController::saveSandboxLevelAndThumb()
+{
+    const lang::String name = SandboxLevelName(State());
+    return name.length() > 0 && saveSandboxLevel(name + ".plist");
+}
+
+bool GameScreenController::saveSandboxLevelSolution()
+{
+    const lang::String name = SandboxLevelName(State());
+    return name.length() > 0 && saveSandboxLevel(name + "_solution.plist");
 }
 
 // ---- Undo and redo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/Array.h"
+#include "lang/String.h"
 #include "math/float2.h"
 #include "play/ActionProcessor.h"
 #include "play/GameControllerDelegate.h"
@@ -118,8 +119,13 @@ public:
     void settle(float);
 
     // ---- Own levels
-    void saveSandboxLevelAndThumb();
-    void saveSandboxLevelSolution();
+    // Writes the present layout, signed with the player's name, to the sandbox folder under name. False
+    // when the name is refused or the file could not be written; a refused name writes nothing.
+    bool saveSandboxLevel(const lang::String& name);
+    // The level as "{name}.plist"; its thumbnail follows.
+    bool saveSandboxLevelAndThumb();
+    // The author's solution as "{name}_solution.plist".
+    bool saveSandboxLevelSolution();
 
     // ---- Drawing
     void renderFrame(float dt, zq::WorldState& renderCopy);

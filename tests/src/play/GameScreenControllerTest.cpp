@@ -4,17 +4,18 @@
 #include "engine/core/io/AppDataFixture.h"
 
 #include "GameParams.h"
-#include "play/OwnLevelSaves.h"
 #include "play/input/TouchUtils.h"
 #include "play/resources/SoundSystemUtils.h"
 #include "play/toolbox/ToolboxUtils.h"
 #include "world/base/Action.h"
 #include "world/items/GameItemUtils.h"
+#include "world/progress/LocationInfoUtils.h"
 
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace zq
@@ -62,7 +63,33 @@ protected:
     {
         AppDataFixture::SetUp();
         SoundSystemUtils::ResetRequestCounts();
-        OwnLevelSaves::Reset();
+    }
+
+    // Names the new own level "mine" in the location's list, with the sandbox folder the game makes at
+    // start-up.
+    void NameOwnLevel(LevelPlay& level) const
+    {
+        std::filesystem::create_directories(path("Sandbox"));
+        ASSERT_TRUE(LocationInfoUtils::AddLevel(level.state->location, "mine"));
+        level.state->levelInfo.levelIndex = LocationInfoUtils::GetLevelCount(level.state->location) - 1;
+    }
+
+    // The files in the data directory's sandbox folder whose names end so.
+    int SandboxFiles(const std::string& ending) const
+    {
+        int count = 0;
+        const std::filesystem::path folder = path("Sandbox");
+        if (!std::filesystem::is_directory(folder))
+        {
+            return 0;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            const std::string name = entry.path().filename().string();
+            count += name.size() >= ending.size() &&
+                     name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+        }
+        return count;
     }
 
     // Asks for one item of the type the way the set-up handler does when a finger pulls it from the tray.
@@ -193,6 +220,21 @@ TEST_F(Controller, RestartReturnsToTheFirstSnapshotKeepingTheLaterOnes)
     EXPECT_FLOAT_EQ(play.Object(boxIndex).position.x, 2.0f) << "the later snapshots stay";
 }
 
+TEST_F(Controller, OwnLevelSavesRefuseUnsafeNamesAndReportFailedWrites)
+{
+    play.NewLevel();
+    play.Add(ItemType::Book, Vec2{2.5f, 1.0f});
+    EXPECT_FALSE(play.controller->saveSandboxLevelAndThumb()) << "a level without a name in the list";
+    EXPECT_FALSE(play.controller->saveSandboxLevel("../mine.plist"));
+    EXPECT_FALSE(std::filesystem::exists(path("mine.plist")));
+    ASSERT_TRUE(LocationInfoUtils::AddLevel(play.state->location, "mine"));
+    play.state->levelInfo.levelIndex = LocationInfoUtils::GetLevelCount(play.state->location) - 1;
+    EXPECT_FALSE(play.controller->saveSandboxLevelAndThumb()) << "no sandbox folder to write into";
+    NameOwnLevel(play);
+    EXPECT_TRUE(play.controller->saveSandboxLevelSolution());
+    EXPECT_TRUE(std::filesystem::exists(path("Sandbox/mine_solution.plist")));
+}
+
 TEST_F(Controller, PuzzlePreparationMapsIndicesAroundARemovedPiece)
 {
     // A (the room's bound), B, C and D; B goes into the toolbox.
@@ -200,8 +242,10 @@ TEST_F(Controller, PuzzlePreparationMapsIndicesAroundARemovedPiece)
     const Handle b = play.Add(ItemType::MediumBox, Vec2{1.0f, 1.0f}).handle;
     const Handle c = play.Add(ItemType::TennisBall, Vec2{2.0f, 1.0f}).handle;
     const Handle d = play.Add(ItemType::Book, Vec2{2.5f, 1.0f}).handle;
+    NameOwnLevel(play);
     play.Start(GameMode::SandboxEdit);
-    EXPECT_EQ(OwnLevelSaves::levelAndThumbRequests, 1) << "an opened own level is saved";
+    EXPECT_TRUE(std::filesystem::exists(path("Sandbox/mine.plist")));
+    EXPECT_EQ(SandboxFiles(".plist"), 1) << "an opened own level is saved";
     play.controller->setMode(GameMode::SandboxPuzzle);
     ASSERT_TRUE(play.RunUntil(GameScreenState::SetUp));
 
@@ -383,6 +427,7 @@ TEST_F(Controller, CompletionCountdownsByMode)
     {
         LevelPlay level;
         level.NewLevel();
+        NameOwnLevel(level);
         // A ball keeps the world moving, so that no rest stops the run.
         level.Add(ItemType::BowlingBall, Vec2{1.7f, 2.0f});
         const GameMode::Enum start = c.mode == GameMode::SandboxTest ? GameMode::SandboxEdit : c.mode;
@@ -407,7 +452,8 @@ TEST_F(Controller, CompletionCountdownsByMode)
         EXPECT_EQ(level.controller->getScreenState(), c.next) << c.mode;
         EXPECT_EQ(level.delegate.Count("GameStateChanged 6"), 0) << "Completed is never reported";
     }
-    EXPECT_EQ(OwnLevelSaves::solutionRequests, 1) << "a three-star test saves its solution";
+    EXPECT_TRUE(std::filesystem::exists(path("Sandbox/mine_solution.plist")));
+    EXPECT_EQ(SandboxFiles("_solution.plist"), 1) << "a three-star test saves its solution";
 }
 
 TEST_F(Controller, TheFrameThatCompletesRunsAgainInTheCompletedState)
