@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 
 namespace zq
 {
@@ -45,13 +47,46 @@ void Image(Script& script, int32_t image)
     script.add(new Setimagestate(image));
 }
 
+// From where the hand is to the item's toolbox slot, a tap, and the item dragged to its target and let go.
+void Carry(Script& script, const Vec2& from, const Vec2& slot, const Vec2& target, int item,
+           ItemType::Enum type)
+{
+    Move(script, from, slot);
+    Wait(script, 1.0f);
+    Image(script, Hand::ImageTap);
+    Wait(script, 1.0f);
+    script.add(new Setdragitemstate(item, type));
+    Wait(script, 1.0f);
+    Move(script, slot, target);
+    Wait(script, 1.0f);
+    Image(script, Hand::ImagePoint);
+    Wait(script, 1.0f);
+    script.add(new Setdragitemstate());
+    Wait(script, 1.0f);
+}
+
 Vec2 HandStart(bool raised)
 {
     return {0.75f * FieldWidth, raised ? 0.75f * FieldHeight : 0.0f};
 }
 
-TutorialState FetchAll(GameState& game, const TutorialTargets& targets)
+// The fetch script to the shelves' and the books' targets, each list in the order its items are carried.
+TutorialState FetchAll(GameState& game, std::initializer_list<Vec2> shelves,
+                       std::initializer_list<Vec2> books)
 {
+    lang::Stack<Vec2> shelfTargets;
+    lang::Stack<Vec2> bookTargets;
+    for (auto it = std::rbegin(shelves); it != std::rend(shelves); ++it)
+    {
+        shelfTargets.push(*it);
+    }
+    for (auto it = std::rbegin(books); it != std::rend(books); ++it)
+    {
+        bookTargets.push(*it);
+    }
+    TutorialTargets targets;
+    targets.put(ItemType::Shelf, &shelfTargets);
+    targets.put(ItemType::Book, &bookTargets);
     TutorialState tutorial;
     tutorial.states = fetch_all_items_tutorial(HandStart(false), targets, game);
     tutorial.handSlotCount = ToolboxUtils::GetItemCount(game.world.toolbox);
@@ -129,18 +164,7 @@ lang::Array<TutorialHandState*> fetch_all_items_tutorial(Vec2 start, TutorialTar
                     stack->pop();
                 }
             }
-            Move(script, cur, p);
-            Wait(script, 1.0f);
-            Image(script, Hand::ImageTap);
-            Wait(script, 1.0f);
-            script.add(new Setdragitemstate(j, type));
-            Wait(script, 1.0f);
-            Move(script, p, target);
-            Wait(script, 1.0f);
-            Image(script, Hand::ImagePoint);
-            Wait(script, 1.0f);
-            script.add(new Setdragitemstate());
-            Wait(script, 1.0f);
+            Carry(script, cur, p, target, j, type);
             cur = target;
             ++j;
         }
@@ -161,18 +185,7 @@ lang::Array<TutorialHandState*> fetch_item_rotate_tutorial(Vec2 start, const Vec
     script.add(new Setdragitemstate(0, static_cast<ItemType::Enum>(0)));
     script.add(new Fadestate(1.0f, 0.0f, 1.0f));
     Wait(script, 1.0f);
-    Move(script, start, p0);
-    Wait(script, 1.0f);
-    Image(script, Hand::ImageTap);
-    Wait(script, 1.0f);
-    script.add(new Setdragitemstate(0, t0));
-    Wait(script, 1.0f);
-    Move(script, p0, position);
-    Wait(script, 1.0f);
-    Image(script, Hand::ImagePoint);
-    Wait(script, 1.0f);
-    script.add(new Setdragitemstate());
-    Wait(script, 1.0f);
+    Carry(script, start, p0, position, 0, t0);
     Move(script, position, handle);
     Wait(script, 1.0f);
     script.add(new Setorientationitemstate(0, t0));
@@ -211,54 +224,27 @@ TutorialState tutorial_chap0_level0(GameState& game)
 
 TutorialState tutorial_chap0_level1(GameState& game)
 {
-    lang::Stack<Vec2> shelves;
-    shelves.push({0.943f, 0.754f});
-    TutorialTargets targets;
-    targets.put(ItemType::Shelf, &shelves);
-    return FetchAll(game, targets);
+    return FetchAll(game, {{0.943f, 0.754f}}, {});
 }
 
 TutorialState tutorial_chap0_level2(GameState& game)
 {
-    lang::Stack<Vec2> shelves;
-    shelves.push({1.575f, 0.303f});
-    TutorialTargets targets;
-    targets.put(ItemType::Shelf, &shelves);
-    return FetchAll(game, targets);
+    return FetchAll(game, {{1.575f, 0.303f}}, {});
 }
 
 TutorialState tutorial_chap0_level3(GameState& game)
 {
-    lang::Stack<Vec2> shelves;
-    shelves.push({1.149f, 1.077f});
-    shelves.push({1.329f, 0.335f});
-    TutorialTargets targets;
-    targets.put(ItemType::Shelf, &shelves);
-    return FetchAll(game, targets);
+    return FetchAll(game, {{1.329f, 0.335f}, {1.149f, 1.077f}}, {});
 }
 
 TutorialState tutorial_chap0_level4(GameState& game)
 {
-    lang::Stack<Vec2> shelves;
-    shelves.push({0.966f, 0.871f});
-    lang::Stack<Vec2> books;
-    books.push({2.408f, 1.304f});
-    TutorialTargets targets;
-    targets.put(ItemType::Shelf, &shelves);
-    targets.put(ItemType::Book, &books);
-    return FetchAll(game, targets);
+    return FetchAll(game, {{0.966f, 0.871f}}, {{2.408f, 1.304f}});
 }
 
 TutorialState tutorial_chap0_level5(GameState& game)
 {
-    lang::Stack<Vec2> shelves;
-    shelves.push({2.647f, 1.48f});
-    lang::Stack<Vec2> books;
-    books.push({1.608f, 1.693f});
-    TutorialTargets targets;
-    targets.put(ItemType::Shelf, &shelves);
-    targets.put(ItemType::Book, &books);
-    return FetchAll(game, targets);
+    return FetchAll(game, {{2.647f, 1.48f}}, {{1.608f, 1.693f}});
 }
 
 TutorialState tutorial_chap0_level6(GameState& game)

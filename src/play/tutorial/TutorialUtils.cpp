@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zq
 {
@@ -37,32 +38,16 @@ void TutorialUtils::Start(TutorialState& tutorial, GameState& game)
     {
         return;
     }
-    switch (game.levelInfo.levelIndex)
+    typedef TutorialState (*Builder)(GameState&);
+    static const Builder builders[] = {tutorial_chap0_level0, tutorial_chap0_level1, tutorial_chap0_level2,
+                                       tutorial_chap0_level3, tutorial_chap0_level4, tutorial_chap0_level5,
+                                       tutorial_chap0_level6};
+    const int level = game.levelInfo.levelIndex;
+    if (level < 0 || level >= static_cast<int>(std::size(builders)))
     {
-    case 0:
-        tutorial = tutorial_chap0_level0(game);
-        break;
-    case 1:
-        tutorial = tutorial_chap0_level1(game);
-        break;
-    case 2:
-        tutorial = tutorial_chap0_level2(game);
-        break;
-    case 3:
-        tutorial = tutorial_chap0_level3(game);
-        break;
-    case 4:
-        tutorial = tutorial_chap0_level4(game);
-        break;
-    case 5:
-        tutorial = tutorial_chap0_level5(game);
-        break;
-    case 6:
-        tutorial = tutorial_chap0_level6(game);
-        break;
-    default:
         return;
     }
+    tutorial = builders[level](game);
     if (tutorial.states.size() == 0)
     {
         return;

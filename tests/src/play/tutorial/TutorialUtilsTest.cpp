@@ -4,6 +4,7 @@
 #include "play/tutorial/LinearPath.h"
 #include "play/tutorial/TutorialScripts.h"
 #include "play/tutorial/Waitstate.h"
+#include "src/play/SetUpWorld.h"
 #include "ui/Scene.h"
 #include "ui/SceneManager.h"
 #include "ui/View.h"
@@ -24,39 +25,20 @@ public:
     lang::String GetName() const override { return "GameScene"; }
 };
 
-// A game state in the first location with the toolbox's sprite sizes of a level, and no in-game screen.
+// A game state in the first location on a 480 x 320 screen with the toolbox's sprite sizes of a level,
+// and no in-game screen.
 class TutorialTest : public ::testing::Test
 {
 protected:
-    TutorialTest()
-        : game(new GameState()), saved{GameParams::NativeScreenWidth, GameParams::NativeScreenHeight},
-          savedFloor(GameParams::FloorHeightInPixels), savedFrame(GameParams::LetterBoxFrameWidth)
+    TutorialTest() : game(new GameState())
     {
-        GameParams::NativeScreenWidth = 480;
-        GameParams::NativeScreenHeight = 320;
-        GameParams::FloorHeightInPixels = 20.0f;
-        GameParams::LetterBoxFrameWidth = 0.0f;
-        for (int type = 0; type < ItemType::Count; ++type)
-        {
-            ToolboxSpriteSizes::ItemIconWidth[type] = 80;
-            ToolboxSpriteSizes::ItemIconHeight[type] = 70;
-        }
-        ToolboxSpriteSizes::ButtonWidth = 100.0f;
-        ToolboxSpriteSizes::ButtonHeight = 60.0f;
-        ToolboxSpriteSizes::Padding = 5.0f;
+        SetUpWorld::SetScreenAndToolboxSizes(480, 320);
         game->location.index = 0;
         game->world.toolbox.positionX = 900.0f;
         game->world.toolbox.positionY = 40.0f;
     }
 
-    ~TutorialTest() override
-    {
-        TutorialUtils::Stop(game->tutorialState, *game);
-        GameParams::NativeScreenWidth = saved[0];
-        GameParams::NativeScreenHeight = saved[1];
-        GameParams::FloorHeightInPixels = savedFloor;
-        GameParams::LetterBoxFrameWidth = savedFrame;
-    }
+    ~TutorialTest() override { TutorialUtils::Stop(game->tutorialState, *game); }
 
     void Level(int index, std::initializer_list<std::pair<ItemType::Enum, int>> slots)
     {
@@ -86,9 +68,6 @@ protected:
 
     std::unique_ptr<GameState> game;
     ActionQueue queue;
-    int saved[2];
-    float savedFloor;
-    float savedFrame;
 };
 
 TEST_F(TutorialTest, RunsInTheFirstLocationOnLevelZeroOrWithItemsInTheToolbox)
