@@ -1,5 +1,5 @@
 #include "Containers/DataDictionary.h"
-#include "assetbuild/FontSpec.h"
+#include "assetbuild/FontRecipe.h"
 #include "crypto/KeyStore.h"
 #include "engine/assets/game/RecordingContext.h"
 #include "engine/core/io/AssetHostFixture.h"
@@ -148,9 +148,9 @@ TEST_F(BuiltFonts, EveryFontFileLoadsWithAGlyphForEveryCharacterOfItsSet)
         std::vector<std::pair<std::string, std::vector<std::uint32_t>>> fonts;
         for (const char* name : TEXT_FONTS)
         {
-            fonts.emplace_back(name, assetbuild::FontSpec::characterSet("text"));
+            fonts.emplace_back(name, assetbuild::FontRecipe::characterSet("text"));
         }
-        fonts.emplace_back("NUMBERFONT", assetbuild::FontSpec::characterSet("counter"));
+        fonts.emplace_back("NUMBERFONT", assetbuild::FontRecipe::characterSet("counter"));
         for (const auto& [name, characters] : fonts)
         {
             const lang::Ptr<game::BitmapFont> loaded = font(profile, name);

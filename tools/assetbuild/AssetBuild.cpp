@@ -6,7 +6,7 @@
 #include "assetbuild/FileKey.h"
 #include "assetbuild/Files.h"
 #include "assetbuild/FontBuild.h"
-#include "assetbuild/FontSpec.h"
+#include "assetbuild/FontRecipe.h"
 #include "assetbuild/Mp3Encoder.h"
 #include "assetbuild/PropertyListBuild.h"
 #include "assetbuild/SoundBuild.h"
@@ -29,7 +29,7 @@ const char* const TEXTS = "texts.tsv";
 // Every text must be drawable with the text fonts.
 void checkCharacters(const TextTable& texts, const std::string& name)
 {
-    const std::vector<std::uint32_t> set = FontSpec::characterSet("text");
+    const std::vector<std::uint32_t> set = FontRecipe::characterSet("text");
     const std::string outside = texts.characterOutside(std::set<std::uint32_t>(set.begin(), set.end()));
     if (!outside.empty())
     {
@@ -48,7 +48,7 @@ AssetTree AssetBuild::make(const Options& options)
     // The tables first, so that a mistake in them fails the build before the long work.
     const TextTable texts = TextTable::parse(source + TEXTS, Files::read(source + TEXTS));
     checkCharacters(texts, source + TEXTS);
-    const std::vector<FontSpec> fonts = FontSpec::parse(source + FONTS, Files::read(source + FONTS));
+    const std::vector<FontRecipe> fonts = FontRecipe::parse(source + FONTS, Files::read(source + FONTS));
 
     PropertyListBuild::build(options.source, {ART, CONFIG, SOUNDS, FONTS, TEXTS}, key, tree);
     TextBuild::build(texts, tree);

@@ -66,13 +66,13 @@ void addFont(const std::string& folder, const BitmapFontData& font, AssetTree& t
 
 } // namespace
 
-void FontBuild::build(const std::vector<FontSpec>& fonts, const std::vector<AssetProfile>& profiles,
+void FontBuild::build(const std::vector<FontRecipe>& fonts, const std::vector<AssetProfile>& profiles,
                       const lang::Array<unsigned char>& key, AssetTree& tree)
 {
     for (const AssetProfile& profile : profiles)
     {
         const std::string folder = profile.name + "/";
-        for (const FontSpec& font : fonts)
+        for (const FontRecipe& font : fonts)
         {
             addFont(folder, FontRasterizer::main(font, profile.pixelScale), tree);
             if (font.outlined)
@@ -85,10 +85,10 @@ void FontBuild::build(const std::vector<FontSpec>& fonts, const std::vector<Asse
     }
 }
 
-std::string FontBuild::settings(const std::vector<FontSpec>& fonts, float scale)
+std::string FontBuild::settings(const std::vector<FontRecipe>& fonts, float scale)
 {
     Containers::DataDictionary* entries = new Containers::DataDictionary();
-    for (const FontSpec& font : fonts)
+    for (const FontRecipe& font : fonts)
     {
         if (font.outlined)
         {

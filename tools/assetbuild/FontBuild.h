@@ -2,7 +2,7 @@
 
 #include "assetbuild/AssetProfile.h"
 #include "assetbuild/AssetTree.h"
-#include "assetbuild/FontSpec.h"
+#include "assetbuild/FontRecipe.h"
 #include "lang/Array.h"
 
 #include <vector>
@@ -16,10 +16,10 @@ namespace assetbuild
 class FontBuild
 {
 public:
-    static void build(const std::vector<FontSpec>& fonts, const std::vector<AssetProfile>& profiles,
+    static void build(const std::vector<FontRecipe>& fonts, const std::vector<AssetProfile>& profiles,
                       const lang::Array<unsigned char>& key, AssetTree& tree);
     // The text of a profile's font settings.
-    static std::string settings(const std::vector<FontSpec>& fonts, float scale);
+    static std::string settings(const std::vector<FontRecipe>& fonts, float scale);
 };
 
 } // namespace assetbuild

@@ -12,16 +12,16 @@ namespace assetbuild
 namespace
 {
 
-BitmapFontData rasterize(const FontSpec& spec, float scale, int stroke)
+BitmapFontData rasterize(const FontRecipe& recipe, float scale, int stroke)
 {
-    const GlyphRenderer renderer(spec.face, spec.size * scale);
+    const GlyphRenderer renderer(recipe.face, recipe.size * scale);
     std::vector<GlyphRenderer::Glyph> glyphs;
     // The margin that ink past the advance needs, and the cell's reach above and below the baseline,
     // all from the main glyphs, so that a font and its outline share them.
     int margin = 0;
     int above = renderer.ascender();
     int below = renderer.descender();
-    for (const std::uint32_t code : spec.characters)
+    for (const std::uint32_t code : recipe.characters)
     {
         const GlyphRenderer::Glyph glyph = renderer.render(code, 0);
         if (glyph.width > 0)
@@ -41,21 +41,21 @@ BitmapFontData rasterize(const FontSpec& spec, float scale, int stroke)
     const GlyphAtlas atlas(cells);
 
     BitmapFontData font;
-    font.name = stroke > 0 ? spec.outline.name : spec.name;
+    font.name = stroke > 0 ? recipe.outline.name : recipe.name;
     font.image = font.name + ".png";
     font.leading = renderer.lineHeight();
     font.tracking = -2 * (margin + stroke);
     font.imageWidth = atlas.width();
     font.imageHeight = atlas.height();
     font.rgba.assign(static_cast<size_t>(font.imageWidth) * static_cast<size_t>(font.imageHeight) * 4, 0);
-    const std::uint32_t colour = stroke > 0 ? spec.outline.colour : spec.colour;
+    const std::uint32_t colour = stroke > 0 ? recipe.outline.colour : recipe.colour;
     const int channels[3] = {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
                              static_cast<int>(colour & 0xFF)};
     for (size_t i = 0; i < glyphs.size(); ++i)
     {
         const GlyphRenderer::Glyph& glyph = glyphs[i];
         const GlyphAtlas::Cell& cell = atlas.cells()[i];
-        font.glyphs.push_back({static_cast<std::uint16_t>(spec.characters[i]), cell.x, cell.y, cell.width,
+        font.glyphs.push_back({static_cast<std::uint16_t>(recipe.characters[i]), cell.x, cell.y, cell.width,
                                cell.height, above + stroke});
         // The pen stands margin + stroke pixels inside the cell, on the baseline.
         const int originX = cell.x + margin + stroke + glyph.left;
@@ -86,19 +86,19 @@ BitmapFontData rasterize(const FontSpec& spec, float scale, int stroke)
 
 } // namespace
 
-BitmapFontData FontRasterizer::main(const FontSpec& spec, float scale)
+BitmapFontData FontRasterizer::main(const FontRecipe& recipe, float scale)
 {
-    return rasterize(spec, scale, 0);
+    return rasterize(recipe, scale, 0);
 }
 
-BitmapFontData FontRasterizer::outline(const FontSpec& spec, float scale)
+BitmapFontData FontRasterizer::outline(const FontRecipe& recipe, float scale)
 {
-    return rasterize(spec, scale, stroke(spec, scale));
+    return rasterize(recipe, scale, stroke(recipe, scale));
 }
 
-int FontRasterizer::stroke(const FontSpec& spec, float scale)
+int FontRasterizer::stroke(const FontRecipe& recipe, float scale)
 {
-    return std::max(1, static_cast<int>(std::lround(spec.outline.stroke * scale)));
+    return std::max(1, static_cast<int>(std::lround(recipe.outline.stroke * scale)));
 }
 
 } // namespace assetbuild

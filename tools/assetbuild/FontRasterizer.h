@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assetbuild/BitmapFontData.h"
-#include "assetbuild/FontSpec.h"
+#include "assetbuild/FontRecipe.h"
 
 namespace assetbuild
 {
@@ -15,10 +15,10 @@ class FontRasterizer
 {
 public:
     // Sizes of the font table are for 1024X768; scale is the profile's pixel scale.
-    static BitmapFontData main(const FontSpec& spec, float scale);
-    static BitmapFontData outline(const FontSpec& spec, float scale);
+    static BitmapFontData main(const FontRecipe& recipe, float scale);
+    static BitmapFontData outline(const FontRecipe& recipe, float scale);
     // The outline's stroke in whole pixels at that scale, at least 1.
-    static int stroke(const FontSpec& spec, float scale);
+    static int stroke(const FontRecipe& recipe, float scale);
 };
 
 } // namespace assetbuild

@@ -10,7 +10,7 @@ namespace
 
 using assetbuild::AssetProfile;
 using assetbuild::FontBuild;
-using assetbuild::FontSpec;
+using assetbuild::FontRecipe;
 
 TEST(AssetProfile, NamesAndScalesTheFourProfilesAsTheGameDerivesThem)
 {
@@ -30,7 +30,7 @@ TEST(AssetProfile, NamesAndScalesTheFourProfilesAsTheGameDerivesThem)
 
 TEST(FontBuild, SettingsNameEachOutlinedFontsOutlineAndStroke)
 {
-    std::vector<FontSpec> fonts(2);
+    std::vector<FontRecipe> fonts(2);
     fonts[0].name = "PLAIN";
     fonts[1].name = "FONT_3";
     fonts[1].outlined = true;

@@ -10,19 +10,19 @@ namespace
 
 using assetbuild::BitmapFontData;
 using assetbuild::FontRasterizer;
-using assetbuild::FontSpec;
+using assetbuild::FontRecipe;
 
-FontSpec title()
+FontRecipe title()
 {
-    FontSpec spec;
-    spec.name = "TITLE";
-    spec.face = "DejaVu Sans:style=Bold";
-    spec.size = 28;
-    spec.colour = 0xFFC080;
-    spec.characters = FontSpec::characterSet("text");
-    spec.outlined = true;
-    spec.outline = {"TITLE_OUTLINES", 2, 0x302010};
-    return spec;
+    FontRecipe recipe;
+    recipe.name = "TITLE";
+    recipe.face = "DejaVu Sans:style=Bold";
+    recipe.size = 28;
+    recipe.colour = 0xFFC080;
+    recipe.characters = FontRecipe::characterSet("text");
+    recipe.outlined = true;
+    recipe.outline = {"TITLE_OUTLINES", 2, 0x302010};
+    return recipe;
 }
 
 const BitmapFontData::Glyph& glyph(const BitmapFontData& font, char code)

@@ -1,4 +1,4 @@
-#include "assetbuild/FontSpec.h"
+#include "assetbuild/FontRecipe.h"
 
 #include "BuildErrorMessage.h"
 
@@ -9,12 +9,12 @@
 namespace
 {
 
-using assetbuild::FontSpec;
+using assetbuild::FontRecipe;
 using assetbuildtest::buildErrorOf;
 
-TEST(FontSpec, ReadsFontsWithTheirFacesSizesColoursCharactersAndOutlines)
+TEST(FontRecipe, ReadsFontsWithTheirFacesSizesColoursCharactersAndOutlines)
 {
-    const std::vector<FontSpec> fonts = FontSpec::parse("fonts.txt", "font BODY\n"
+    const std::vector<FontRecipe> fonts = FontRecipe::parse("fonts.txt", "font BODY\n"
                                                                      "  face DejaVu Sans:style=Book\n"
                                                                      "  size 18\n"
                                                                      "  characters text\n"
@@ -30,27 +30,27 @@ TEST(FontSpec, ReadsFontsWithTheirFacesSizesColoursCharactersAndOutlines)
     EXPECT_FALSE(fonts[0].outlined);
     EXPECT_DOUBLE_EQ(fonts[1].size, 28.5);
     EXPECT_EQ(fonts[1].colour, 0xFFF4C8u);
-    EXPECT_EQ(fonts[1].characters, FontSpec::characterSet("counter"));
+    EXPECT_EQ(fonts[1].characters, FontRecipe::characterSet("counter"));
     EXPECT_TRUE(fonts[1].outlined);
     EXPECT_EQ(fonts[1].outline.name, "TITLE_OUTLINES");
     EXPECT_DOUBLE_EQ(fonts[1].outline.stroke, 2);
     EXPECT_EQ(fonts[1].outline.colour, 0x3B2414u);
 }
 
-TEST(FontSpec, CharacterSetsHoldTextAndCounterSigns)
+TEST(FontRecipe, CharacterSetsHoldTextAndCounterSigns)
 {
-    const std::vector<std::uint32_t> text = FontSpec::characterSet("text");
+    const std::vector<std::uint32_t> text = FontRecipe::characterSet("text");
     for (const std::uint32_t code : {0x20u, 0x41u, 0x7Eu, 0xC4u, 0xDFu, 0xFCu, 0xFFu, 0x201Eu, 0x2026u})
     {
         EXPECT_NE(std::find(text.begin(), text.end(), code), text.end()) << code;
     }
     EXPECT_EQ(std::find(text.begin(), text.end(), 0x7Fu), text.end());
-    const std::vector<std::uint32_t> counter = FontSpec::characterSet("counter");
+    const std::vector<std::uint32_t> counter = FontRecipe::characterSet("counter");
     EXPECT_EQ(std::string(counter.begin(), counter.end()), " %+-/0123456789:x");
-    EXPECT_TRUE(FontSpec::characterSet("emoji").empty());
+    EXPECT_TRUE(FontRecipe::characterSet("emoji").empty());
 }
 
-TEST(FontSpec, NamesTheTableAndLineOfEveryMistake)
+TEST(FontRecipe, NamesTheTableAndLineOfEveryMistake)
 {
     const struct
     {
@@ -71,7 +71,7 @@ TEST(FontSpec, NamesTheTableAndLineOfEveryMistake)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(buildErrorOf([&] { FontSpec::parse("f.txt", c.text); }), c.error) << c.text;
+        EXPECT_EQ(buildErrorOf([&] { FontRecipe::parse("f.txt", c.text); }), c.error) << c.text;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "assetbuild/FontSpec.h"
+#include "assetbuild/FontRecipe.h"
 
 #include "assetbuild/BuildError.h"
 #include "assetbuild/SourceText.h"
@@ -25,7 +25,7 @@ std::uint32_t colourOf(const SourceText& source, const Line& line, const std::st
     return static_cast<std::uint32_t>(value);
 }
 
-void finish(const SourceText& source, const Line& line, const FontSpec& font)
+void finish(const SourceText& source, const Line& line, const FontRecipe& font)
 {
     if (font.face.empty() || font.size <= 0.0 || font.characters.empty())
     {
@@ -35,10 +35,10 @@ void finish(const SourceText& source, const Line& line, const FontSpec& font)
 
 } // namespace
 
-std::vector<FontSpec> FontSpec::parse(const std::string& name, const std::string& text)
+std::vector<FontRecipe> FontRecipe::parse(const std::string& name, const std::string& text)
 {
     const SourceText source(name, text);
-    std::vector<FontSpec> fonts;
+    std::vector<FontRecipe> fonts;
     std::set<std::string> names;
     const Line* opened = nullptr;
     for (const Line& line : source.lines())
@@ -64,7 +64,7 @@ std::vector<FontSpec> FontSpec::parse(const std::string& name, const std::string
         {
             source.fail(line, "\"" + word + "\" before the first \"font\"");
         }
-        FontSpec& font = fonts.back();
+        FontRecipe& font = fonts.back();
         if (word == "face")
         {
             source.expectArguments(line, 1, 100);
@@ -114,7 +114,7 @@ std::vector<FontSpec> FontSpec::parse(const std::string& name, const std::string
     return fonts;
 }
 
-std::vector<std::uint32_t> FontSpec::characterSet(const std::string& name)
+std::vector<std::uint32_t> FontRecipe::characterSet(const std::string& name)
 {
     std::vector<std::uint32_t> codes;
     if (name == "text")

@@ -10,7 +10,7 @@ namespace assetbuild
 // One bitmap font of the game as the font table describes it (assets/fonts.txt): the face, found
 // through fontconfig, its size and colour at 1024X768, the characters it holds and, for fonts drawn
 // with an outline, the outline font made from the same glyphs grown by a stroke.
-struct FontSpec
+struct FontRecipe
 {
     struct Outline
     {
@@ -32,7 +32,7 @@ struct FontSpec
     Outline outline;
 
     // The fonts of a font table; every mistake is a BuildError naming the table and the line.
-    static std::vector<FontSpec> parse(const std::string& name, const std::string& text);
+    static std::vector<FontRecipe> parse(const std::string& name, const std::string& text);
     // The characters of a named set: "text" (printable ASCII, Latin-1 and the common typographic
     // signs) or "counter" (digits, the signs of counters and the space); empty for another name.
     static std::vector<std::uint32_t> characterSet(const std::string& name);
