@@ -84,14 +84,15 @@ extern "C"
         return "called_from_lib:libjvm.so\ncalled_from_lib:libjava.so\ncalled_from_lib:libzip.so\n";
     }
 
-    // The JVM keeps its allocations until the process ends.
-    const char* __lsan_default_suppressions()
+    // The JVM keeps its allocations until the process ends. Weak, as the tools that run the host in-process
+    // widen both (ToolLeakCheck.cpp).
+    __attribute__((weak)) const char* __lsan_default_suppressions()
     {
         return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libzip.so\n";
     }
 
     // The leaks so suppressed are no news: a tool's error output stays its own message.
-    const char* __lsan_default_options()
+    __attribute__((weak)) const char* __lsan_default_options()
     {
         return "print_suppressions=0";
     }
