@@ -1,7 +1,6 @@
 #include "ui/Button.h"
 
 #include "Containers/DataDictionary.h"
-#include "framework/App.h"
 #include "game/Anchor.h"
 #include "game/CompoSprite.h"
 #include "game/Sprite.h"
@@ -490,7 +489,7 @@ void Button::TouchesCancel(const Event& event)
 
 bool Button::KeyDown(const Event& event)
 {
-    if (event.keyCode != framework::App::ESCAPE && event.keyCode != framework::App::KEY_BACK)
+    if (!event.IsBackKey())
     {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "Containers/DataDictionary.h"
 #include "lang/Debug.h"
 #include "lang/Format.h"
+#include "ui/ResourceProxy.h"
 
 namespace UI
 {
@@ -17,6 +18,35 @@ Containers::DataDictionary* DialogBackground::Part(Containers::DataDictionary* s
     }
     lang::Debug::printf("Dialog settings lack \"%s\"\n", key);
     return nullptr;
+}
+
+Containers::DataDictionary* DialogBackground::Entry(const char* type)
+{
+    return Part(ResourceProxy::Instance()->GetSettings("Dialogs", "Dialogs"), type);
+}
+
+Containers::DataDictionary* DialogBackground::EntryOfType(Containers::DataDictionary* settings)
+{
+    if (!settings->ContainsKey("DialogType"))
+    {
+        lang::Debug::printf("Dialog settings lack \"DialogType\"\n");
+        return nullptr;
+    }
+    return Entry(settings->GetValueString("DialogType").c_str());
+}
+
+void DialogBackground::InitInvisibleBackground(View& background, const UIRect& frame)
+{
+    background.SetViewName("InvisibleBackground");
+    background.Init(frame);
+    background.SetInteraction(false);
+}
+
+void DialogBackground::FitMessage(LabelView& message) const
+{
+    const UIPadding& padding = message.GetPadding();
+    message.SetSize({GetSize().width - padding.left - padding.right, message.GetSize().height});
+    message.ReWrap();
 }
 
 void DialogBackground::Init(Containers::DataDictionary* settings)

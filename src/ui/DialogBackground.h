@@ -2,6 +2,7 @@
 
 #include "lang/String.h"
 #include "ui/ImageView.h"
+#include "ui/LabelView.h"
 #include "ui/View.h"
 
 namespace UI
@@ -28,6 +29,16 @@ public:
     // The dictionary under key, or null with a diagnostic naming what is missing: the dialogs' settings
     // are shipped content, and a gap in them leaves that part of a dialog empty.
     static Containers::DataDictionary* Part(Containers::DataDictionary* settings, const char* key);
+    // The entry of a dialog type in the "Dialogs" settings, or null with a diagnostic.
+    static Containers::DataDictionary* Entry(const char* type);
+    // The dialog's own "DialogType" entry, or null with a diagnostic.
+    static Containers::DataDictionary* EntryOfType(Containers::DataDictionary* settings);
+    // Prepares a dialog's invisible background: named "InvisibleBackground", the dialog's frame,
+    // non-interactive.
+    static void InitInvisibleBackground(View& background, const UIRect& frame);
+
+    // The label sized to the panel's width within its own padding, its height kept, and wrapped again.
+    void FitMessage(LabelView& message) const;
 
     const ImageView& GetTop() const { return m_top; }
     const ImageView& GetMiddle() const { return m_middle; }

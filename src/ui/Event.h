@@ -26,6 +26,9 @@ struct Event
 
     // No touch and no tap; every other field 0.
     Event();
+
+    // The back key or escape, which cancel, close or go back.
+    bool IsBackKey() const;
 };
 
 } // namespace UI

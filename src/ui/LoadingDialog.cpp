@@ -1,7 +1,6 @@
 #include "ui/LoadingDialog.h"
 
 #include "Containers/DataDictionary.h"
-#include "ui/ResourceProxy.h"
 
 namespace UI
 {
@@ -16,12 +15,9 @@ bool LoadingDialog::KeyDown(const Event&)
 void LoadingDialog::Init(Containers::DataDictionary* settings)
 {
     View::Init(settings);
-    Containers::DataDictionary* const entry =
-        DialogBackground::Part(ResourceProxy::Instance()->GetSettings("Dialogs", "Dialogs"), "LoadingDialog");
+    Containers::DataDictionary* const entry = DialogBackground::Entry("LoadingDialog");
     Containers::DataDictionary* const panel = DialogBackground::Part(entry, "Background");
-    m_invisibleBackground.SetViewName("InvisibleBackground");
-    m_invisibleBackground.Init(GetFrame());
-    m_invisibleBackground.SetInteraction(false);
+    DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetFrame());
     m_background.SetViewName("Background");
     if (panel)
     {
@@ -62,10 +58,7 @@ void LoadingDialog::Hide()
 void LoadingDialog::SetMessage(const lang::String& textId)
 {
     m_message.SetText(textId, lang::String());
-    const UIPadding& padding = m_message.GetPadding();
-    m_message.SetSize(
-        {m_background.GetSize().width - padding.left - padding.right, m_message.GetSize().height});
-    m_message.ReWrap();
+    m_background.FitMessage(m_message);
 }
 
 } // namespace UI

@@ -1,6 +1,5 @@
 #include "ui/SceneManager.h"
 
-#include "framework/App.h"
 #include "gr/Context.h"
 #include "pf/TextInput.h"
 #include "ui/Animator.h"
@@ -578,7 +577,7 @@ bool SceneManager::KeyPressed(const Event& event)
     {
         return true;
     }
-    if (event.keyCode == framework::App::ESCAPE || event.keyCode == framework::App::KEY_BACK)
+    if (event.IsBackKey())
     {
         // Consumed even with one scene, which stays.
         if (m_stack.size() > 1)

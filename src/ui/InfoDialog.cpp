@@ -1,0 +1,89 @@
+#include "ui/InfoDialog.h"
+
+#include "Containers/DataDictionary.h"
+#include "ui/Event.h"
+#include "ui/InfoDialogDelegate.h"
+
+namespace UI
+{
+
+InfoDialog::InfoDialog() : m_delegate(nullptr) {}
+
+bool InfoDialog::KeyDown(const Event& event)
+{
+    if (View::KeyDown(event))
+    {
+        return true;
+    }
+    if (!event.IsBackKey())
+    {
+        return false;
+    }
+    ButtonPressed(m_confirmButton.GetID());
+    return true;
+}
+
+void InfoDialog::Init(Containers::DataDictionary* settings)
+{
+    View::Init(settings);
+    Containers::DataDictionary* const entry = DialogBackground::EntryOfType(settings);
+    DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetFrame());
+    Containers::DataDictionary* const panel = DialogBackground::Part(entry, "Background");
+    m_background.SetViewName("Background");
+    m_background.SetWide(entry && settings->GetValueString("DialogType") == "LegalDialog");
+    if (panel)
+    {
+        m_background.Init(panel);
+    }
+    m_message.SetViewName("Message");
+    if (Containers::DataDictionary* const message = DialogBackground::Part(panel, "Message"))
+    {
+        m_message.Init(message);
+    }
+    m_confirmButton.SetViewName("ConfirmButton");
+    if (Containers::DataDictionary* const confirm = DialogBackground::Part(entry, "ConfirmButton"))
+    {
+        m_confirmButton.Init(confirm);
+    }
+    m_confirmButton.SetDelegate(this);
+    if (Containers::DataDictionary* const own =
+            settings->ContainsKey("Message") ? settings->GetValueDictionary("Message") : nullptr)
+    {
+        m_message.Init(own);
+    }
+    m_background.FitMessage(m_message);
+    m_background.AddSubview(m_message);
+    AddSubview(m_invisibleBackground);
+    AddSubview(m_background);
+    AddSubview(m_confirmButton);
+    UpdateViewAnchors(true, true);
+}
+
+void InfoDialog::Show()
+{
+    SetVisible(true);
+}
+
+void InfoDialog::Hide()
+{
+    SetVisible(false);
+}
+
+void InfoDialog::ButtonPressed(int buttonViewId)
+{
+    if (!m_delegate)
+    {
+        Hide();
+    }
+    else if (buttonViewId == m_confirmButton.GetID())
+    {
+        m_delegate->MessageConfirmed(GetID());
+    }
+}
+
+void InfoDialog::SetMessage(const lang::String& textId)
+{
+    m_message.SetText(textId, lang::String());
+}
+
+} // namespace UI
