@@ -1,12 +1,22 @@
 #include "GalleryClass.h"
 
-#include "TappableWidget.h"
 #include "Containers/DataDictionary.h"
+#include "TappableWidget.h"
+#include "ui/ActivityIndicator.h"
+#include "ui/Button.h"
 #include "ui/Checkbox.h"
 #include "ui/HighlightLabelView.h"
 #include "ui/ImageView.h"
+#include "ui/InfoDialog.h"
 #include "ui/LabelView.h"
+#include "ui/LoadingDialog.h"
+#include "ui/MessageDialog.h"
 #include "ui/OutlineLabelView.h"
+#include "ui/PageControl.h"
+#include "ui/ScrollView.h"
+#include "ui/SlidingButton.h"
+#include "ui/TextFieldView.h"
+#include "ui/ToggleButton.h"
 #include "ui/View.h"
 
 namespace gallery
@@ -14,6 +24,8 @@ namespace gallery
 
 namespace
 {
+
+using Containers::DataDictionary;
 
 // ---- The keys of UI::View
 
@@ -65,15 +77,12 @@ const KeyRule ViewKeys[] = {{"BackgroundColor", KeyRule::DICTIONARY, Channels},
 
 // ---- The keys of the image view, the checkbox and the labels, each list going on with its base's
 
-const KeyRule ImageViewKeys[] = {{"Background", KeyRule::STRING, nullptr},
-                                 {"Image", KeyRule::STRING, nullptr},
-                                 {"LocalizedImage", KeyRule::STRING, nullptr},
-                                 {"AutoResize", KeyRule::BOOL, nullptr},
-                                 {"AutoResizeW", KeyRule::BOOL, nullptr},
-                                 {"AutoResizeH", KeyRule::BOOL, nullptr},
-                                 {"DrawMode", KeyRule::STRING, nullptr},
-                                 {"Angle", KeyRule::NUMBER, nullptr},
-                                 {nullptr, KeyRule::INTEGER, ViewKeys}};
+const KeyRule ImageViewKeys[] = {
+    {"Background", KeyRule::STRING, nullptr},     {"Image", KeyRule::STRING, nullptr},
+    {"LocalizedImage", KeyRule::STRING, nullptr}, {"AutoResize", KeyRule::BOOL, nullptr},
+    {"AutoResizeW", KeyRule::BOOL, nullptr},      {"AutoResizeH", KeyRule::BOOL, nullptr},
+    {"DrawMode", KeyRule::STRING, nullptr},       {"Angle", KeyRule::NUMBER, nullptr},
+    {nullptr, KeyRule::INTEGER, ViewKeys}};
 const KeyRule CheckboxKeys[] = {{"CheckedImage", KeyRule::STRING, nullptr},
                                 {"UncheckedImage", KeyRule::STRING, nullptr},
                                 {nullptr, KeyRule::INTEGER, ImageViewKeys}};
@@ -90,6 +99,66 @@ const KeyRule LabelKeys[] = {{"Font", KeyRule::STRING, nullptr},
                              {nullptr, KeyRule::INTEGER, ViewKeys}};
 const KeyRule HighlightLabelKeys[] = {{"HilightFont", KeyRule::STRING, nullptr},
                                       {nullptr, KeyRule::INTEGER, LabelKeys}};
+
+// ---- The keys of the buttons, the scroll view, the page control, the text field and the dialogs
+
+const KeyRule StateImageKeys[] = {{"ImageBackground", KeyRule::STRING, nullptr},
+                                  {"ImageStateNormal", KeyRule::STRING, nullptr},
+                                  {"ImageStateSelected", KeyRule::STRING, nullptr},
+                                  {"ImageStateHighlighted", KeyRule::STRING, nullptr},
+                                  {"ImageStateDisabled", KeyRule::STRING, nullptr},
+                                  {"LocalizedImageStateNormal", KeyRule::STRING, nullptr},
+                                  {"LocalizedImageStateSelected", KeyRule::STRING, nullptr},
+                                  {"LocalizedImageStateHighlighted", KeyRule::STRING, nullptr},
+                                  {"LocalizedImageStateDisabled", KeyRule::STRING, nullptr},
+                                  {nullptr, KeyRule::INTEGER, ViewKeys}};
+const KeyRule ButtonKeys[] = {
+    {"ResizeParent", KeyRule::BOOL, nullptr},           {"TextFont", KeyRule::STRING, nullptr},
+    {"TextStateNormal", KeyRule::STRING, nullptr},      {"TextStateSelected", KeyRule::STRING, nullptr},
+    {"TextStateHighlighted", KeyRule::STRING, nullptr}, {"TextStateDisabled", KeyRule::STRING, nullptr},
+    {nullptr, KeyRule::INTEGER, StateImageKeys}};
+const KeyRule ToggleButtonKeys[] = {{"ImageStateNormalOn", KeyRule::STRING, nullptr},
+                                    {"ImageStateNormalOff", KeyRule::STRING, nullptr},
+                                    {"ImageStateSelectedOn", KeyRule::STRING, nullptr},
+                                    {"ImageStateSelectedOff", KeyRule::STRING, nullptr},
+                                    {"ImageStateHighlightedOn", KeyRule::STRING, nullptr},
+                                    {"ImageStateHighlightedOff", KeyRule::STRING, nullptr},
+                                    {"ImageStateDisabledOn", KeyRule::STRING, nullptr},
+                                    {"ImageStateDisabledOff", KeyRule::STRING, nullptr},
+                                    {nullptr, KeyRule::INTEGER, ButtonKeys}};
+const KeyRule SlidingButtonKeys[] = {{"Direction", KeyRule::STRING, nullptr},
+                                     {nullptr, KeyRule::INTEGER, StateImageKeys}};
+const KeyRule ScrollViewKeys[] = {{"VerticalScrolling", KeyRule::BOOL, nullptr},
+                                  {"HorizontalScrolling", KeyRule::BOOL, nullptr},
+                                  {"Paging", KeyRule::BOOL, nullptr},
+                                  {"ContentW", KeyRule::NUMBER, nullptr},
+                                  {"ContentH", KeyRule::NUMBER, nullptr},
+                                  {nullptr, KeyRule::INTEGER, ViewKeys}};
+const KeyRule PageControlKeys[] = {{"ImageActive", KeyRule::STRING, nullptr},
+                                   {"ImageInactive", KeyRule::STRING, nullptr},
+                                   {"ImageNewContentActive", KeyRule::STRING, nullptr},
+                                   {"ImageNewContentInactive", KeyRule::STRING, nullptr},
+                                   {"ImagePadding", KeyRule::NUMBER, nullptr},
+                                   {"Label", KeyRule::DICTIONARY, LabelKeys},
+                                   {"ShowPageNumber", KeyRule::BOOL, nullptr},
+                                   {"Follows", KeyRule::WIDGET, nullptr},
+                                   {nullptr, KeyRule::INTEGER, ViewKeys}};
+const KeyRule TextFieldKeys[] = {{"Label", KeyRule::DICTIONARY, LabelKeys},
+                                 {"InvalidChars", KeyRule::STRING, nullptr},
+                                 {"MaxCharacters", KeyRule::INTEGER, nullptr},
+                                 {nullptr, KeyRule::INTEGER, ViewKeys}};
+const KeyRule ActivityIndicatorKeys[] = {{"ImageIndicator", KeyRule::DICTIONARY, ImageViewKeys},
+                                         {nullptr, KeyRule::INTEGER, ViewKeys}};
+const KeyRule LoadingDialogKeys[] = {{"Message", KeyRule::STRING, nullptr},
+                                     {nullptr, KeyRule::INTEGER, ViewKeys}};
+const KeyRule MessageDialogKeys[] = {{"DialogType", KeyRule::STRING, nullptr},
+                                     {"Title", KeyRule::STRING, nullptr},
+                                     {"Message", KeyRule::STRING, nullptr},
+                                     {"SingleConfirm", KeyRule::BOOL, nullptr},
+                                     {nullptr, KeyRule::INTEGER, ViewKeys}};
+const KeyRule InfoDialogKeys[] = {{"DialogType", KeyRule::STRING, nullptr},
+                                  {"Message", KeyRule::DICTIONARY, LabelKeys},
+                                  {nullptr, KeyRule::INTEGER, ViewKeys}};
 
 // A checkbox whose two pictures come from its settings.
 class GalleryCheckbox : public UI::Checkbox
@@ -109,18 +178,151 @@ public:
     }
 };
 
-template <class Widget> UI::View* create(GalleryScene& scene)
+// A sliding button whose own presses the scene hears as its, and whose menu buttons are the scene's.
+class GallerySlidingButton : public UI::SlidingButton
+{
+public:
+    explicit GallerySlidingButton(GalleryScene& scene) : m_scene(scene) {}
+
+    void ButtonPressed(int) override
+    {
+        SlidingButton::ButtonPressed(GetID());
+        m_scene.ButtonPressed(GetID());
+    }
+    void ButtonAboutToBePressed(int) override { m_scene.ButtonAboutToBePressed(GetID()); }
+
+private:
+    GalleryScene& m_scene;
+};
+
+// A scroll view of the content size its settings give.
+class GalleryScrollView : public UI::ScrollView
+{
+public:
+    void Init(Containers::DataDictionary* settings) override
+    {
+        ScrollView::Init(settings);
+        if (settings->ContainsKey("ContentW") || settings->ContainsKey("ContentH"))
+        {
+            SetContentSize(
+                {settings->ContainsKey("ContentW") ? settings->GetValueFloat("ContentW") : GetSize().width,
+                 settings->ContainsKey("ContentH") ? settings->GetValueFloat("ContentH") : GetSize().height});
+        }
+    }
+};
+
+// A text field of the length its settings give, whose typed texts the scene hears.
+class GalleryTextField : public UI::TextFieldView
+{
+public:
+    explicit GalleryTextField(GalleryScene& scene) : m_scene(scene) {}
+
+    void Init(Containers::DataDictionary* settings) override
+    {
+        TextFieldView::Init(settings);
+        if (settings->ContainsKey("MaxCharacters"))
+        {
+            SetMaxCharacters(settings->GetValueInteger("MaxCharacters"));
+        }
+    }
+    void inputChanged(const lang::String& text) override
+    {
+        TextFieldView::inputChanged(text);
+        m_scene.TextTyped(*this, GetText());
+    }
+
+private:
+    GalleryScene& m_scene;
+};
+
+// A spinner that turns from the start.
+class GalleryActivityIndicator : public UI::ActivityIndicator
+{
+public:
+    void Init(Containers::DataDictionary* settings) override
+    {
+        ActivityIndicator::Init(settings);
+        StartAnimation();
+    }
+};
+
+// A dialog that "show" and "hide" and the "Visible" key show and hide as the dialog does itself.
+template <class Dialog> class GalleryDialog : public Dialog
+{
+public:
+    using Dialog::Dialog;
+    using Dialog::Hide;
+    using Dialog::Show;
+    void Show(bool) override { Dialog::Show(); }
+    void Hide(bool) override { Dialog::Hide(); }
+};
+
+// A loading dialog shown, and so spinning, from the start.
+class GalleryLoadingDialog : public GalleryDialog<UI::LoadingDialog>
+{
+public:
+    void Init(Containers::DataDictionary* settings) override
+    {
+        LoadingDialog::Init(settings);
+        LoadingDialog::Show();
+    }
+};
+
+template <class Widget> UI::View* create(GalleryScene& scene, const DataDictionary&)
 {
     return new TappableWidget<Widget>(scene);
 }
 
-// Every class a layout may name; the toolkit's widgets join as they come.
-const GalleryClass Classes[] = {{"View", ViewKeys, create<UI::View>},
-                                {"ImageView", ImageViewKeys, create<UI::ImageView>},
-                                {"Checkbox", CheckboxKeys, create<GalleryCheckbox>},
-                                {"LabelView", LabelKeys, create<UI::LabelView>},
-                                {"OutlineLabelView", LabelKeys, create<UI::OutlineLabelView>},
-                                {"HighlightLabelView", HighlightLabelKeys, create<UI::HighlightLabelView>}};
+template <class Widget> UI::View* plain(GalleryScene&, const DataDictionary&)
+{
+    return new Widget();
+}
+
+template <class Widget> UI::View* ofScene(GalleryScene& scene, const DataDictionary&)
+{
+    return new Widget(scene);
+}
+
+// A widget that reports to the scene as its delegate.
+template <class Widget> UI::View* delegating(GalleryScene& scene, const DataDictionary&)
+{
+    Widget* const widget = new Widget();
+    widget->SetDelegate(&scene);
+    return widget;
+}
+
+// A single-button message dialog unless its settings say "SingleConfirm" false.
+UI::View* messageDialog(GalleryScene& scene, const DataDictionary& settings)
+{
+    auto* const dialog = new GalleryDialog<UI::MessageDialog>(!settings.ContainsKey("SingleConfirm") ||
+                                                              settings.GetValueBool("SingleConfirm"));
+    dialog->SetDelegate(&scene);
+    return dialog;
+}
+
+void addMenuButton(UI::View& slider, UI::View& button)
+{
+    static_cast<UI::SlidingButton&>(slider).AddMenuButton(static_cast<UI::Button&>(button));
+}
+
+// Every class a layout may name.
+const GalleryClass Classes[] = {
+    {"View", ViewKeys, create<UI::View>, false, nullptr, false},
+    {"ImageView", ImageViewKeys, create<UI::ImageView>, false, nullptr, false},
+    {"Checkbox", CheckboxKeys, create<GalleryCheckbox>, false, nullptr, false},
+    {"LabelView", LabelKeys, create<UI::LabelView>, false, nullptr, false},
+    {"OutlineLabelView", LabelKeys, create<UI::OutlineLabelView>, false, nullptr, false},
+    {"HighlightLabelView", HighlightLabelKeys, create<UI::HighlightLabelView>, false, nullptr, false},
+    {"Button", ButtonKeys, delegating<UI::Button>, true, nullptr, false},
+    {"ToggleButton", ToggleButtonKeys, delegating<UI::ToggleButton>, true, nullptr, false},
+    {"SlidingButton", SlidingButtonKeys, ofScene<GallerySlidingButton>, true, addMenuButton, true},
+    {"ScrollView", ScrollViewKeys, delegating<GalleryScrollView>, false, nullptr, false},
+    {"PageControl", PageControlKeys, plain<UI::PageControl>, false, nullptr, false},
+    {"TextField", TextFieldKeys, ofScene<GalleryTextField>, false, nullptr, false},
+    {"ActivityIndicator", ActivityIndicatorKeys, plain<GalleryActivityIndicator>, false, nullptr, false},
+    {"LoadingDialog", LoadingDialogKeys, plain<GalleryLoadingDialog>, false, nullptr, false},
+    {"MessageDialog", MessageDialogKeys, messageDialog, false, nullptr, false},
+    {"InfoDialog", InfoDialogKeys, delegating<GalleryDialog<UI::InfoDialog>>, false, nullptr, false}};
 
 } // namespace
 

@@ -25,6 +25,7 @@ const char* const ClassKey = "Class";
 const char* const SubviewsKey = "Subviews";
 const char* const VisibleKey = "Visible";
 const char* const OnTapKey = "OnTap";
+const char* const OnPressKey = "OnPress";
 const char* const AnimateKey = "Animate";
 const char* const LoadKey = GalleryLayout::LoadKey;
 
@@ -205,7 +206,8 @@ private:
             if (key == SubviewsKey)
             {
                 ok = widget.GetValueType(key) == Containers::TYPE_DICT
-                         ? Widgets(*widget.GetValueDictionary(key), path)
+                         ? Widgets(*widget.GetValueDictionary(key), path) &&
+                               (!type->takesPressing || Pressing(*widget.GetValueDictionary(key), path))
                          : Fail(path, "\"Subviews\" is a dictionary of widgets");
             }
             else if (key == VisibleKey)
@@ -214,9 +216,9 @@ private:
                 ok = visible == Containers::TYPE_TRUE || visible == Containers::TYPE_FALSE ||
                      Fail(path, "\"Visible\" is true or false");
             }
-            else if (key == OnTapKey)
+            else if (key == OnTapKey || (key == OnPressKey && type->presses))
             {
-                ok = Tap(widget, path);
+                ok = Tap(widget, path, key);
             }
             else if (key == AnimateKey)
             {
@@ -230,7 +232,8 @@ private:
             {
                 ok = Fail(path, quoted(key) + " is no key of class " + quoted(className) + " (" +
                                     keyNames(type->keys) + ", " + SubviewsKey + ", " + VisibleKey + ", " +
-                                    OnTapKey + ", " + AnimateKey + ")");
+                                    OnTapKey + (type->presses ? lang::String(", ") + OnPressKey : "") + ", " +
+                                    AnimateKey + ")");
             }
             if (!ok)
             {
@@ -240,23 +243,37 @@ private:
         return true;
     }
 
-    bool Tap(const DataDictionary& widget, const lang::String& path)
+    // "OnTap" or "OnPress".
+    bool Tap(const DataDictionary& widget, const lang::String& path, const lang::String& key)
     {
         TapAction action;
-        if (widget.GetValueType(OnTapKey) != Containers::TYPE_STRING ||
-            !TapAction::Parse(widget.GetValueString(OnTapKey), action))
+        if (widget.GetValueType(key) != Containers::TYPE_STRING ||
+            !TapAction::Parse(widget.GetValueString(key), action))
         {
-            return Fail(path, "\"OnTap\" is \"push S\", \"pop\", \"root S\", \"show V\" or \"hide V\"");
+            return Fail(path, quoted(key) + " is \"push S\", \"pop\", \"root S\", \"show V\" or \"hide V\"");
         }
         const bool scene = action.verb == TapAction::PUSH || action.verb == TapAction::ROOT;
         if (scene && !m_scenes.ContainsKey(action.target))
         {
-            return Fail(path, "\"OnTap\" names no scene of the layout: " + quoted(action.target));
+            return Fail(path, quoted(key) + " names no scene of the layout: " + quoted(action.target));
         }
         const bool view = action.verb == TapAction::SHOW || action.verb == TapAction::HIDE;
         if (view && m_viewNames.indexOf(action.target) < 0)
         {
-            return Fail(path, "\"OnTap\" names no widget of the scene: " + quoted(action.target));
+            return Fail(path, quoted(key) + " names no widget of the scene: " + quoted(action.target));
+        }
+        return true;
+    }
+
+    // The subviews of a class that takes only widgets that press.
+    bool Pressing(const DataDictionary& widgets, const lang::String& path)
+    {
+        for (const lang::String& name : widgets.GetKeys())
+        {
+            if (!GalleryClass::Find(widgets.GetValueDictionary(name)->GetValueString(ClassKey))->presses)
+            {
+                return Fail(path + "/" + name, "a sliding button's subviews are buttons");
+            }
         }
         return true;
     }
@@ -318,6 +335,10 @@ private:
                    Fail(path, name + " is true or false");
         case KeyRule::STRINGS:
             return IsStrings(dictionary, key) || Fail(path, name + " is an array of strings");
+        case KeyRule::WIDGET:
+            return (type == Containers::TYPE_STRING &&
+                    m_viewNames.indexOf(dictionary.GetValueString(key)) >= 0) ||
+                   Fail(path, name + " names a widget of the scene");
         case KeyRule::DICTIONARY:
             break;
         }
@@ -485,7 +506,8 @@ void GalleryLayout::LoadResources(UI::ResourceProxy& proxy) const
         each("Fonts", [&](const lang::String& file) { proxy.CreateBitmapFont(file, common); });
         // The fonts' outlines differ per asset profile; the other settings are shared.
         each("Settings", [&](const lang::String& name) { proxy.LoadSettings(name, name != "Fonts"); });
-        localization = localization || (load->ContainsKey("Localization") && load->GetValueBool("Localization"));
+        localization =
+            localization || (load->ContainsKey("Localization") && load->GetValueBool("Localization"));
     }
     if (localization)
     {

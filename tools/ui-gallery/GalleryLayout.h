@@ -13,12 +13,13 @@ namespace UI
 {
 class ResourceProxy;
 class View;
-}
+} // namespace UI
 
 namespace gallery
 {
 
-// What a tap on a widget does, as its "OnTap" says: "push S", "pop", "root S", "show V" or "hide V".
+// What a tap on a widget, or a completed press of a button, does, as its "OnTap" or "OnPress" says:
+// "push S", "pop", "root S", "show V" or "hide V".
 struct TapAction
 {
     enum Verb
@@ -41,7 +42,8 @@ struct TapAction
 
 // The gallery's layout settings, checked whole before anything is built: "Scenes" holds one dictionary
 // per scene, the root first; a scene's entries are its widgets in file order, named by their keys, each
-// with its "Class", that class's settings keys, and the gallery's "Subviews", "Visible", "OnTap" and
+// with its "Class", that class's settings keys, and the gallery's "Subviews" (a sliding button's are its
+// menu buttons, a scroll view's its content), "Visible", "OnTap", "OnPress" (for the buttons) and
 // "Animate". A scene's "Load" entry is no widget: it names the resources the gallery loads at start.
 class GalleryLayout
 {

@@ -4,7 +4,9 @@
 #include "GalleryClass.h"
 #include "GalleryObserver.h"
 #include "ui/Animator.h"
+#include "ui/PageControl.h"
 #include "ui/SceneManager.h"
+#include "ui/ScrollView.h"
 #include "ui/View.h"
 
 namespace gallery
@@ -28,8 +30,9 @@ void GalleryScene::Init(gr::Context* context, zq::AudioSystem* audio)
         return;
     }
     Scene::Init(context, audio);
-    Build(m_widgetSettings, *GetView(), true);
+    Build(m_widgetSettings, *GetView(), nullptr, true);
     GetView()->UpdateViewAnchors(true, true);
+    LinkPageControls();
 }
 
 void GalleryScene::DeInit()
@@ -38,7 +41,8 @@ void GalleryScene::DeInit()
     DeleteWidgets();
 }
 
-void GalleryScene::Build(const Containers::DataDictionary& widgets, UI::View& parent, bool scene)
+void GalleryScene::Build(const Containers::DataDictionary& widgets, UI::View& parent,
+                         const GalleryClass* parentType, bool scene)
 {
     for (const lang::String& name : widgets.GetKeys())
     {
@@ -47,23 +51,67 @@ void GalleryScene::Build(const Containers::DataDictionary& widgets, UI::View& pa
             continue;
         }
         Containers::DataDictionary* const settings = widgets.GetValueDictionary(name);
-        UI::View* const view = GalleryClass::Find(settings->GetValueString("Class"))->create(*this);
-        Widget widget{view, settings, {}};
+        const GalleryClass* const type = GalleryClass::Find(settings->GetValueString("Class"));
+        UI::View* const view = type->create(*this, *settings);
+        Widget widget{view, settings, {}, {}, 0, nullptr};
         if (settings->ContainsKey("OnTap"))
         {
             TapAction::Parse(settings->GetValueString("OnTap"), widget.tap);
+        }
+        if (settings->ContainsKey("OnPress"))
+        {
+            TapAction::Parse(settings->GetValueString("OnPress"), widget.press);
         }
         m_widgets.add(widget);
         view->SetViewName(name);
         view->Init(settings);
         if (settings->ContainsKey("Visible"))
         {
-            view->SetVisible(settings->GetValueBool("Visible"));
+            // Dialogs show and hide in their own way.
+            if (settings->GetValueBool("Visible"))
+            {
+                view->Show(false);
+            }
+            else
+            {
+                view->Hide(false);
+            }
         }
-        parent.AddSubview(*view);
+        if (parentType && parentType->adopt)
+        {
+            parentType->adopt(parent, *view);
+        }
+        else
+        {
+            parent.AddSubview(*view);
+        }
         if (settings->ContainsKey("Subviews"))
         {
-            Build(*settings->GetValueDictionary("Subviews"), *view);
+            Build(*settings->GetValueDictionary("Subviews"), *view, type);
+        }
+    }
+}
+
+void GalleryScene::LinkPageControls()
+{
+    for (const Widget& follower : m_widgets)
+    {
+        if (!follower.settings->ContainsKey("Follows"))
+        {
+            continue;
+        }
+        const lang::String followed = follower.settings->GetValueString("Follows");
+        for (Widget& widget : m_widgets)
+        {
+            auto* const scroll = dynamic_cast<UI::ScrollView*>(widget.view);
+            if (scroll && widget.view->GetViewName() == followed)
+            {
+                auto* const pages = static_cast<UI::PageControl*>(follower.view);
+                widget.pageControl = pages;
+                widget.page = scroll->GetActivePage();
+                pages->SetPageCount(scroll->GetNumberOfPages());
+                pages->SetActivePage(widget.page);
+            }
         }
     }
 }
@@ -118,39 +166,112 @@ lang::String GalleryScene::GetName() const
     return m_name;
 }
 
-// ---- Taps
+// ---- Taps and what the widgets tell their delegate
+
+GalleryScene::Widget* GalleryScene::Find(int viewId)
+{
+    for (Widget& widget : m_widgets)
+    {
+        if (widget.view->GetID() == viewId)
+        {
+            return &widget;
+        }
+    }
+    return nullptr;
+}
 
 void GalleryScene::Tapped(const UI::View& view)
 {
-    for (const Widget& widget : m_widgets)
+    if (const Widget* const widget = Find(view.GetID()))
     {
-        if (widget.view != &view)
-        {
-            continue;
-        }
         m_observer.Tapped(view.GetViewName());
-        UI::SceneManager* const scenes = UI::SceneManager::Instance();
-        switch (widget.tap.verb)
-        {
-        case TapAction::PUSH:
-            scenes->PushScene(widget.tap.target);
-            break;
-        case TapAction::POP:
-            scenes->PopScene();
-            break;
-        case TapAction::ROOT:
-            scenes->SetRootScene(widget.tap.target);
-            break;
-        case TapAction::SHOW:
-            ShowView(widget.tap.target, false);
-            break;
-        case TapAction::HIDE:
-            HideView(widget.tap.target, false);
-            break;
-        case TapAction::NONE:
-            break;
-        }
+        Perform(widget->tap);
+    }
+}
+
+void GalleryScene::Perform(const TapAction& action)
+{
+    UI::SceneManager* const scenes = UI::SceneManager::Instance();
+    switch (action.verb)
+    {
+    case TapAction::PUSH:
+        scenes->PushScene(action.target);
+        break;
+    case TapAction::POP:
+        scenes->PopScene();
+        break;
+    case TapAction::ROOT:
+        scenes->SetRootScene(action.target);
+        break;
+    case TapAction::SHOW:
+        ShowView(action.target, false);
+        break;
+    case TapAction::HIDE:
+        HideView(action.target, false);
+        break;
+    case TapAction::NONE:
+        break;
+    }
+}
+
+void GalleryScene::TextTyped(const UI::View& field, const lang::String& text)
+{
+    m_observer.TextTyped(field.GetViewName(), text);
+}
+
+void GalleryScene::ButtonPressed(int viewId)
+{
+    if (const Widget* const widget = Find(viewId))
+    {
+        m_observer.Reported("pressed", widget->view->GetViewName());
+        Perform(widget->press);
+    }
+}
+
+void GalleryScene::ButtonAboutToBePressed(int viewId)
+{
+    if (const Widget* const widget = Find(viewId))
+    {
+        m_observer.Reported("aboutToPress", widget->view->GetViewName());
+    }
+}
+
+void GalleryScene::ScrollViewFinishedDecelerating(int viewId)
+{
+    Widget* const widget = Find(viewId);
+    if (!widget)
+    {
         return;
+    }
+    const int page = static_cast<UI::ScrollView*>(widget->view)->GetActivePage();
+    if (page == widget->page)
+    {
+        return;
+    }
+    widget->page = page;
+    if (widget->pageControl)
+    {
+        widget->pageControl->SetActivePage(page);
+    }
+    m_observer.PageTurned(widget->view->GetViewName(), page);
+}
+
+void GalleryScene::MessageConfirmed(int dialogViewId)
+{
+    Answered(dialogViewId, "confirmed");
+}
+
+void GalleryScene::MessageCanceled(int dialogViewId)
+{
+    Answered(dialogViewId, "canceled");
+}
+
+void GalleryScene::Answered(int dialogViewId, const char* event)
+{
+    if (Widget* const widget = Find(dialogViewId))
+    {
+        m_observer.Reported(event, widget->view->GetViewName());
+        widget->view->Hide(false);
     }
 }
 

@@ -34,15 +34,28 @@ public:
         std::fflush(stdout);
     }
 
-    void Tapped(const lang::String& view) override
+    void Tapped(const lang::String& view) override { print("tap", view, ""); }
+    void Reported(const char* event, const lang::String& view) override { print(event, view, ""); }
+    void PageTurned(const lang::String& view, int page) override
     {
-        std::printf("{\"frame\":%d,\"event\":\"tap\",\"view\":%s}\n", frame, quoted(view.c_str()).c_str());
-        std::fflush(stdout);
+        print("page", view, ",\"page\":" + std::to_string(page));
+    }
+    void TextTyped(const lang::String& view, const lang::String& text) override
+    {
+        print("text", view, ",\"text\":" + quoted(text.c_str()));
     }
 
     int frame = 0;
 
 private:
+    // The event of the view, with the JSON members of extra after its name.
+    void print(const char* event, const lang::String& view, const std::string& extra) const
+    {
+        std::printf("{\"frame\":%d,\"event\":\"%s\",\"view\":%s%s}\n", frame, event,
+                    quoted(view.c_str()).c_str(), extra.c_str());
+        std::fflush(stdout);
+    }
+
     static std::string quoted(const std::string& text)
     {
         std::string out = "\"";

@@ -75,6 +75,12 @@ TEST(GalleryLayout, RefusesWhatIsNoGalleryLayoutNamingTheEntry)
     const std::string noClass =
         "<key>Scenes</key><dict><key>Home</key><dict><key>W</key><dict/></dict></dict>";
     const std::string badSubviews = withWidget("<key>Subviews</key><string>none</string>");
+    const std::string pressOnView = withWidget("<key>OnPress</key><string>pop</string>");
+    const std::string badPress = withWidget("<key>OnPress</key><string>show Nothing</string>", "Button");
+    const std::string menuOfViews = withWidget(
+        "<key>Subviews</key><dict><key>Item</key><dict><key>Class</key><string>View</string></dict></dict>",
+        "SlidingButton");
+    const std::string followsNothing = withWidget("<key>Follows</key><string>Nothing</string>", "PageControl");
     const Case cases[] = {
         {"", "XML/Test.xml: \"Scenes\" is a dictionary of one scene at least"},
         {"<key>Scenes</key><dict/>", "XML/Test.xml: \"Scenes\" is a dictionary of one scene at least"},
@@ -84,7 +90,8 @@ TEST(GalleryLayout, RefusesWhatIsNoGalleryLayoutNamingTheEntry)
          "XML/Test.xml: A: a scene is a dictionary of widgets"},
         {noClass.c_str(), "XML/Test.xml: Home/W: needs a \"Class\" string"},
         {unknownClass.c_str(), "XML/Test.xml: Home/W: class \"Label\" is none of the gallery's (View, ImageView, Checkbox, LabelView, "
-         "OutlineLabelView, HighlightLabelView)"},
+         "OutlineLabelView, HighlightLabelView, Button, ToggleButton, SlidingButton, ScrollView, PageControl, "
+         "TextField, ActivityIndicator, LoadingDialog, MessageDialog, InfoDialog)"},
         {unknownKey.c_str(),
          "XML/Test.xml: Home/W: \"Colour\" is no key of class \"View\" (BackgroundColor, X, Y, W, "
          "H, Relative, Padding, Anchor, Subviews, Visible, OnTap, Animate)"},
@@ -104,6 +111,12 @@ TEST(GalleryLayout, RefusesWhatIsNoGalleryLayoutNamingTheEntry)
          "PivotX, PivotY, Curve, Delay, Duration, Repeat)"},
         {notANumber.c_str(), "XML/Test.xml: Home/W: Animate/X is a finite number"},
         {badSubviews.c_str(), "XML/Test.xml: Home/W: \"Subviews\" is a dictionary of widgets"},
+        {pressOnView.c_str(),
+         "XML/Test.xml: Home/W: \"OnPress\" is no key of class \"View\" (BackgroundColor, X, Y, W, "
+         "H, Relative, Padding, Anchor, Subviews, Visible, OnTap, Animate)"},
+        {badPress.c_str(), "XML/Test.xml: Home/W: \"OnPress\" names no widget of the scene: \"Nothing\""},
+        {menuOfViews.c_str(), "XML/Test.xml: Home/W/Item: a sliding button's subviews are buttons"},
+        {followsNothing.c_str(), "XML/Test.xml: Home/W: Follows names a widget of the scene"},
     };
     for (const Case& c : cases)
     {

@@ -32,6 +32,9 @@ struct Recorder : gallery::GalleryObserver
 {
     void StackChanged(const lang::Array<lang::String>&) override {}
     void Tapped(const lang::String& view) override { taps.push_back(view.c_str()); }
+    void Reported(const char*, const lang::String&) override {}
+    void PageTurned(const lang::String&, int) override {}
+    void TextTyped(const lang::String&, const lang::String&) override {}
     std::vector<std::string> taps;
 };
 

@@ -190,7 +190,8 @@ TEST_F(UiGalleryTool, BadArgumentsLayoutsAndScriptsEndTheRunNamingThem)
                              "with the file key, or no property list\n"},
         {"--layout BadClass",
          "ui-gallery: XML/BadClass.xml: Home/W: class \"Knob\" is none of the gallery's (View, ImageView, Checkbox, LabelView, "
-         "OutlineLabelView, HighlightLabelView)\n"},
+         "OutlineLabelView, HighlightLabelView, Button, ToggleButton, SlidingButton, ScrollView, PageControl, "
+         "TextField, ActivityIndicator, LoadingDialog, MessageDialog, InfoDialog)\n"},
         {"--layout Good --script " + temp.file("bad-script.txt"),
          "ui-gallery: cannot read the script " + temp.file("bad-script.txt") + ": " +
              temp.file("bad-script.txt") + " line 2: unknown command 'wiggle'\n"},
