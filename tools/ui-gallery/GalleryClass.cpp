@@ -195,13 +195,14 @@ private:
     GalleryScene& m_scene;
 };
 
-// A scroll view of the content size its settings give.
+// A scroll view of the content size its settings give, showing its content inside its frame only.
 class GalleryScrollView : public UI::ScrollView
 {
 public:
     void Init(Containers::DataDictionary* settings) override
     {
         ScrollView::Init(settings);
+        SetClipSubviews(true);
         if (settings->ContainsKey("ContentW") || settings->ContainsKey("ContentH"))
         {
             SetContentSize(
@@ -320,7 +321,7 @@ const GalleryClass Classes[] = {
     {"PageControl", PageControlKeys, plain<UI::PageControl>, false, nullptr, false},
     {"TextField", TextFieldKeys, ofScene<GalleryTextField>, false, nullptr, false},
     {"ActivityIndicator", ActivityIndicatorKeys, plain<GalleryActivityIndicator>, false, nullptr, false},
-    {"LoadingDialog", LoadingDialogKeys, plain<GalleryLoadingDialog>, false, nullptr, false},
+    {"LoadingDialog", LoadingDialogKeys, create<GalleryLoadingDialog>, false, nullptr, false},
     {"MessageDialog", MessageDialogKeys, messageDialog, false, nullptr, false},
     {"InfoDialog", InfoDialogKeys, delegating<GalleryDialog<UI::InfoDialog>>, false, nullptr, false}};
 
