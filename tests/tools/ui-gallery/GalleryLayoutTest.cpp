@@ -80,7 +80,8 @@ TEST(GalleryLayout, RefusesWhatIsNoGalleryLayoutNamingTheEntry)
     const std::string menuOfViews = withWidget(
         "<key>Subviews</key><dict><key>Item</key><dict><key>Class</key><string>View</string></dict></dict>",
         "SlidingButton");
-    const std::string followsNothing = withWidget("<key>Follows</key><string>Nothing</string>", "PageControl");
+    const std::string followsNothing =
+        withWidget("<key>Follows</key><string>Nothing</string>", "PageControl");
     const Case cases[] = {
         {"", "XML/Test.xml: \"Scenes\" is a dictionary of one scene at least"},
         {"<key>Scenes</key><dict/>", "XML/Test.xml: \"Scenes\" is a dictionary of one scene at least"},
@@ -90,8 +91,8 @@ TEST(GalleryLayout, RefusesWhatIsNoGalleryLayoutNamingTheEntry)
          "XML/Test.xml: A: a scene is a dictionary of widgets"},
         {noClass.c_str(), "XML/Test.xml: Home/W: needs a \"Class\" string"},
         {unknownClass.c_str(), "XML/Test.xml: Home/W: class \"Label\" is none of the gallery's (View, ImageView, Checkbox, LabelView, "
-         "OutlineLabelView, HighlightLabelView, Button, ToggleButton, SlidingButton, ScrollView, PageControl, "
-         "TextField, ActivityIndicator, LoadingDialog, MessageDialog, InfoDialog)"},
+         "OutlineLabelView, HighlightLabelView, Button, ToggleButton, SlidingButton, ScrollView, "
+         "PageControl, TextField, ActivityIndicator, LoadingDialog, MessageDialog, InfoDialog)"},
         {unknownKey.c_str(),
          "XML/Test.xml: Home/W: \"Colour\" is no key of class \"View\" (BackgroundColor, X, Y, W, "
          "H, Relative, Padding, Anchor, Subviews, Visible, OnTap, Animate)"},

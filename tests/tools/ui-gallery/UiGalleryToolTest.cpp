@@ -63,8 +63,8 @@ protected:
     int run(const std::string& arguments)
     {
         const std::string command = std::string(LU4M_BIN_DIR) + "/ui-gallery --assets " +
-                                    temp.file("assets") + " " + arguments + " >" + temp.file("out.txt") +
-                                    " 2>" + temp.file("err.txt");
+                                    (assets.empty() ? temp.file("assets") : assets) + " " + arguments + " >" +
+                                    temp.file("out.txt") + " 2>" + temp.file("err.txt");
         const int status = std::system(command.c_str());
         output = test::TempDir::read(temp.file("out.txt"));
         errors = test::TempDir::read(temp.file("err.txt"));
@@ -73,6 +73,8 @@ protected:
     }
 
     test::TempDir temp;
+    // The asset tree the tool reads; empty for the test's own.
+    std::string assets;
     std::string output;
     std::string errors;
 };
@@ -93,6 +95,67 @@ TEST_F(UiGalleryTool, ATapPushesTheSecondSceneAndTheBackKeyPopsIt)
                       "{\"frame\":3,\"event\":\"stack\",\"scenes\":[\"Home\",\"Details\"]}\n"
                       "{\"frame\":10,\"event\":\"stack\",\"scenes\":[\"Home\"]}\n")
         << "the back key with one scene is consumed, and the tap at frame 30 lands on no widget";
+}
+
+// The shipped gallery over the built asset tree: its widgets scene, pushed by a button, answers a
+// single-button dialog's back key with "canceled" and a two-button one's with "confirmed", turns a page
+// on a drag, confirms the legal dialog's button, hides the loading dialog on a tap beside its panel, and
+// reports typed text.
+TEST_F(UiGalleryTool, TheShippedWidgetsPressPageTypeAndAnswerDialogs)
+{
+    assets = LU4M_ASSET_TREE;
+    temp.write("script.txt", "2 touch down 150 78\n3 touch up 150 78\n"
+                             "30 touch down 390 678\n31 touch up 390 678\n60 key 4 down\n61 key 4 up\n"
+                             "70 touch down 150 678\n71 touch up 150 678\n90 key 4 down\n91 key 4 up\n"
+                             "100 touch down 700 260\n101 touch move 600 260\n102 touch move 500 260\n"
+                             "103 touch move 400 260\n104 touch up 400 260\n"
+                             "130 touch down 630 678\n131 touch up 630 678\n160 touch down 512 582\n"
+                             "161 touch up 512 582\n180 touch down 870 678\n181 touch up 870 678\n"
+                             "210 touch down 100 300\n211 touch up 100 300\n"
+                             "230 touch down 300 478\n231 touch up 300 478\n235 text Hi\n");
+    const std::string dialog = temp.file("dialog.png");
+    const std::string legal = temp.file("legal.png");
+    const std::string loading = temp.file("loading.png");
+    const std::string paged = temp.file("paged.png");
+    ASSERT_EQ(run("--width 1024 --height 768 --frames 241 --script " + temp.file("script.txt") +
+                  " --screenshot 20:" + temp.file("before.png") + " --screenshot 50:" + dialog +
+                  " --screenshot 150:" + legal + " --screenshot 200:" + loading + " --screenshot 240:" + paged),
+              0)
+        << errors;
+    EXPECT_EQ(output, "{\"frame\":0,\"event\":\"stack\",\"scenes\":[\"Home\"]}\n"
+                      "{\"frame\":3,\"event\":\"aboutToPress\",\"view\":\"Widgets\"}\n"
+                      "{\"frame\":12,\"event\":\"pressed\",\"view\":\"Widgets\"}\n"
+                      "{\"frame\":12,\"event\":\"stack\",\"scenes\":[\"Home\",\"Widgets\"]}\n"
+                      "{\"frame\":31,\"event\":\"aboutToPress\",\"view\":\"Tell\"}\n"
+                      "{\"frame\":40,\"event\":\"pressed\",\"view\":\"Tell\"}\n"
+                      "{\"frame\":60,\"event\":\"canceled\",\"view\":\"Notice\"}\n"
+                      "{\"frame\":71,\"event\":\"aboutToPress\",\"view\":\"Ask\"}\n"
+                      "{\"frame\":80,\"event\":\"pressed\",\"view\":\"Ask\"}\n"
+                      "{\"frame\":90,\"event\":\"confirmed\",\"view\":\"Question\"}\n"
+                      "{\"frame\":123,\"event\":\"page\",\"view\":\"Pages\",\"page\":1}\n"
+                      "{\"frame\":131,\"event\":\"aboutToPress\",\"view\":\"Legal\"}\n"
+                      "{\"frame\":140,\"event\":\"pressed\",\"view\":\"Legal\"}\n"
+                      "{\"frame\":170,\"event\":\"confirmed\",\"view\":\"Terms\"}\n"
+                      "{\"frame\":181,\"event\":\"aboutToPress\",\"view\":\"Wait\"}\n"
+                      "{\"frame\":190,\"event\":\"pressed\",\"view\":\"Wait\"}\n"
+                      "{\"frame\":211,\"event\":\"tap\",\"view\":\"Loading\"}\n"
+                      "{\"frame\":235,\"event\":\"text\",\"view\":\"Name\",\"text\":\"H\"}\n"
+                      "{\"frame\":235,\"event\":\"text\",\"view\":\"Name\",\"text\":\"Hi\"}\n")
+        << "the press completes after the release zoom, which waits for the press zoom";
+    // Beside the title, the first page shows before the dialog and the panel while it is open; after the
+    // drag the second page fills the scroll view.
+    const std::string firstPage = "220,180,90";
+    const std::string panel = "246,235,217";
+    EXPECT_EQ(rgb(test::Picture::fromPng(temp.file("before.png")), 250, 300), firstPage);
+    EXPECT_EQ(rgb(test::Picture::fromPng(dialog), 250, 300), panel);
+    // The wide legal panel reaches further left than the others; the loading panel covers the text field.
+    EXPECT_EQ(rgb(test::Picture::fromPng(legal), 150, 300), panel);
+    EXPECT_EQ(rgb(test::Picture::fromPng(dialog), 150, 300), firstPage);
+    EXPECT_EQ(rgb(test::Picture::fromPng(loading), 250, 470), panel);
+    const test::Picture after = test::Picture::fromPng(paged);
+    EXPECT_NE(rgb(after, 250, 470), panel);
+    EXPECT_EQ(rgb(after, 250, 300), "90,160,220");
+    EXPECT_EQ(rgb(after, 512, 260), "90,160,220");
 }
 
 std::string colour(int r, int g, int b)
@@ -190,8 +253,8 @@ TEST_F(UiGalleryTool, BadArgumentsLayoutsAndScriptsEndTheRunNamingThem)
                              "with the file key, or no property list\n"},
         {"--layout BadClass",
          "ui-gallery: XML/BadClass.xml: Home/W: class \"Knob\" is none of the gallery's (View, ImageView, Checkbox, LabelView, "
-         "OutlineLabelView, HighlightLabelView, Button, ToggleButton, SlidingButton, ScrollView, PageControl, "
-         "TextField, ActivityIndicator, LoadingDialog, MessageDialog, InfoDialog)\n"},
+         "OutlineLabelView, HighlightLabelView, Button, ToggleButton, SlidingButton, ScrollView, "
+         "PageControl, TextField, ActivityIndicator, LoadingDialog, MessageDialog, InfoDialog)\n"},
         {"--layout Good --script " + temp.file("bad-script.txt"),
          "ui-gallery: cannot read the script " + temp.file("bad-script.txt") + ": " +
              temp.file("bad-script.txt") + " line 2: unknown command 'wiggle'\n"},
