@@ -20,6 +20,18 @@ Containers::DataDictionary* DialogBackground::Part(Containers::DataDictionary* s
     return nullptr;
 }
 
+Containers::DataDictionary* DialogBackground::InitPart(View& part, const char* name,
+                                                       Containers::DataDictionary* settings, const char* key)
+{
+    part.SetViewName(name);
+    Containers::DataDictionary* const own = Part(settings, key ? key : name);
+    if (own)
+    {
+        part.Init(own);
+    }
+    return own;
+}
+
 Containers::DataDictionary* DialogBackground::Entry(const char* type)
 {
     return Part(ResourceProxy::Instance()->GetSettings("Dialogs", "Dialogs"), type);
@@ -60,11 +72,7 @@ void DialogBackground::Init(Containers::DataDictionary* settings)
     for (const auto& part : parts)
     {
         const lang::String key = lang::Format("{0}{1}", part.name, m_wide ? "Wide" : "").format();
-        part.image.SetViewName(key);
-        if (Containers::DataDictionary* const image = Part(settings, key.c_str()))
-        {
-            part.image.Init(image);
-        }
+        InitPart(part.image, key.c_str(), settings);
     }
     AddSubview(m_middle);
     AddSubview(m_bottom);

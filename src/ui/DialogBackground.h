@@ -29,6 +29,10 @@ public:
     // The dictionary under key, or null with a diagnostic naming what is missing: the dialogs' settings
     // are shipped content, and a gap in them leaves that part of a dialog empty.
     static Containers::DataDictionary* Part(Containers::DataDictionary* settings, const char* key);
+    // Names the part and initialises it from the dictionary under key (name when null), which it answers;
+    // a missing dictionary leaves the part empty.
+    static Containers::DataDictionary*
+    InitPart(View& part, const char* name, Containers::DataDictionary* settings, const char* key = nullptr);
     // The entry of a dialog type in the "Dialogs" settings, or null with a diagnostic.
     static Containers::DataDictionary* Entry(const char* type);
     // The dialog's own "DialogType" entry, or null with a diagnostic.

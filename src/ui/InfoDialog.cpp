@@ -28,23 +28,10 @@ void InfoDialog::Init(Containers::DataDictionary* settings)
     View::Init(settings);
     Containers::DataDictionary* const entry = DialogBackground::EntryOfType(settings);
     DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetFrame());
-    Containers::DataDictionary* const panel = DialogBackground::Part(entry, "Background");
-    m_background.SetViewName("Background");
     m_background.SetWide(entry && settings->GetValueString("DialogType") == "LegalDialog");
-    if (panel)
-    {
-        m_background.Init(panel);
-    }
-    m_message.SetViewName("Message");
-    if (Containers::DataDictionary* const message = DialogBackground::Part(panel, "Message"))
-    {
-        m_message.Init(message);
-    }
-    m_confirmButton.SetViewName("ConfirmButton");
-    if (Containers::DataDictionary* const confirm = DialogBackground::Part(entry, "ConfirmButton"))
-    {
-        m_confirmButton.Init(confirm);
-    }
+    Containers::DataDictionary* const panel = DialogBackground::InitPart(m_background, "Background", entry);
+    DialogBackground::InitPart(m_message, "Message", panel);
+    DialogBackground::InitPart(m_confirmButton, "ConfirmButton", entry);
     m_confirmButton.SetDelegate(this);
     if (Containers::DataDictionary* const own =
             settings->ContainsKey("Message") ? settings->GetValueDictionary("Message") : nullptr)

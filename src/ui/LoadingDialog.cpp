@@ -16,23 +16,10 @@ void LoadingDialog::Init(Containers::DataDictionary* settings)
 {
     View::Init(settings);
     Containers::DataDictionary* const entry = DialogBackground::Entry("LoadingDialog");
-    Containers::DataDictionary* const panel = DialogBackground::Part(entry, "Background");
     DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetFrame());
-    m_background.SetViewName("Background");
-    if (panel)
-    {
-        m_background.Init(panel);
-    }
-    m_message.SetViewName("Message");
-    if (Containers::DataDictionary* const message = DialogBackground::Part(panel, "Message"))
-    {
-        m_message.Init(message);
-    }
-    m_indicator.SetViewName("ActivityIndicator");
-    if (Containers::DataDictionary* const indicator = DialogBackground::Part(panel, "ActivityIndicator"))
-    {
-        m_indicator.Init(indicator);
-    }
+    Containers::DataDictionary* const panel = DialogBackground::InitPart(m_background, "Background", entry);
+    DialogBackground::InitPart(m_message, "Message", panel);
+    DialogBackground::InitPart(m_indicator, "ActivityIndicator", panel);
     m_background.AddSubview(m_message);
     m_background.AddSubview(m_indicator);
     AddSubview(m_background);

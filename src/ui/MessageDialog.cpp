@@ -29,36 +29,15 @@ void MessageDialog::Init(Containers::DataDictionary* settings)
     View::Init(settings);
     Containers::DataDictionary* const entry = DialogBackground::EntryOfType(settings);
     DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetFrame());
-    Containers::DataDictionary* const panel = DialogBackground::Part(entry, "Background");
-    m_background.SetViewName("Background");
-    if (panel)
-    {
-        m_background.Init(panel);
-    }
-    m_title.SetViewName("Title");
-    if (Containers::DataDictionary* const title = DialogBackground::Part(panel, "Title"))
-    {
-        m_title.Init(title);
-    }
-    m_message.SetViewName("Message");
-    if (Containers::DataDictionary* const message = DialogBackground::Part(panel, "Message"))
-    {
-        m_message.Init(message);
-    }
-    m_confirmButton.SetViewName("ConfirmButton");
-    if (Containers::DataDictionary* const confirm =
-            DialogBackground::Part(entry, m_singleConfirm ? "SingleConfirmButton" : "ConfirmButton"))
-    {
-        m_confirmButton.Init(confirm);
-    }
+    Containers::DataDictionary* const panel = DialogBackground::InitPart(m_background, "Background", entry);
+    DialogBackground::InitPart(m_title, "Title", panel);
+    DialogBackground::InitPart(m_message, "Message", panel);
+    DialogBackground::InitPart(m_confirmButton, "ConfirmButton", entry,
+                               m_singleConfirm ? "SingleConfirmButton" : "ConfirmButton");
     m_confirmButton.SetDelegate(this);
     if (!m_singleConfirm)
     {
-        m_cancelButton.SetViewName("CancelButton");
-        if (Containers::DataDictionary* const cancel = DialogBackground::Part(entry, "CancelButton"))
-        {
-            m_cancelButton.Init(cancel);
-        }
+        DialogBackground::InitPart(m_cancelButton, "CancelButton", entry);
         m_cancelButton.SetDelegate(this);
     }
     if (settings->ContainsKey("Title"))
