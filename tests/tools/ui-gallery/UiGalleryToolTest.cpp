@@ -142,20 +142,29 @@ TEST_F(UiGalleryTool, TheShippedWidgetsPressPageTypeAndAnswerDialogs)
                       "{\"frame\":235,\"event\":\"text\",\"view\":\"Name\",\"text\":\"H\"}\n"
                       "{\"frame\":235,\"event\":\"text\",\"view\":\"Name\",\"text\":\"Hi\"}\n")
         << "the press completes after the release zoom, which waits for the press zoom";
-    // Beside the title, the first page shows before the dialog and the panel while it is open; after the
-    // drag the second page fills the scroll view.
+    // Beside the title, the first page shows before the dialog and the panel while it is open; the wide
+    // legal panel reaches further left, and the loading panel covers the text field.
     const std::string firstPage = "220,180,90";
     const std::string panel = "246,235,217";
-    EXPECT_EQ(rgb(test::Picture::fromPng(temp.file("before.png")), 250, 300), firstPage);
-    EXPECT_EQ(rgb(test::Picture::fromPng(dialog), 250, 300), panel);
-    // The wide legal panel reaches further left than the others; the loading panel covers the text field.
+    const test::Picture before = test::Picture::fromPng(temp.file("before.png"));
+    const test::Picture open = test::Picture::fromPng(dialog);
+    EXPECT_EQ(rgb(before, 250, 300), firstPage);
+    EXPECT_EQ(rgb(open, 250, 300), panel);
+    EXPECT_EQ(rgb(open, 150, 300), firstPage);
     EXPECT_EQ(rgb(test::Picture::fromPng(legal), 150, 300), panel);
-    EXPECT_EQ(rgb(test::Picture::fromPng(dialog), 150, 300), firstPage);
     EXPECT_EQ(rgb(test::Picture::fromPng(loading), 250, 470), panel);
+    // After the drag the second page fills the scroll view, the dialogs are gone, and the page control's
+    // middle dot of three is the active one.
     const test::Picture after = test::Picture::fromPng(paged);
-    EXPECT_NE(rgb(after, 250, 470), panel);
     EXPECT_EQ(rgb(after, 250, 300), "90,160,220");
     EXPECT_EQ(rgb(after, 512, 260), "90,160,220");
+    EXPECT_NE(rgb(after, 250, 470), panel);
+    const std::string active = "255,255,255";
+    const std::string inactive = "154,163,174";
+    EXPECT_EQ(rgb(before, 484, 414), active);
+    EXPECT_EQ(rgb(before, 512, 414), inactive);
+    EXPECT_EQ(rgb(after, 484, 414), inactive);
+    EXPECT_EQ(rgb(after, 512, 414), active);
 }
 
 std::string colour(int r, int g, int b)
