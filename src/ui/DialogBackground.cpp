@@ -47,10 +47,10 @@ Containers::DataDictionary* DialogBackground::EntryOfType(Containers::DataDictio
     return Entry(settings->GetValueString("DialogType").c_str());
 }
 
-void DialogBackground::InitInvisibleBackground(View& background, const UIRect& frame)
+void DialogBackground::InitInvisibleBackground(View& background, const UISize& dialogSize)
 {
     background.SetViewName("InvisibleBackground");
-    background.Init(frame);
+    background.Init(UIRect{0, 0, dialogSize.width, dialogSize.height});
     background.SetInteraction(false);
 }
 

@@ -37,9 +37,9 @@ public:
     static Containers::DataDictionary* Entry(const char* type);
     // The dialog's own "DialogType" entry, or null with a diagnostic.
     static Containers::DataDictionary* EntryOfType(Containers::DataDictionary* settings);
-    // Prepares a dialog's invisible background: named "InvisibleBackground", the dialog's frame,
-    // non-interactive.
-    static void InitInvisibleBackground(View& background, const UIRect& frame);
+    // Prepares a dialog's invisible background: named "InvisibleBackground", covering the dialog from its
+    // own origin, non-interactive. Panels may be anchored to it to sit in the dialog's middle.
+    static void InitInvisibleBackground(View& background, const UISize& dialogSize);
 
     // The label sized to the panel's width within its own padding, its height kept, and wrapped again.
     void FitMessage(LabelView& message) const;

@@ -27,7 +27,7 @@ void InfoDialog::Init(Containers::DataDictionary* settings)
 {
     View::Init(settings);
     Containers::DataDictionary* const entry = DialogBackground::EntryOfType(settings);
-    DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetFrame());
+    DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetSize());
     m_background.SetWide(entry && settings->GetValueString("DialogType") == "LegalDialog");
     Containers::DataDictionary* const panel = DialogBackground::InitPart(m_background, "Background", entry);
     DialogBackground::InitPart(m_message, "Message", panel);

@@ -16,7 +16,7 @@ void LoadingDialog::Init(Containers::DataDictionary* settings)
 {
     View::Init(settings);
     Containers::DataDictionary* const entry = DialogBackground::Entry("LoadingDialog");
-    DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetFrame());
+    DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetSize());
     Containers::DataDictionary* const panel = DialogBackground::InitPart(m_background, "Background", entry);
     DialogBackground::InitPart(m_message, "Message", panel);
     DialogBackground::InitPart(m_indicator, "ActivityIndicator", panel);

@@ -28,7 +28,7 @@ void MessageDialog::Init(Containers::DataDictionary* settings)
 {
     View::Init(settings);
     Containers::DataDictionary* const entry = DialogBackground::EntryOfType(settings);
-    DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetFrame());
+    DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetSize());
     Containers::DataDictionary* const panel = DialogBackground::InitPart(m_background, "Background", entry);
     DialogBackground::InitPart(m_title, "Title", panel);
     DialogBackground::InitPart(m_message, "Message", panel);

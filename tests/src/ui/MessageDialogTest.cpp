@@ -79,7 +79,8 @@ protected:
     static std::unique_ptr<Containers::DataDictionary> question()
     {
         return uitest::settings("<key>DialogType</key><string>Question</string><key>Title</key><string>QUIT</"
-                                "string><key>Message</key><string>SURE</string>");
+                                "string><key>Message</key><string>SURE</string><key>X</key><integer>50</integer>"
+                                "<key>W</key><integer>400</integer><key>H</key><integer>300</integer>");
     }
 
     // A finger down and up on the button, then the frames of its release zoom.
@@ -108,8 +109,12 @@ TEST_F(MessageDialogTest, OneButtonReadsTheSingleConfirmButtonAndTheBackKeyCance
     dialog.Update(0);
     EXPECT_STREQ("Ok", dialog.GetConfirmButton().GetLabel().GetText().c_str());
     ASSERT_EQ(3, dialog.GetSubviews().size()) << "no cancel button";
-    EXPECT_STREQ("InvisibleBackground", dialog.GetSubviews()[0]->GetViewName().c_str());
-    EXPECT_FALSE(dialog.GetSubviews()[0]->IsInteractable());
+    const UI::View& cover = *dialog.GetSubviews()[0];
+    EXPECT_STREQ("InvisibleBackground", cover.GetViewName().c_str());
+    EXPECT_FALSE(cover.IsInteractable());
+    EXPECT_FLOAT_EQ(0, cover.GetPosition().x) << "the dialog's size, in its own coordinates";
+    EXPECT_FLOAT_EQ(400, cover.GetSize().width);
+    EXPECT_FLOAT_EQ(300, cover.GetSize().height);
     EXPECT_EQ(&dialog.GetConfirmButton(), dialog.GetSubviews()[2]);
     EXPECT_STREQ("Quit", dialog.GetTitle().GetText().c_str());
     EXPECT_STREQ("Are you sure", dialog.GetMessage().GetText().c_str());
