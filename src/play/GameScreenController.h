@@ -8,6 +8,7 @@
 #include "play/GameMode.h"
 #include "play/GameScreenAction.h"
 #include "play/GameScreenState.h"
+#include "play/ImageData.h"
 #include "play/UndoQueue.h"
 #include "play/input/Button.h"
 #include "play/input/Touches.h"
@@ -21,6 +22,7 @@
 #include "play/transitions/GameScreenTransitionsUtils.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/Handle.h"
+#include "world/base/Rect.h"
 #include "world/base/Vec2.h"
 #include "world/items/ItemType.h"
 #include "world/items/WorldState.h"
@@ -28,6 +30,7 @@
 #include "world/physics/PhysicsMode.h"
 
 #include <cstdint>
+#include <functional>
 
 class ClearScreenApp;
 
@@ -122,10 +125,23 @@ public:
     // Writes the present layout, signed with the player's name, to the sandbox folder under name. False
     // when the name is refused or the file could not be written; a refused name writes nothing.
     bool saveSandboxLevel(const lang::String& name);
-    // The level as "{name}.plist"; its thumbnail follows.
+    // The level as "{name}.plist", then the world as a square JPEG thumbnail "{name}_{size}.jpg" of the
+    // profile's level-thumbnail size; false when either was not written.
     bool saveSandboxLevelAndThumb();
     // The author's solution as "{name}_solution.plist".
     bool saveSandboxLevelSolution();
+    // Hands a 333 pixels high screenshot of the world and the saved level file without its billboards to
+    // the sharing manager, with the level's title and the player's name as author. False, handing over
+    // nothing, when the saved file cannot be read.
+    bool shareLevel(bool isPublic);
+    // Draws the world and takes a 175 x 175 thumbnail of it; solution uploads are not offered, so nothing
+    // is handed on.
+    void shareSolution();
+    // After the editor has changed the level info's background: loads it, slides it in from direction
+    // screen widths to the right, and forbids sharing until the next three-star test.
+    void backgroundChanged(int direction);
+    // While the level has been completed with three stars in a test since its last edit.
+    static bool isShareAllowed();
 
     // ---- Drawing
     void renderFrame(float dt, zq::WorldState& renderCopy);
@@ -147,6 +163,11 @@ private:
     void prepareForLevel();
     void loadLocationBackground(zq::GameResources& resources, int index);
     bool LoadLevelIndex(int index, zq::GameState& state, zq::ActionQueue& queue);
+    // The world drawn for a screenshot with a fresh visual state, then the picture of the capture
+    // rectangle that take makes; empty without a device or scratch memory.
+    using ScreenshotTaker =
+        std::function<zq::ImageData(const zq::Rect& rect, zq::GraphicsDevice& device, zq::GameResources& resources)>;
+    zq::ImageData screenshotOfWorld(const ScreenshotTaker& take);
     void captureLayout(zq::LevelLayout& layout) const;
 
     // Completion

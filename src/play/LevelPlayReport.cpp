@@ -4,6 +4,9 @@
 #include "play/input/ScreenToWorld.h"
 #include "play/toolbox/ToolboxUtils.h"
 #include "world/LevelRunUtils.h"
+#include "world/items/ItemType.h"
+
+#include <cJSON.h>
 
 #include <string>
 #include <utility>
@@ -34,6 +37,38 @@ void AppendScreenPoint(std::string& out, const Vec2& pixel)
 {
     AppendNumber(out, "px", pixel.x);
     AppendNumber(out, "py", static_cast<float>(GameParams::NativeScreenHeight) - pixel.y);
+}
+
+// {"active", "step", "hand": {"x", "y", "alpha", "image"}, "slots": [...]} with the active hand slots.
+void AppendTutorial(std::string& out, const TutorialState& tutorial, const VisualWorldState& visual)
+{
+    out += "{\"active\":";
+    out += tutorial.active ? "true" : "false";
+    AppendInt(out, "step", tutorial.stepIndex);
+    out += ",\"hand\":{";
+    out += "\"x\":";
+    LevelRunUtils::AppendJsonNumber(out, tutorial.hand.position.x);
+    AppendNumber(out, "y", tutorial.hand.position.y);
+    AppendNumber(out, "alpha", tutorial.hand.alpha);
+    AppendInt(out, "image", tutorial.hand.image);
+    out += "},\"slots\":[";
+    bool first = true;
+    for (const HandSlot& slot : visual.handSlots)
+    {
+        if (!slot.active)
+        {
+            continue;
+        }
+        out += first ? "{" : ",{";
+        first = false;
+        out += "\"kind\":" + std::to_string(slot.kind);
+        AppendNumber(out, "x", slot.position.x);
+        AppendNumber(out, "y", slot.position.y);
+        AppendNumber(out, "angle", slot.angle);
+        AppendNumber(out, "alpha", slot.alpha);
+        out += "}";
+    }
+    out += "]}";
 }
 
 } // namespace
@@ -115,7 +150,30 @@ std::string LevelPlayReport::Dump(int frame, const GameScreenController& control
         AppendScreenPoint(out, Vec2{centre.x + toolbox.positionX, centre.y + toolbox.positionY});
         out += "}";
     }
-    out += "]}";
+    out += "],\"tutorial\":";
+    AppendTutorial(out, state.tutorialState, state.visualState);
+    out += "}";
+    return out;
+}
+
+std::string LevelPlayReport::UploadEvent(const SharingManager::RecordedUpload& upload)
+{
+    int billboards = 0;
+    for (const int type : upload.itemTypes)
+    {
+        billboards += type == ItemType::Billboard;
+    }
+    cJSON* const line = cJSON_CreateObject();
+    cJSON_AddStringToObject(line, "event", "UploadLevel");
+    cJSON_AddNumberToObject(line, "width", upload.width);
+    cJSON_AddNumberToObject(line, "height", upload.height);
+    cJSON_AddStringToObject(line, "title", upload.title.c_str());
+    cJSON_AddNumberToObject(line, "items", upload.itemTypes.size());
+    cJSON_AddNumberToObject(line, "billboards", billboards);
+    char* const printed = cJSON_PrintUnformatted(line);
+    std::string out = printed != nullptr ? printed : "";
+    cJSON_free(printed);
+    cJSON_Delete(line);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "play/GameControllerDelegate.h"
 #include "play/GameScreenController.h"
+#include "sharing/SharingManager.h"
 #include "world/GameState.h"
 
 #include <functional>
@@ -30,8 +31,13 @@ public:
 
     // {"frame", "mode", "state", "touchMode", "undo": {"position", "last"}, "goal": {"complete", "stars"},
     // "items": [{"type", "handle", "x", "y", "angle", "fixed", "px", "py"}], "toolbox": [{"type", "count",
-    // "px", "py"}]}, with modes and states as their numbers.
+    // "px", "py"}], "tutorial": {"active", "step", "hand": {"x", "y", "alpha", "image"}, "slots": [{"kind",
+    // "x", "y", "angle", "alpha"}]}}, with modes and states as their numbers, world metres and radians for
+    // the tutorial, and only the active hand slots.
     static std::string Dump(int frame, const GameScreenController& controller, const GameState& state);
+    // {"event": "UploadLevel", "width", "height", "title", "items", "billboards"}: the image's size, and the
+    // uploaded layout's items and billboards among them.
+    static std::string UploadEvent(const SharingManager::RecordedUpload& upload);
 
 private:
     void Write(const std::string& call, const std::string& rest);

@@ -2,8 +2,6 @@
 
 #include "Containers/DataDictionary.h"
 #include "crypto/KeyStore.h"
-#include "gr/SurfaceFormat.h"
-#include "img/ImageWriter.h"
 #include "io/ByteArrayOutputStream.h"
 #include "lang/AESUtil.h"
 #include "lang/Format.h"
@@ -39,8 +37,7 @@ void encodeThumbnail(const zq::ImageData& image, lang::Array<unsigned char>& jpe
     try
     {
         io::ByteArrayOutputStream out(&jpeg);
-        img::ImageWriter::writeJPG(&out, image.pixels, image.width, image.height,
-                                   gr::SurfaceFormat(gr::SurfaceFormat::SURFACE_A8R8G8B8), JpegQuality);
+        image.WriteJPG(&out, JpegQuality);
     }
     catch (const lang::Throwable&)
     {

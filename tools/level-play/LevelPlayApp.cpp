@@ -13,6 +13,7 @@
 #include "play/resources/LevelPlayResources.h"
 #include "play/resources/SoundSystemUtils.h"
 #include "play/toolbox/Toolbox.h"
+#include "sharing/SharingManager.h"
 #include "ui/Animator.h"
 #include "ui/SceneManager.h"
 #include "world/GamePhysicsUtils.h"
@@ -36,6 +37,10 @@ namespace
 
 LevelPlaySettings s_settings;
 lang::String s_creationError;
+
+const int ShareNone = 0;
+const int SharePrivate = 1;
+const int SharePublic = 2;
 
 bool readFile(const std::string& name, lang::String& text)
 {
@@ -159,7 +164,7 @@ LevelPlayApp::LevelPlayApp(framework::OSInterface* os, gr::Context* context,
     : ClearScreenApp(os), m_report(settings.writer), m_sound(settings.sound), m_scratch(nullptr),
       m_state(std::make_unique<zq::GameState>()), m_ads(false),
       m_controller(std::make_unique<GameScreenController>()), m_started(false), m_frame(0),
-      m_dumpRequested(false)
+      m_dumpRequested(false), m_shareRequested(ShareNone)
 {
     if (m_sound)
     {
@@ -270,6 +275,11 @@ void LevelPlayApp::QueueDump()
     m_dumpRequested = true;
 }
 
+void LevelPlayApp::QueueShare(bool isPublic)
+{
+    m_shareRequested = isPublic ? SharePublic : SharePrivate;
+}
+
 void LevelPlayApp::update(float dt, gr::Context* context, int)
 {
     m_report.SetFrame(m_frame);
@@ -278,6 +288,20 @@ void LevelPlayApp::update(float dt, gr::Context* context, int)
         m_controller->handleButtonRelease(code);
     }
     m_buttonReleases.clear();
+    if (m_shareRequested != ShareNone)
+    {
+        // The screenshot's drawing goes before the frame's, which covers it.
+        SharingManager& sharing = *SharingManager::Instance();
+        sharing.ClearRecordedUploads();
+        if (m_controller->shareLevel(m_shareRequested == SharePublic))
+        {
+            for (const SharingManager::RecordedUpload& upload : sharing.GetRecordedUploads())
+            {
+                s_settings.writer(zq::LevelPlayReport::UploadEvent(upload));
+            }
+        }
+        m_shareRequested = ShareNone;
+    }
     m_driver.Frame(context, dt);
     // As the game does after drawing: finished effects make room for new ones.
     zq::SoundSystemUtils::Update(m_audio);

@@ -65,6 +65,8 @@ public:
     void QueueButtonRelease(int code);
     // The level screen's state written after the frame.
     void QueueDump();
+    // The own level handed to the sharing manager before the frame, and the upload it recorded written.
+    void QueueShare(bool isPublic);
 
     void update(float dt, gr::Context* context, int flags) override;
     void touchBegan(const framework::TouchEvent& touch) override;
@@ -96,6 +98,8 @@ private:
     int m_frame;
     lang::Array<int> m_buttonReleases;
     bool m_dumpRequested;
+    // 0 none, 1 private, 2 public.
+    int m_shareRequested;
 };
 
 } // namespace levelplay

@@ -27,7 +27,7 @@ const char* const Usage =
     "  --mode NAME               Chapter, SandboxEdit, SharedLevel (default), SolutionReplay, SandboxTest\n"
     "                            or SandboxPuzzle\n"
     "  --chapter L:I             in Chapter mode the level counts as level I of chapter L (default 0:0)\n"
-    "  script commands besides the host's: <frame> button CODE, <frame> dump\n";
+    "  script commands besides the host's: <frame> button CODE, <frame> dump, <frame> share public|private\n";
 
 struct ModeName
 {
@@ -184,7 +184,8 @@ int main(int argc, char** argv)
     };
     levelplay::LevelPlayApp::Configure(settings);
 
-    // The host's parser has checked the commands: "button CODE" with a whole number, or "dump".
+    // The host's parser has checked the commands: "button CODE" with a whole number, "dump", or "share"
+    // with "public" or "private".
     options.toolCommand = [](const std::string& command)
     {
         if (command == "dump")
@@ -194,6 +195,10 @@ int main(int argc, char** argv)
         else if (command.rfind("button ", 0) == 0)
         {
             app().QueueButtonRelease(std::atoi(command.c_str() + 7));
+        }
+        else if (command.rfind("share ", 0) == 0)
+        {
+            app().QueueShare(command == "share public");
         }
     };
     int lastFrame = 0;

@@ -26,6 +26,7 @@ import java.util.TreeMap;
  * &lt;frame&gt; screenshot &lt;path&gt;                 (the rest of the line)
  * &lt;frame&gt; button &lt;code&gt;                    (for the tool that runs the host: an on-screen button)
  * &lt;frame&gt; dump                             (for the tool that runs the host: the screen's state)
+ * &lt;frame&gt; share public|private             (for the tool that runs the host: share the own level)
  * </pre>
  * Frame 0 is the first frame the library runs. The host plays neither tool command; a tool that runs
  * the host in its process takes them from {@link #toolCommandsAt}.
@@ -33,7 +34,7 @@ import java.util.TreeMap;
 public final class InputScript {
     /** One thing to do at a frame. */
     public sealed interface Command permits Touch, Key, Text, Pause, Resume, Url, Resize, Screenshot, Quit,
-            Button, Dump {
+            Button, Dump, Share {
     }
 
     /** action: 0 down, 1 up, 2 move, 3 cancel. */
@@ -71,6 +72,10 @@ public final class InputScript {
 
     /** For the level-play tool: the level screen's state is written after the frame. */
     public record Dump() implements Command {
+    }
+
+    /** For the level-play tool: the own level is shared, publicly or not, before the frame. */
+    public record Share(boolean isPublic) implements Command {
     }
 
     public record Answer(String name, String value) {
@@ -167,7 +172,7 @@ public final class InputScript {
         renderer.nativeKeyInput(0, 0, 0);
     }
 
-    /** A frame's tool commands in script order, each as its words: "button 3", "dump". */
+    /** A frame's tool commands in script order, each as its words: "button 3", "dump", "share public". */
     public String[] toolCommandsAt(int frame) {
         List<String> commands = new ArrayList<>();
         for (Command command : commandsAt(frame)) {
@@ -175,6 +180,8 @@ public final class InputScript {
                 commands.add("button " + b.code());
             } else if (command instanceof Dump) {
                 commands.add("dump");
+            } else if (command instanceof Share s) {
+                commands.add(s.isPublic() ? "share public" : "share private");
             }
         }
         return commands.toArray(new String[0]);
@@ -260,6 +267,12 @@ public final class InputScript {
             case "dump":
                 expectCount(words, 2, "dump");
                 return new Dump();
+            case "share":
+                expectCount(words, 3, "share public|private");
+                if (!words[2].equals("public") && !words[2].equals("private")) {
+                    throw new IllegalArgumentException("share takes public or private, not '" + words[2] + "'");
+                }
+                return new Share(words[2].equals("public"));
             default:
                 throw new IllegalArgumentException("unknown command '" + words[1] + "'");
         }
