@@ -72,10 +72,45 @@ TEST_F(LevelPlayDump, DumpsTheScreenItemsAndToolboxAtTheirScriptPoints)
     const Toolbox& toolbox = play.controller->getCurrentToolbox();
     const Vec2 slot = ToolboxUtils::GetCenterForSlot(toolbox, 0);
     char tray[120];
-    std::snprintf(tray, sizeof tray, "\"toolbox\":[{\"type\":2,\"count\":2,\"px\":%.9g,\"py\":%.9g}]}",
+    std::snprintf(tray, sizeof tray, "\"toolbox\":[{\"type\":2,\"count\":2,\"px\":%.9g,\"py\":%.9g}],",
                   static_cast<double>(slot.x + toolbox.positionX),
                   static_cast<double>(768.0f - toolbox.positionY));
     EXPECT_NE(dump.find(tray), std::string::npos) << dump;
+}
+
+TEST_F(LevelPlayDump, TheTutorialShowsItsStepTheHandAndOnlyTheActiveHandSlots)
+{
+    play.NewLevel();
+    play.Start(GameMode::SharedLevel);
+    TutorialState& tutorial = play.state->tutorialState;
+    tutorial.active = true;
+    tutorial.stepIndex = 4;
+    tutorial.hand = Hand(Vec2{1.25f, 0.5f}, 0.75f, 0.0f, Hand::ImageTap);
+    HandSlot& slot = play.state->visualState.handSlots[3];
+    slot.active = true;
+    slot.kind = HandSlot::KindShelf;
+    slot.position = Vec2{0.5f, 0.25f};
+    slot.angle = -0.5f;
+    slot.alpha = 0.5f;
+    const std::string dump = LevelPlayReport::Dump(0, *play.controller, *play.state);
+    const std::string tail = "\"tutorial\":{\"active\":true,\"step\":4,\"hand\":{\"x\":1.25,\"y\":0.5,"
+                             "\"alpha\":0.75,\"image\":1},\"slots\":[{\"kind\":2,\"x\":0.5,\"y\":0.25,"
+                             "\"angle\":-0.5,\"alpha\":0.5}]}}";
+    ASSERT_GE(dump.size(), tail.size());
+    EXPECT_EQ(dump.substr(dump.size() - tail.size()), tail) << dump;
+}
+
+TEST(LevelPlayReport, AnUploadIsItsImagesSizeTitleAndItemsWithTheBillboardsCounted)
+{
+    SharingManager::RecordedUpload upload;
+    upload.width = 527;
+    upload.height = 333;
+    upload.title = "A \"new\" level";
+    upload.itemTypes.add(ItemType::Book);
+    upload.itemTypes.add(ItemType::Billboard);
+    upload.itemTypes.add(ItemType::Shelf);
+    EXPECT_EQ(LevelPlayReport::UploadEvent(upload), "{\"event\":\"UploadLevel\",\"width\":527,\"height\":333,"
+                                                    "\"title\":\"A \\\"new\\\" level\",\"items\":3,\"billboards\":1}");
 }
 
 } // namespace
