@@ -228,6 +228,41 @@ TEST_F(LevelPlayPictures, AnItemChangesTheScreenOnlyWhereItIsDrawn)
                                    static_cast<std::uint8_t>(frameColour(ShelfFront)), 255}));
 }
 
+TEST_F(LevelPlayPictures, AnOwnLevelsThumbnailShowsTheWorldUpright)
+{
+    // A fixed shelf high up at (1.8 m, 1.2 m), saved with its thumbnail as the editor opens the level.
+    const std::string shelf =
+        "  <key>itemInfos_3</key><dict><key>type</key><integer>1</integer><key>handle</key><integer>67108964"
+        "</integer><key>center_x</key><real>1.8</real><key>center_y</key><real>1.2</real><key>angle</"
+        "key><real>0.0</real><key>flags</key><integer>1</integer><key>ropeEndPos_x</key><real>0.0</real>"
+        "<key>ropeEndPos_y</key><real>0.0</real><key>itemData</key><integer>0</integer><key>attachmentCount"
+        "</key><integer>0</integer></dict>\n";
+    const std::string levelFile = level("truck_drive", 1, shelf);
+    shot(levelFile, 1, "editor", " --mode SandboxEdit");
+    const std::string jpeg = temp.file("data-editor/Sandbox/truck_drive1_175.jpg");
+    const std::string png = temp.file("thumb.png");
+    const std::string command =
+        std::string(LU4M_BIN_DIR) + "/image-tool convert " + jpeg + " " + png + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const test::Picture thumb = test::Picture::fromPng(png);
+    ASSERT_EQ(thumb.width(), 175);
+    ASSERT_EQ(thumb.height(), 175);
+    // The thumbnail is the middle 646 x 646 of the screen's lower 646 rows, scaled by 175 / 646: the shelf's
+    // front, 1.2 m up, lies in its upper third, nearer the top than the floor is.
+    const std::uint32_t front = frameColour(ShelfFront);
+    const auto near = [front](const test::Picture::Rgba& c)
+    {
+        return std::abs(c[0] - static_cast<int>(front >> 16 & 255)) < 24 &&
+               std::abs(c[1] - static_cast<int>(front >> 8 & 255)) < 24 &&
+               std::abs(c[2] - static_cast<int>(front & 255)) < 24;
+    };
+    const double scale = 175.0 / 646.0;
+    const int cx = static_cast<int>((1.8 * 1024.0 / 3.41 - 189.0) * scale);
+    const int cy = static_cast<int>((646.0 - 130.0 - 1.2 * 1024.0 / 3.41) * scale);
+    EXPECT_TRUE(near(thumb.at(cx, cy))) << "the shelf at (" << cx << ", " << cy << ") from the top left";
+    EXPECT_FALSE(near(thumb.at(cx, 174 - cy))) << "not where a picture upside down would show it";
+}
+
 TEST_F(LevelPlayPictures, TheToolboxTrayShowsAtTheRightEdge)
 {
     // The slot's tray has slid open after a second.

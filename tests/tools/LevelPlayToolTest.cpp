@@ -1,6 +1,9 @@
 #include "support/TempDir.h"
 #include "support/WavFormat.h"
 
+#include "img/ImageReader.h"
+#include "io/ByteArrayInputStream.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -52,6 +55,23 @@ protected:
         const std::string source =
             std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" + fixture + ".xml";
         const std::string target = temp.file(fixture + ".plist");
+        const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + target;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return target;
+    }
+
+    // The fixture level with its tray's one slot holding the given item type instead, enciphered.
+    std::string encodeWithTray(const std::string& fixture, int type)
+    {
+        std::string text = test::TempDir::read(std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" +
+                                               fixture + ".xml");
+        const std::string slot = "<key>toolboxSlots_0</key><dict><key>type</key><integer>";
+        const size_t at = text.find(slot);
+        EXPECT_NE(at, std::string::npos) << fixture;
+        const size_t number = at + slot.size();
+        text.replace(number, text.find('<', number) - number, std::to_string(type));
+        const std::string source = temp.write(fixture + "_tray.xml", text);
+        const std::string target = temp.file(fixture + "_tray.plist");
         const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + target;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return target;
@@ -143,6 +163,54 @@ TEST_F(LevelPlayTool, AChapterLevelPlayedWithItsSolutionIsCompletedAndRecorded)
     EXPECT_TRUE(hasData("State/Profile0/LOCATION_CLASSROOM.plist"));
 }
 
+TEST_F(LevelPlayTool, TheTutorialHandCarriesAShelfFromTheTrayToItsPlaceOnTheSecondLevel)
+{
+    // The second level of the first chapter with a shelf in the tray; item type 1 is the shelf.
+    const std::string level = encodeWithTray("toolbox_one_slot", 1);
+    ASSERT_EQ(run("--mode Chapter --chapter 0:1 --frames 601 --script " + script("20 dump\n600 dump\n") + " " +
+                  level),
+              0)
+        << errors;
+    const std::vector<std::string> lines = dumps();
+    ASSERT_EQ(lines.size(), 3u) << output;
+    EXPECT_NE(lines[0].find("\"tutorial\":{\"active\":false,"), std::string::npos)
+        << "the script starts once the tray is shown: " << lines[0];
+    const std::string tutorial = lines[1].substr(lines[1].find("\"tutorial\""));
+    EXPECT_NE(tutorial.find("\"active\":true"), std::string::npos) << tutorial;
+    const std::string hand = tutorial.substr(tutorial.find("\"hand\""));
+    EXPECT_NEAR(number(hand, "x"), 0.943, 1e-4) << tutorial;
+    EXPECT_NEAR(number(hand, "y"), 0.754, 1e-4) << tutorial;
+    // The carried shelf's slot holds half the item's position, as the world renderer takes it.
+    const std::string slots = tutorial.substr(tutorial.find("\"slots\""));
+    EXPECT_EQ(number(slots, "kind"), 2) << tutorial;
+    EXPECT_NEAR(number(slots, "x"), 0.943 / 2, 1e-4) << tutorial;
+    EXPECT_NEAR(number(slots, "y"), 0.754 / 2, 1e-4) << tutorial;
+    EXPECT_EQ(slots.find("},{"), std::string::npos) << "one carried item, one active slot: " << tutorial;
+}
+
+TEST_F(LevelPlayTool, TheEditorSavesTheOwnLevelWithItsThumbnailAndSharesIt)
+{
+    const std::string level = encode("toolbox_one_slot");
+    ASSERT_EQ(run("--mode SandboxEdit --frames 4 --script " + script("2 share public\n") + " " + level), 0)
+        << errors;
+    EXPECT_TRUE(hasData("Sandbox/toolbox_one_slot.plist"));
+    const std::string jpeg = test::TempDir::read(temp.file("data/Sandbox/toolbox_one_slot_175.jpg"));
+    io::ByteArrayInputStream in(jpeg.data(), static_cast<int>(jpeg.size()));
+    img::ImageReader reader(&in, io::FILEFORMAT_JPG);
+    EXPECT_EQ(reader.surfaceWidth(), 175);
+    EXPECT_EQ(reader.surfaceHeight(), 175);
+    EXPECT_NE(output.find("\n{\"event\":\"UploadLevel\",\"width\":527,\"height\":333,\"title\":\"toolbox_one_slot\","
+                          "\"items\":3,\"billboards\":0}\n"),
+              std::string::npos)
+        << output;
+
+    // A level that was never saved is not shared.
+    std::filesystem::remove(temp.file("data/Sandbox/toolbox_one_slot.plist"));
+    ASSERT_EQ(run("--mode SharedLevel --frames 4 --script " + script("2 share private\n") + " " + level), 0)
+        << errors;
+    EXPECT_EQ(output.find("UploadLevel"), std::string::npos) << output;
+}
+
 TEST_F(LevelPlayTool, EachModeNameStartsItsKindOfPlay)
 {
     const std::string level = encode("toolbox_one_slot");
@@ -192,7 +260,10 @@ TEST_F(LevelPlayTool, RefusesWhatItCannotPlay)
           Case{temp.file("missing.plist"), "level-play: cannot read " + temp.file("missing.plist") + "\n"},
           Case{"--script " + script("3 button up\n") + " " + level,
                "level-play: cannot read the script " + temp.file("script.txt") + ": " +
-                   temp.file("script.txt") + " line 1: button code must be a whole number, not 'up'\n"}})
+                   temp.file("script.txt") + " line 1: button code must be a whole number, not 'up'\n"},
+          Case{"--script " + temp.write("share.txt", "3 share everyone\n") + " " + level,
+               "level-play: cannot read the script " + temp.file("share.txt") + ": " + temp.file("share.txt") +
+                   " line 1: share takes public or private, not 'everyone'\n"}})
     {
         EXPECT_EQ(run("--frames 1 " + c.arguments), 1) << c.arguments;
         EXPECT_EQ(errors, c.message) << c.arguments;
