@@ -1112,8 +1112,8 @@ bool GameScreenController::saveSandboxLevelAndThumb()
     const zq::ImageData thumbnail = screenshotOfWorld(
         [side](const zq::Rect& rect, zq::GraphicsDevice& device, zq::GameResources& resources)
         {
-            return zq::ScreenshotUtils::CreateLevelThumbnail(resources.renderFrameBufferSlot, rect, side, side,
-                                                             device, *resources.scratch);
+            return zq::ScreenshotUtils::CreateLevelThumbnail(resources.renderFrameBufferSlot, rect, side,
+                                                             side, device, *resources.scratch);
         });
     if (thumbnail.pixels == nullptr)
     {
@@ -1151,12 +1151,15 @@ bool GameScreenController::shareLevel(bool isPublic)
     zq::GameState& state = State();
     const zq::ImageData image = screenshotOfWorld(
         [](const zq::Rect& rect, zq::GraphicsDevice& device, zq::GameResources& resources)
-        { return zq::ScreenshotUtils::CreateScreenshot(0, rect, ShareScreenshotHeight, device, *resources.scratch); });
+        {
+            return zq::ScreenshotUtils::CreateScreenshot(0, rect, ShareScreenshotHeight, device,
+                                                         *resources.scratch);
+        });
     const lang::String name = SandboxLevelName(state);
     const std::unique_ptr<zq::LevelLayout> saved = std::make_unique<zq::LevelLayout>();
     if (name.length() == 0 ||
-        !zq::LevelLayoutUtils::LoadPlist(zq::SerializationUtils::AllocSandboxFilePath(name + ".plist"), *saved, 0,
-                                         false))
+        !zq::LevelLayoutUtils::LoadPlist(zq::SerializationUtils::AllocSandboxFilePath(name + ".plist"),
+                                         *saved, 0, false))
     {
         return false;
     }

@@ -165,8 +165,8 @@ private:
     bool LoadLevelIndex(int index, zq::GameState& state, zq::ActionQueue& queue);
     // The world drawn for a screenshot with a fresh visual state, then the picture of the capture
     // rectangle that take makes; empty without a device or scratch memory.
-    using ScreenshotTaker =
-        std::function<zq::ImageData(const zq::Rect& rect, zq::GraphicsDevice& device, zq::GameResources& resources)>;
+    using ScreenshotTaker = std::function<zq::ImageData(const zq::Rect& rect, zq::GraphicsDevice& device,
+                                                        zq::GameResources& resources)>;
     zq::ImageData screenshotOfWorld(const ScreenshotTaker& take);
     void captureLayout(zq::LevelLayout& layout) const;
 

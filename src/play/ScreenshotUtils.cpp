@@ -89,7 +89,8 @@ ImageData ScreenshotUtils::CreateLevelThumbnail(int frameBuffer, const Rect& rec
     const int h = HeightOf(rect);
     // A picture wider than rect's proportions takes all of rect rather than pixels beside it.
     const double proportionalWidth = static_cast<double>(width) * h / height;
-    const int cut = proportionalWidth >= 0.0 && proportionalWidth < w ? static_cast<int>(proportionalWidth) : w;
+    const int cut =
+        proportionalWidth >= 0.0 && proportionalWidth < w ? static_cast<int>(proportionalWidth) : w;
     const float margin = static_cast<float>((w - cut) / 2);
     Rect middle = rect;
     middle.left += margin;

@@ -167,8 +167,8 @@ TEST_F(LevelPlayTool, TheTutorialHandCarriesAShelfFromTheTrayToItsPlaceOnTheSeco
 {
     // The second level of the first chapter with a shelf in the tray; item type 1 is the shelf.
     const std::string level = encodeWithTray("toolbox_one_slot", 1);
-    ASSERT_EQ(run("--mode Chapter --chapter 0:1 --frames 601 --script " + script("20 dump\n600 dump\n") + " " +
-                  level),
+    ASSERT_EQ(run("--mode Chapter --chapter 0:1 --frames 601 --script " + script("20 dump\n600 dump\n") +
+                  " " + level),
               0)
         << errors;
     const std::vector<std::string> lines = dumps();
@@ -199,8 +199,9 @@ TEST_F(LevelPlayTool, TheEditorSavesTheOwnLevelWithItsThumbnailAndSharesIt)
     img::ImageReader reader(&in, io::FILEFORMAT_JPG);
     EXPECT_EQ(reader.surfaceWidth(), 175);
     EXPECT_EQ(reader.surfaceHeight(), 175);
-    EXPECT_NE(output.find("\n{\"event\":\"UploadLevel\",\"width\":527,\"height\":333,\"title\":\"toolbox_one_slot\","
-                          "\"items\":3,\"billboards\":0}\n"),
+    EXPECT_NE(output.find(
+                  "\n{\"event\":\"UploadLevel\",\"width\":527,\"height\":333,\"title\":\"toolbox_one_slot\","
+                  "\"items\":3,\"billboards\":0}\n"),
               std::string::npos)
         << output;
 
@@ -262,8 +263,8 @@ TEST_F(LevelPlayTool, RefusesWhatItCannotPlay)
                "level-play: cannot read the script " + temp.file("script.txt") + ": " +
                    temp.file("script.txt") + " line 1: button code must be a whole number, not 'up'\n"},
           Case{"--script " + temp.write("share.txt", "3 share everyone\n") + " " + level,
-               "level-play: cannot read the script " + temp.file("share.txt") + ": " + temp.file("share.txt") +
-                   " line 1: share takes public or private, not 'everyone'\n"}})
+               "level-play: cannot read the script " + temp.file("share.txt") + ": " +
+                   temp.file("share.txt") + " line 1: share takes public or private, not 'everyone'\n"}})
     {
         EXPECT_EQ(run("--frames 1 " + c.arguments), 1) << c.arguments;
         EXPECT_EQ(errors, c.message) << c.arguments;

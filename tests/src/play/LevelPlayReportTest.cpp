@@ -109,8 +109,9 @@ TEST(LevelPlayReport, AnUploadIsItsImagesSizeTitleAndItemsWithTheBillboardsCount
     upload.itemTypes.add(ItemType::Book);
     upload.itemTypes.add(ItemType::Billboard);
     upload.itemTypes.add(ItemType::Shelf);
-    EXPECT_EQ(LevelPlayReport::UploadEvent(upload), "{\"event\":\"UploadLevel\",\"width\":527,\"height\":333,"
-                                                    "\"title\":\"A \\\"new\\\" level\",\"items\":3,\"billboards\":1}");
+    EXPECT_EQ(LevelPlayReport::UploadEvent(upload),
+              "{\"event\":\"UploadLevel\",\"width\":527,\"height\":333,"
+              "\"title\":\"A \\\"new\\\" level\",\"items\":3,\"billboards\":1}");
 }
 
 } // namespace

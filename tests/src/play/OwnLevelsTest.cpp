@@ -93,7 +93,8 @@ TEST_F(OwnLevels, TheThumbnailsSizeAndNameFollowTheAssetProfile)
         const char* file;
         int side;
     };
-    for (const Case& c : {Case{480, 320, "Sandbox/mine_65.jpg", 65}, Case{1024, 768, "Sandbox/mine_175.jpg", 175}})
+    for (const Case& c :
+         {Case{480, 320, "Sandbox/mine_65.jpg", 65}, Case{1024, 768, "Sandbox/mine_175.jpg", 175}})
     {
         selectAssetProfile(c.width, c.height);
         OwnLevel level(c.width, c.height, root());
@@ -130,7 +131,8 @@ TEST_F(OwnLevels, SharingUploadsTheSavedLevelWithoutBillboardsAndAScreenshot)
 
     ASSERT_TRUE(level.play.controller->saveSandboxLevelAndThumb());
     ASSERT_TRUE(level.play.controller->shareLevel(true));
-    const lang::Array<SharingManager::RecordedUpload> uploads = SharingManager::Instance()->GetRecordedUploads();
+    const lang::Array<SharingManager::RecordedUpload> uploads =
+        SharingManager::Instance()->GetRecordedUploads();
     ASSERT_EQ(uploads.size(), 1);
     const SharingManager::RecordedUpload& upload = uploads[0];
     EXPECT_EQ(upload.width, 527);

@@ -63,7 +63,8 @@ std::string Bgr(const ImageData& image, int x, int y)
 
 TEST_F(Screenshots, ALevelThumbnailCutsTheMiddleSquareAtFullHeight)
 {
-    const ImageData thumb = ScreenshotUtils::CreateLevelThumbnail(0, Capture, 175.0f, 175.0f, device, allocator);
+    const ImageData thumb =
+        ScreenshotUtils::CreateLevelThumbnail(0, Capture, 175.0f, 175.0f, device, allocator);
     EXPECT_EQ(thumb.width, 175);
     EXPECT_EQ(thumb.height, 175);
     ASSERT_EQ(gl.calls("glReadPixels").size(), 1u);
@@ -126,9 +127,10 @@ TEST_F(Screenshots, NothingToReadOrNoRoomGivesAnEmptyPictureAndResetsTheAllocato
         float height;
         int capacity;
     };
-    for (const Case& c : {Case{"no pixel", Rect{0.0f, 0.0f, 0.0f, 1024.0f}, 333.0f, 4 << 20},
-                          Case{"no height", Capture, 0.0f, 4 << 20}, Case{"no room", Capture, 333.0f, 1 << 20},
-                          Case{"no room for the target", Capture, 646.0f, 1024 * 646 * 4 + 100}})
+    for (const Case& c :
+         {Case{"no pixel", Rect{0.0f, 0.0f, 0.0f, 1024.0f}, 333.0f, 4 << 20},
+          Case{"no height", Capture, 0.0f, 4 << 20}, Case{"no room", Capture, 333.0f, 1 << 20},
+          Case{"no room for the target", Capture, 646.0f, 1024 * 646 * 4 + 100}})
     {
         bytes.resize(c.capacity);
         allocator.SetBuffer(&bytes);
