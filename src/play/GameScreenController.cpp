@@ -1163,6 +1163,11 @@ bool GameScreenController::shareLevel(bool isPublic)
     {
         return false;
     }
+    if (image.pixels == nullptr)
+    {
+        // The level still goes; the server keeps it without a picture.
+        lang::Debug::printf("No screenshot for sharing %s: no scratch memory for it\n", name.c_str());
+    }
     // Billboards stay on the author's device.
     const std::unique_ptr<zq::LevelLayout> stripped = std::make_unique<zq::LevelLayout>();
     zq::LevelLayoutUtils::StripItemsOfType(*stripped, *saved, ItemType::Billboard);
