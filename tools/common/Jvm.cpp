@@ -91,9 +91,12 @@ extern "C"
         return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libzip.so\n";
     }
 
-    // The leaks so suppressed are no news: a tool's error output stays its own message.
+    // The leaks so suppressed are no news: a tool's error output stays its own message. The checker keeps
+    // no record of the blocks that libraries opened at run time (the GL driver's) ask thread storage for:
+    // in a GL test it could find such a record pointing nowhere at exit and die, failing a passing test.
+    // The static thread storage is still scanned.
     __attribute__((weak)) const char* __lsan_default_options()
     {
-        return "print_suppressions=0";
+        return "print_suppressions=0:intercept_tls_get_addr=0";
     }
 }
