@@ -15,6 +15,8 @@ namespace
 {
 
 const int PixelBytes = 4;
+// Longer target sides are refused before they are counted.
+const double MaxSide = 16384.0;
 
 // Whole pixels across and up the rectangle.
 int WidthOf(const Rect& rect)
@@ -48,16 +50,18 @@ ImageData ScreenshotUtils::CreateScreenshot(int, const Rect& rect, float height,
     const int w = WidthOf(rect);
     const int h = HeightOf(rect);
     unsigned* const source = AllocatePixels(w, h, allocator);
-    if (source == nullptr || !std::isfinite(height) || height <= 0.0f)
+    // The product before the division, so that a height equal to the source's keeps every row.
+    const double scaledWidth = static_cast<double>(w) * height / h;
+    const double scaledHeight = static_cast<double>(h) * height / h;
+    if (source == nullptr || !(scaledHeight > 0.0) || scaledWidth > MaxSide || scaledHeight > MaxSide)
     {
         allocator.Reset();
         return image;
     }
     gr::GLFunctions::load().glReadPixels(static_cast<int>(rect.left), static_cast<int>(rect.bottom), w, h,
                                          GL_RGBA, GL_UNSIGNED_BYTE, source);
-    // The product before the division, so that a height equal to the source's keeps every row.
-    const int targetWidth = static_cast<int>(static_cast<double>(w) * height / h);
-    const int targetHeight = static_cast<int>(static_cast<double>(h) * height / h);
+    const int targetWidth = static_cast<int>(scaledWidth);
+    const int targetHeight = static_cast<int>(scaledHeight);
     unsigned* const target = AllocatePixels(targetWidth, targetHeight, allocator);
     allocator.Reset();
     if (target == nullptr)

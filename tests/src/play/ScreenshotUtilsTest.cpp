@@ -130,7 +130,8 @@ TEST_F(Screenshots, NothingToReadOrNoRoomGivesAnEmptyPictureAndResetsTheAllocato
     for (const Case& c :
          {Case{"no pixel", Rect{0.0f, 0.0f, 0.0f, 1024.0f}, 333.0f, 4 << 20},
           Case{"no height", Capture, 0.0f, 4 << 20}, Case{"no room", Capture, 333.0f, 1 << 20},
-          Case{"no room for the target", Capture, 646.0f, 1024 * 646 * 4 + 100}})
+          Case{"no room for the target", Capture, 646.0f, 1024 * 646 * 4 + 100},
+          Case{"a height past any screen", Capture, 1e30f, 4 << 20}})
     {
         bytes.resize(c.capacity);
         allocator.SetBuffer(&bytes);
