@@ -84,9 +84,8 @@ extern "C"
         return "called_from_lib:libjvm.so\ncalled_from_lib:libjava.so\ncalled_from_lib:libzip.so\n";
     }
 
-    // The JVM keeps its allocations until the process ends. Weak, as the tools that run the host in-process
-    // widen both (ToolLeakCheck.cpp).
-    __attribute__((weak)) const char* __lsan_default_suppressions()
+    // The JVM keeps its allocations until the process ends.
+    const char* __lsan_default_suppressions()
     {
         return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libzip.so\n";
     }
@@ -95,7 +94,7 @@ extern "C"
     // no record of the blocks that libraries opened at run time (the GL driver's) ask thread storage for:
     // in a GL test it could find such a record pointing nowhere at exit and die, failing a passing test.
     // The static thread storage is still scanned.
-    __attribute__((weak)) const char* __lsan_default_options()
+    const char* __lsan_default_options()
     {
         return "print_suppressions=0:intercept_tls_get_addr=0";
     }
