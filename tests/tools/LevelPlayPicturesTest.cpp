@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,9 +44,8 @@ std::uint32_t frameColour(int i)
 // Every frame of the UI page shows this colour, which no other page shows.
 const std::uint32_t UiColour = 0xff10e0f0u;
 
-// Level screens drawn by the tool over an asset tree that holds flat-coloured stand-ins of the level
-// screen's sprite pages, laid out as the item frame list of the source tree lays out the real ones.
-class LevelPlayPictures : public ::testing::Test
+// Level screens drawn by the tool over a copy of the built asset tree.
+class LevelPlayShots : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -53,6 +53,57 @@ protected:
         assets = temp.file("assets");
         std::filesystem::copy(std::string(LU4M_BIN_DIR) + "/../assets", assets,
                               std::filesystem::copy_options::recursive);
+    }
+
+    // A fixture level, with extra items inserted before its goal, enciphered as the game stores levels.
+    std::string level(const std::string& fixture, int extraItems, const std::string& extra)
+    {
+        std::string text =
+            readText(std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" + fixture + ".xml");
+        const std::smatch count = [&]
+        {
+            std::smatch m;
+            std::regex_search(text, m, std::regex("<key>itemCount</key><integer>(\\d+)</integer>"));
+            return m;
+        }();
+        const int items = std::stoi(count[1]);
+        text.replace(static_cast<size_t>(count.position(1)), static_cast<size_t>(count.length(1)),
+                     std::to_string(items + extraItems));
+        text.insert(text.find("  <key>goal</key>"), extra);
+        const std::string name = fixture + std::to_string(extraItems);
+        const std::string source = temp.write(name + ".xml", text);
+        const std::string target = temp.file(name + ".plist");
+        const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + target;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return target;
+    }
+
+    // The picture of the given frame of a run; the tool's report goes to out.txt.
+    test::Picture shot(const std::string& levelFile, int frame, const std::string& name,
+                       const std::string& options = "")
+    {
+        const std::string png = temp.file(name + ".png");
+        const std::string command = std::string(LU4M_BIN_DIR) + "/level-play --assets " + assets +
+                                    " --data-dir " + temp.file("data-" + name) + " --frames " +
+                                    std::to_string(frame + 1) + options + " --screenshot " +
+                                    std::to_string(frame) + ":" + png + " " + levelFile + " >" +
+                                    temp.file("out.txt") + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << readText(temp.file("out.txt"));
+        return test::Picture::fromPng(png);
+    }
+
+    test::TempDir temp;
+    std::string assets;
+};
+
+// Level screens drawn over flat-coloured stand-ins of the level screen's sprite pages, laid out as the
+// item frame list of the source tree lays out the real ones.
+class LevelPlayPictures : public LevelPlayShots
+{
+protected:
+    void SetUp() override
+    {
+        LevelPlayShots::SetUp();
         const std::string list =
             readText(std::string(LU4M_SOURCE_DIR) + "/assets/Common/Game/GameItems.plist");
         const std::regex frame("\\{\\{(\\d+),(\\d+)\\},\\{(\\d+),(\\d+)\\}\\}");
@@ -130,45 +181,6 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    // A fixture level, with extra items inserted before its goal, enciphered as the game stores levels.
-    std::string level(const std::string& fixture, int extraItems, const std::string& extra)
-    {
-        std::string text =
-            readText(std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" + fixture + ".xml");
-        const std::smatch count = [&]
-        {
-            std::smatch m;
-            std::regex_search(text, m, std::regex("<key>itemCount</key><integer>(\\d+)</integer>"));
-            return m;
-        }();
-        const int items = std::stoi(count[1]);
-        text.replace(static_cast<size_t>(count.position(1)), static_cast<size_t>(count.length(1)),
-                     std::to_string(items + extraItems));
-        text.insert(text.find("  <key>goal</key>"), extra);
-        const std::string name = fixture + std::to_string(extraItems);
-        const std::string source = temp.write(name + ".xml", text);
-        const std::string target = temp.file(name + ".plist");
-        const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + target;
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return target;
-    }
-
-    // The picture of the given frame of a run.
-    test::Picture shot(const std::string& levelFile, int frame, const std::string& name,
-                       const std::string& options = "")
-    {
-        const std::string png = temp.file(name + ".png");
-        const std::string command = std::string(LU4M_BIN_DIR) + "/level-play --assets " + assets +
-                                    " --data-dir " + temp.file("data-" + name) + " --frames " +
-                                    std::to_string(frame + 1) + options + " --screenshot " +
-                                    std::to_string(frame) + ":" + png + " " + levelFile + " >" +
-                                    temp.file("out.txt") + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << readText(temp.file("out.txt"));
-        return test::Picture::fromPng(png);
-    }
-
-    test::TempDir temp;
-    std::string assets;
     std::vector<Region> items;
 };
 
@@ -311,6 +323,57 @@ TEST_F(LevelPlayPictures, ConfettiShowsOnceTheGoalIsReached)
     const int after = covered(shot(levelFile + " " + solution, 180, "after", played));
     EXPECT_LT(before, 3000) << "the goal's marker and the falling ball at most";
     EXPECT_GT(after, before + 20000);
+}
+
+// The level screen over the built pages: at rest the room's picture lies pixel for pixel on a 1024 x 768
+// screen, and every solid item and every icon of the tray covers it at its centre.
+TEST_F(LevelPlayShots, TheBuiltArtShowsTheRoomWithEveryItemAndTrayIconOverIt)
+{
+    const test::Picture screen =
+        shot(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/02_Room/room_machine.plist", 90, "room");
+    ASSERT_EQ(screen.width(), 1024);
+    const std::string report = readText(temp.file("out.txt"));
+    const std::string room = readText(std::string(LU4M_ASSET_TREE) +
+                                      "/Data/Common/Game/LocationBackgrounds/LocationBackground02.pvr");
+    ASSERT_GT(room.size(), 52u);
+    const auto texel = [&](int x, int y)
+    {
+        const size_t at = 52 + (static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)) * 4;
+        return test::Picture::Rgba{static_cast<std::uint8_t>(room[at]),
+                                   static_cast<std::uint8_t>(room[at + 1]),
+                                   static_cast<std::uint8_t>(room[at + 2]), 255};
+    };
+    for (const auto& [x, y] :
+         {std::pair{4, 4}, std::pair{1019, 4}, std::pair{512, 30}, std::pair{1000, 500}, std::pair{300, 700}})
+    {
+        EXPECT_EQ(screen.at(x, y), texel(x, y)) << "the room at " << x << "," << y;
+    }
+
+    // Shelves, balls, the truck, the piggy bank and the stars are solid at their centres.
+    const std::set<int> solid = {1, 2, 3, 4, 13, 16, 23, 35};
+    const std::regex item("\\{\"type\":(\\d+),\"handle\":-?\\d+,[^}]*\"px\":([-\\d.]+),\"py\":([-\\d.]+)\\}");
+    int items = 0;
+    for (std::sregex_iterator it(report.begin(), report.end(), item), end; it != end; ++it)
+    {
+        const int type = std::stoi((*it)[1]);
+        const int x = static_cast<int>(std::stod((*it)[2]));
+        const int y = static_cast<int>(std::stod((*it)[3]));
+        if (solid.count(type) > 0)
+        {
+            ++items;
+            EXPECT_NE(screen.at(x, y), texel(x, y)) << "item of type " << type << " at " << x << "," << y;
+        }
+    }
+    EXPECT_GE(items, 8);
+    const std::regex slot("\\{\"type\":(\\d+),\"count\":\\d+,\"px\":([-\\d.]+),\"py\":([-\\d.]+)\\}");
+    int slots = 0;
+    for (std::sregex_iterator it(report.begin(), report.end(), slot), end; it != end; ++it, ++slots)
+    {
+        const int x = static_cast<int>(std::stod((*it)[2]));
+        const int y = static_cast<int>(std::stod((*it)[3]));
+        EXPECT_NE(screen.at(x, y), texel(x, y)) << "the icon of type " << (*it)[1] << " at " << x << "," << y;
+    }
+    EXPECT_EQ(slots, 2);
 }
 
 } // namespace

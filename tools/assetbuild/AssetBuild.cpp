@@ -12,6 +12,7 @@
 #include "assetbuild/SoundBuild.h"
 #include "assetbuild/TextBuild.h"
 #include "assetbuild/TextTable.h"
+#include "assetbuild/WorldArtBuild.h"
 
 namespace assetbuild
 {
@@ -21,6 +22,7 @@ namespace
 
 // The entries of the source folder that the build reads itself; everything else mirrors the tree.
 const char* const ART = "art";
+const char* const WORLD_ART = "art/world";
 const char* const CONFIG = "config";
 const char* const SOUNDS = "sounds";
 const char* const FONTS = "fonts.txt";
@@ -53,7 +55,9 @@ AssetTree AssetBuild::make(const Options& options)
     PropertyListBuild::build(options.source, {ART, CONFIG, SOUNDS, FONTS, TEXTS}, key, tree);
     TextBuild::build(texts, tree);
     FontBuild::build(fonts, AssetProfile::all(), key, tree);
-    ArtBuild::build(source + ART, AssetProfile::all(), SvgRenderer(options.rsvg, options.cache), tree);
+    const SvgRenderer renderer(options.rsvg, options.cache);
+    ArtBuild::build(source + ART, AssetProfile::all(), renderer, tree);
+    WorldArtBuild::build(source + WORLD_ART, AssetProfile::all(), renderer, key, tree);
     SoundBuild::build(source + SOUNDS, Mp3Encoder(options.lame), tree);
     return tree;
 }

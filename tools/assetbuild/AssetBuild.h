@@ -8,7 +8,8 @@ namespace assetbuild
 {
 
 // The game's whole asset tree, made from the readable sources: the bitmap fonts and their settings and the
-// screen art of every asset profile, the localised texts, the sounds and the enciphered property lists.
+// screen art of every asset profile, the level screen's sprite pages, the localised texts, the sounds and
+// the enciphered property lists.
 class AssetBuild
 {
 public:

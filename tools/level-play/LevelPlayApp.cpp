@@ -99,8 +99,8 @@ void makeDataFolders()
     }
 }
 
-// Until the UI elements page loads with the screen, the toolbox's sprites take the sizes that the set-up
-// tests give them, so that the tray can be touched.
+// Over a tree whose UI elements page does not load, the toolbox's sprites take the sizes that the set-up
+// tests give them, so that the tray can still be touched.
 void sizeToolboxWithoutPage()
 {
     if (zq::ToolboxSpriteSizes::ButtonHeight > 0.0f)
@@ -196,8 +196,8 @@ LevelPlayApp::LevelPlayApp(framework::OSInterface* os, gr::Context* context,
 
 bool LevelPlayApp::StartLevel(const LevelPlaySettings& settings, lang::String& error)
 {
-    // Until the world sprite page loads with the screen, the items are sized from its frame list in the
-    // tree, as level-run sizes them.
+    // Over a tree whose sprite pages do not load, the items are sized from the item page's frame list in
+    // the sources, as level-run sizes them.
     lang::String frames;
     if (!zq::LevelPlayResources::Load(m_scratchBytes, m_scratch, &m_device, &m_resources) &&
         !(readFile(LU4M_FRAMES_FILE, frames) && zq::LevelRunUtils::LoadItemTemplates(frames)))

@@ -1,14 +1,17 @@
 #include "play/resources/LevelPlayResources.h"
 
+#include "DeviceParams.h"
 #include "GameParams.h"
 #include "io/IOException.h"
 #include "play/toolbox/Toolbox.h"
 #include "src/play/render/GameGl.h"
 #include "support/ErrorMessage.h"
+#include "support/TempDir.h"
 #include "world/progress/SerializationUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -118,6 +121,87 @@ TEST_F(LevelPlayResourcesFiles, APageThatCannotBeLoadedFailsNamingItsFile)
     const std::string message = test::errorOf<io::IOException>([&] { resources->Load(pageScratch); });
     EXPECT_EQ(message, "Texture file Data/Common/Game/GameItems2.pvr is shorter than its header says");
     EXPECT_EQ(resources->itemsPage.texture.name, 0u) << "the pages loaded before it are unloaded";
+}
+
+// The same group over the pages the asset build makes from the world art.
+class LevelPlayResourcesBuiltPages : public LevelPlayResourcesFiles
+{
+protected:
+    void SetUp() override
+    {
+        LevelPlayResourcesFiles::SetUp();
+        // The profile folder of the screen, as the game selects it.
+        previousProfile = DeviceParams::AssetProfile;
+        selectAssetProfile(1024, 768);
+        for (const auto& [common, name] : Pages())
+        {
+            Copy(SerializationUtils::AllocPathFromBundleAssets(common, name).c_str());
+        }
+    }
+
+    void TearDown() override
+    {
+        DeviceParams::AssetProfile = previousProfile;
+        LevelPlayResourcesFiles::TearDown();
+    }
+
+    static std::vector<std::pair<bool, const char*>> Pages()
+    {
+        return {{true, "Game/GameItems"},
+                {true, "Game/GameItems2"},
+                {true, "Game/LocationBackgrounds/LocationForegrounds"},
+                {false, "UIElements"},
+                {true, "Game/LocationBackgrounds/LocationBackground00"},
+                {true, "Game/LocationBackgrounds/LocationBackground01"},
+                {true, "Game/LocationBackgrounds/LocationBackground02"},
+                {true, "Game/LocationBackgrounds/LocationBackground03"}};
+    }
+
+    void Copy(const std::string& path)
+    {
+        for (const char* extension : {".pvr", ".plist"})
+        {
+            assets.write(path + extension,
+                         test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/" + path + extension));
+        }
+    }
+
+    lang::String previousProfile;
+};
+
+TEST_F(LevelPlayResourcesBuiltPages, LoadTheWorldArtWithEveryFrameTheScreenDraws)
+{
+    ASSERT_TRUE(LevelPlayResources::Load(bytes, scratch, &device, resources.get())) << "the item templates";
+    EXPECT_EQ(resources->itemsPage.frames.count, 151);
+    EXPECT_EQ(resources->itemsPage.texture.width, 1024);
+    EXPECT_GE(resources->secondItemsPage.frames.count, 26);
+    EXPECT_EQ(resources->foregroundsPage.frames.count, 4);
+    EXPECT_GE(resources->uiElementsPage.frames.count, 77);
+    for (const SpritePage* page : {&resources->itemsPage, &resources->secondItemsPage,
+                                   &resources->foregroundsPage, &resources->uiElementsPage})
+    {
+        EXPECT_NE(page->texture.name, 0u);
+    }
+    EXPECT_EQ(ToolboxSpriteSizes::ButtonWidth, 96.0f) << "the button of the 1024X768 page";
+    EXPECT_GT(ToolboxSpriteSizes::ItemIconWidth[ItemType::Balloon], 0);
+    EXPECT_GT(ToolboxSpriteSizes::Padding, 0.0f);
+
+    for (int n = 0; n < 4; ++n)
+    {
+        const auto& [common, name] = Pages()[static_cast<size_t>(4 + n)];
+        ASSERT_EQ(resources->backgroundPage.Load(SerializationUtils::AllocPathFromBundleAssets(common, name),
+                                                 scratch),
+                  1)
+            << name;
+        EXPECT_EQ(resources->backgroundPage.texture.width, 1024)
+            << "a pixel of the picture per pixel of the field";
+        ASSERT_EQ(resources->backgroundPage.frames.count, 1);
+        const Rect& room = resources->backgroundPage.frames.elements[0].rect;
+        EXPECT_EQ(std::fabs(room.right - room.left), 1024.0f);
+        EXPECT_EQ(std::fabs(room.top - room.bottom), 768.0f);
+        resources->backgroundPage.Unload();
+    }
+    LevelPlayResources::Unload(&device, resources.get());
 }
 
 } // namespace
