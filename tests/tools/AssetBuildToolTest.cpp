@@ -1,8 +1,10 @@
 #include "Containers/DataDictionary.h"
 #include "assetbuild/FileKey.h"
+#include "assetbuild/Files.h"
 #include "assetbuild/PropertyListBuild.h"
 #include "assetbuild/PropertyListFile.h"
 #include "assetbuild/SoundCheck.h"
+#include "assetbuild/WorldPageManifest.h"
 #include "play/resources/AudioId.h"
 #include "support/TempDir.h"
 
@@ -64,7 +66,7 @@ protected:
     std::string output;
 };
 
-TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtSoundsAndPropertyListsAndNothingElse)
+TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtPagesSoundsAndPropertyListsAndNothingElse)
 {
     std::set<std::string> expected;
     for (const char* profile : PROFILES)
@@ -108,7 +110,26 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtSoundsAndPropertyListsAndNothing
         }
     }
     expected.insert("Common/localization_android");
+    // The level screen's pages: a texture each, with a frame list unless the page ships a source list.
+    for (const auto& entry : fs::directory_iterator(SOURCE + "/art/world"))
+    {
+        if (entry.is_regular_file())
+        {
+            const std::string path = entry.path().string();
+            const auto page = assetbuild::WorldPageManifest::parse(path, assetbuild::Files::read(path));
+            for (const char* profile : PROFILES)
+            {
+                const std::string stem = page.profiles ? std::string(profile) + "/" + page.page : page.page;
+                expected.insert(stem + ".pvr");
+                if (page.list.empty())
+                {
+                    expected.insert(stem + ".plist");
+                }
+            }
+        }
+    }
     EXPECT_EQ(expected.count("Common/Game/GameItems.plist"), 1u);
+    EXPECT_EQ(expected.count("Common/Game/GameItems.pvr"), 1u);
     EXPECT_EQ(expected.count("Levels/00_Classroom/0_Location.plist"), 1u);
     EXPECT_EQ(filesBelow(TREE), expected);
 }

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -167,13 +166,7 @@ std::pair<std::string, std::string> sheetFiles(const SheetManifest& sheet, const
         for (size_t s = 0; s < sheet.sprites.size(); ++s)
         {
             const SheetLayout::Box& box = layout.boxes()[s];
-            const SvgRenderer::Picture& picture = pictures[s];
-            for (int row = 0; row < picture.height; ++row)
-            {
-                std::memcpy(&page[(static_cast<size_t>(box.y + row) * layout.width() + box.x) * 4],
-                            &picture.rgba[static_cast<size_t>(row) * picture.width * 4],
-                            static_cast<size_t>(picture.width) * 4);
-            }
+            pictures[s].copyInto(page, layout.width(), box.x, box.y);
             game::SpriteSheetChunk::Sprite record;
             record.name = sheet.sprites[s].name.c_str();
             record.x = static_cast<short>(box.x);

@@ -8,10 +8,7 @@
 namespace assetbuild
 {
 
-namespace
-{
-
-int powerOfTwo(int value)
+int SheetLayout::powerOfTwo(int value)
 {
     int power = 1;
     while (power < value)
@@ -20,8 +17,6 @@ int powerOfTwo(int value)
     }
     return power;
 }
-
-} // namespace
 
 std::pair<int, int> SheetLayout::placeRows(std::vector<Box>& boxes, const std::vector<size_t>& order, int limit,
                                            int gap)

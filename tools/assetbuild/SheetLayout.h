@@ -34,6 +34,8 @@ public:
     // neighbours; the width and height of what they cover. A box wider than limit makes the width exceed it.
     static std::pair<int, int> placeRows(std::vector<Box>& boxes, const std::vector<size_t>& order, int limit,
                                          int gap);
+    // The smallest power of two at least value, the side of a texture that holds value pixels.
+    static int powerOfTwo(int value);
     int width() const { return m_width; }
     int height() const { return m_height; }
 

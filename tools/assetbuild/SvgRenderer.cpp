@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -52,6 +53,15 @@ void premultiply(std::vector<unsigned char>& rgba)
 }
 
 } // namespace
+
+void SvgRenderer::Picture::copyInto(std::vector<unsigned char>& page, int pageWidth, int x, int y) const
+{
+    for (int row = 0; row < height; ++row)
+    {
+        std::memcpy(&page[(static_cast<size_t>(y + row) * pageWidth + x) * 4],
+                    &rgba[static_cast<size_t>(row) * width * 4], static_cast<size_t>(width) * 4);
+    }
+}
 
 SvgRenderer::SvgRenderer(std::string program, std::string cache)
     : m_program(std::move(program)), m_cache(std::move(cache))

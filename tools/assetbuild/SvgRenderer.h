@@ -26,6 +26,9 @@ public:
         int height = 0;
         // Premultiplied R, G, B, A, rows top first: the 2D batcher blends one / one minus source alpha.
         std::vector<unsigned char> rgba;
+
+        // Copies the picture into a page of pageWidth pixels a row, its top left corner at (x, y).
+        void copyInto(std::vector<unsigned char>& page, int pageWidth, int x, int y) const;
     };
 
     // program is rsvg-convert's path, or its name to be looked up in PATH; an empty cache folder keeps

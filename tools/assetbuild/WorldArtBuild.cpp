@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -35,16 +34,6 @@ struct Instance
     // The first of the instance's render jobs.
     size_t firstJob = 0;
 };
-
-int powerOfTwo(int value)
-{
-    int power = 1;
-    while (power < value)
-    {
-        power *= 2;
-    }
-    return power;
-}
 
 std::vector<WorldPageManifest> readManifests(const std::string& folder)
 {
@@ -82,18 +71,6 @@ std::vector<WorldPageManifest> readManifests(const std::string& folder)
     return manifests;
 }
 
-// Copies a picture into the texture with its top left corner at (x, y).
-void blit(std::vector<unsigned char>& texture, int textureWidth, const SvgRenderer::Picture& picture, int x,
-          int y)
-{
-    for (int row = 0; row < picture.height; ++row)
-    {
-        std::memcpy(&texture[(static_cast<size_t>(y + row) * textureWidth + x) * 4],
-                    &picture.rgba[static_cast<size_t>(row) * picture.width * 4],
-                    static_cast<size_t>(picture.width) * 4);
-    }
-}
-
 // The texture and, unless the page ships its source list, the frame list text of one instance.
 std::pair<std::string, std::string> pageFiles(const Instance& instance, const SvgRenderer::Picture* pictures)
 {
@@ -123,8 +100,8 @@ std::pair<std::string, std::string> pageFiles(const Instance& instance, const Sv
     {
         for (const FrameList::Frame& frame : frames)
         {
-            width = std::max(width, powerOfTwo(frame.x + frame.width));
-            height = std::max(height, powerOfTwo(frame.y + frame.height));
+            width = std::max(width, SheetLayout::powerOfTwo(frame.x + frame.width));
+            height = std::max(height, SheetLayout::powerOfTwo(frame.y + frame.height));
         }
     }
     FrameList::check(instance.path, frames, width, height);
@@ -136,7 +113,7 @@ std::pair<std::string, std::string> pageFiles(const Instance& instance, const Sv
         {
             continue;
         }
-        blit(texture, width, pictures[pictureOf++], frames[f].x, frames[f].y);
+        pictures[pictureOf++].copyInto(texture, width, frames[f].x, frames[f].y);
     }
     return {PvrFile::encode(width, height, texture.data()),
             manifest.list.empty() ? FrameList::text(frames) : ""};
