@@ -188,7 +188,7 @@ TEST_F(LevelPlayResourcesBuiltPages, LoadTheWorldArtWithEveryFrameTheScreenDraws
 
     for (int n = 0; n < 4; ++n)
     {
-        const auto& [common, name] = Pages()[static_cast<size_t>(4 + n)];
+        const auto [common, name] = Pages()[static_cast<size_t>(4 + n)];
         ASSERT_EQ(resources->backgroundPage.Load(SerializationUtils::AllocPathFromBundleAssets(common, name),
                                                  scratch),
                   1)
