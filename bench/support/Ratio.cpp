@@ -18,6 +18,8 @@ struct Pair
     std::string ours;
     std::string counterpart;
     double limit;
+    // The limit bounds ours' time, not a ratio; there is no counterpart.
+    bool absolute;
 };
 
 std::vector<Pair>& pairs()
@@ -50,8 +52,11 @@ public:
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!run.error_occurred && (median || single))
             {
-                medians()[run.run_name.str()] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                benchmark::BenchmarkName name = run.run_name;
+                const bool manual = name.time_type == "manual_time";
+                name.time_type.clear();
+                medians()[name.str()] = (manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                                        benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -73,8 +78,20 @@ bool printRatios()
                 continue;
             }
             const std::string suffix = name.substr(pair.ours.size());
+            if (!suffix.empty() && suffix[0] != '/')
+            {
+                continue;
+            }
+            if (pair.absolute)
+            {
+                const bool ok = time <= pair.limit;
+                within = within && ok;
+                std::printf("%-44s %10.4gus %12s %7s %6.3gus%s\n", name.c_str(), time * 1e6, "-", "-",
+                            pair.limit * 1e6, ok ? "" : "  OVER");
+                continue;
+            }
             const auto counterpart = medians().find(pair.counterpart + suffix);
-            if ((!suffix.empty() && suffix[0] != '/') || counterpart == medians().end())
+            if (counterpart == medians().end())
             {
                 continue;
             }
@@ -90,9 +107,18 @@ bool printRatios()
 
 } // namespace
 
-Ratio::Ratio(const char* ours, const char* counterpart, double limit)
+Ratio::Ratio(const char* ours, const char* counterpart, double limit) : Ratio(ours, counterpart, limit, false)
 {
-    pairs().push_back({ours, counterpart, limit});
+}
+
+Ratio Ratio::time(const char* ours, double seconds)
+{
+    return Ratio(ours, "", seconds, true);
+}
+
+Ratio::Ratio(const char* ours, const char* counterpart, double limit, bool absolute)
+{
+    pairs().push_back({ours, counterpart, limit, absolute});
 }
 
 int Ratio::runAll(int argc, char** argv)

@@ -1,14 +1,12 @@
 #include "world/LevelRunUtils.h"
 
 #include "Containers/DataDictionary.h"
-#include "play/ActionProcessor.h"
 #include "play/render/CountedArrayStorage.h"
 #include "play/render/SpritePage.h"
-#include "play/resources/AudioSystem.h"
-#include "play/resources/GameResources.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameScreen.h"
 #include "world/LevelLayoutUtils.h"
+#include "world/LevelRunProcessor.h"
 #include "world/items/PhysicsObjectsUtils.h"
 #include "world/items/WorldStateUtils.h"
 #include "world/levels/LevelLayout.h"
@@ -26,36 +24,9 @@ namespace
 // The longest run a caller may ask for: an hour of simulated time.
 const float MaxSeconds = 3600.0f;
 
-// The controller's part of the action processing that a run without a screen needs: the world's own
-// actions, and the goal.
-class RunProcessor : public ActionProcessor
-{
-public:
-    explicit RunProcessor(GameState& gameState) : state(gameState) {}
-
-    void processActions(ActionQueue& queue) override
-    {
-        for (int i = 0; i < queue.count; ++i)
-        {
-            const Action& action = queue.actions[i];
-            if (!GameScreen::ProcessSimulationAction(action, state, resources, audio, queue) &&
-                action.type == ActionType::GoalComplete)
-            {
-                state.goalState.complete = 1;
-            }
-        }
-        queue.count = 0;
-    }
-
-private:
-    GameState& state;
-    GameResources resources;
-    AudioSystem audio;
-};
-
 // What the level screen does when the player starts the contraption: the set-up is taken as a
 // layout and the world is rebuilt from it in simulation physics.
-bool StartSimulation(GameState& state, ActionQueue& queue)
+bool Rebuild(GameState& state, ActionQueue& queue)
 {
     const std::unique_ptr<LevelLayout> setUp = std::make_unique<LevelLayout>();
     LevelLayoutUtils::Get(*setUp, state);
@@ -99,13 +70,18 @@ bool LevelRunUtils::LoadItemTemplates(const lang::String& frameList)
     return PhysicsObjectsUtils::InitializePhysicsObjectTemplates(*frames);
 }
 
+bool LevelRunUtils::StartSimulation(GameState& state, ActionQueue& queue, ActionProcessor& processor)
+{
+    GameScreen::UpdatePaused(FrameTime, state);
+    processor.processActions(queue);
+    return Rebuild(state, queue);
+}
+
 LevelRunResult LevelRunUtils::Run(GameState& state, ActionQueue& queue, float seconds)
 {
     LevelRunResult result{false, -1.0f, 0.0f, 0};
-    RunProcessor processor(state);
-    GameScreen::UpdatePaused(FrameTime, state);
-    processor.processActions(queue);
-    if (!StartSimulation(state, queue))
+    LevelRunProcessor processor(state);
+    if (!StartSimulation(state, queue, processor))
     {
         return result;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/String.h"
+#include "play/ActionProcessor.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 
@@ -31,6 +32,9 @@ public:
     // Builds the item templates from the world sprite page's frame list given as plain property-list
     // text; false when the text is not a frame list that sizes every item.
     static bool LoadItemTemplates(const lang::String& frameList);
+    // The set-up frame, then the world rebuilt in simulation physics as when the player starts the
+    // contraption; false when the set-up is refused as a layout.
+    static bool StartSimulation(GameState& state, ActionQueue& queue, ActionProcessor& processor);
     // Runs the level in the game state for at most the given simulated seconds.
     static LevelRunResult Run(GameState& state, ActionQueue& queue, float seconds);
     // One JSON object: the result and every item of the world with its type, handle and pose.
