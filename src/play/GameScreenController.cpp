@@ -627,7 +627,7 @@ void GameScreenController::toggleSimulation()
         continuePlaying(false);
         captureLayout(setUpSnapshot);
         simulationRemainder = 0.0f;
-        previousWorld = state.world;
+        zq::WorldStateUtils::CopyPhysicsObjects(previousWorld, state.world);
         restoreGameState(setUpSnapshot, zq::PhysicsMode::Simulation);
         setSetUpToSimulationTransitionState();
         if (mode != GameMode::SolutionReplay)
@@ -2136,7 +2136,7 @@ void GameScreenController::doFrame(float dt)
     WorldState& world = state.world;
     if (!rendered)
     {
-        renderCopy = world;
+        zq::WorldStateUtils::CopyInUse(renderCopy, world);
     }
     zq::LevelCompletedEffectUtils::Update(stepDt, state.visualState.levelCompletedEffect, state.visualState,
                                           state.levelInfo.backgroundIndex, Resources(), *audio);
@@ -2159,7 +2159,7 @@ void GameScreenController::doFrame(float dt)
         zq::GamePhysicsUtils::StopRunawayObjects(world);
     }
     zq::WorldStateUtils::RemoveInvalidItems(world);
-    previousWorld = world;
+    zq::WorldStateUtils::CopyPhysicsObjects(previousWorld, world);
     if (undoSnapshotNeeded && !IsSandbox(mode))
     {
         saveUndoState();
@@ -2192,7 +2192,7 @@ bool GameScreenController::simulationWork(float dt, float frameDt)
     }
     else
     {
-        renderCopy = state.world;
+        zq::WorldStateUtils::CopyInUse(renderCopy, state.world);
     }
     zq::SoundRenderer::Render(state.world, Resources(), *audio);
     if ((mode == GameMode::SharedLevel || mode == GameMode::SandboxTest) &&

@@ -213,6 +213,7 @@ private:
     lang::Array<int> puzzleStartingHandles;
     bool tutorialStarted;
     lang::Array<zq::Handle> puzzleRemovedHandles;
+    // Only its physics objects are kept: the poses that the drawn world is interpolated from.
     zq::WorldState previousWorld;
     zq::GraphicsDevice* device;
     zq::AudioSystem* audio;

@@ -127,11 +127,11 @@ float GameScreen::UpdateSimulation(float accumulator, GameState& state, WorldSta
     int steps = 0;
     while (accumulator >= StepTime)
     {
-        // Only the world before the last step is read, and a copy costs as much as the whole world, so
-        // the earlier steps of a frame make none; the test is the loop's own, on the same value.
+        // Only the poses before the last step are read, so the earlier steps of a frame copy nothing;
+        // the test is the loop's own, on the same value.
         if (accumulator - StepTime < StepTime)
         {
-            previous = world;
+            WorldStateUtils::CopyPhysicsObjects(previous, world);
         }
         UpdateItemsBeforeStep(StepTime, state, queue);
         if (physics != nullptr)
@@ -164,7 +164,7 @@ float GameScreen::UpdateSimulation(float accumulator, GameState& state, WorldSta
         }
     }
 
-    render = world;
+    WorldStateUtils::CopyInUse(render, world);
     GamePhysicsUtils::LerpState(render, previous, world, accumulator / StepTime);
     world.physicsObjects.inUpdate = 0;
     return accumulator;

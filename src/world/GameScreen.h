@@ -22,8 +22,8 @@ public:
     static const float StepTime;
 
     // Consumes the accumulator in whole steps and returns what is left, below one step. previous
-    // receives the world before the last step, render the world interpolated for drawing; the
-    // processor empties the queue after every step.
+    // receives the physics objects before the last step, render the world interpolated for drawing;
+    // the processor empties the queue after every step.
     static float UpdateSimulation(float accumulator, GameState& state, WorldState& render,
                                   WorldState& previous, ActionQueue& queue, ActionProcessor* processor);
     // While the player edits: a zero-length physics step keeps the contacts current without moving

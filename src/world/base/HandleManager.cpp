@@ -1,5 +1,7 @@
 #include "world/base/HandleManager.h"
 
+#include <algorithm>
+
 namespace zq
 {
 
@@ -27,7 +29,7 @@ HandleManager::HandleEntry::HandleEntry(uint32_t nextFreeIndex)
 {
 }
 
-HandleManager::HandleManager() : count(0), freeHead(0)
+HandleManager::HandleManager() : count(0), freeHead(0), used(0)
 {
     Reset();
 }
@@ -36,6 +38,7 @@ void HandleManager::Reset()
 {
     count = 0;
     freeHead = 0;
+    used = 0;
     for (int i = 0; i < MaxEntries - 1; ++i)
     {
         entries[i] = HandleEntry(static_cast<uint32_t>(i + 1));
@@ -52,6 +55,7 @@ Handle HandleManager::Add(void* pointer, uint32_t type)
         return 0;
     }
     const uint32_t i = static_cast<uint32_t>(freeHead);
+    Touch(i);
     HandleEntry& entry = entries[i];
     freeHead = static_cast<int32_t>(entry.GetNextFreeIndex());
     entry.SetNextFreeIndex(0);
@@ -65,6 +69,7 @@ Handle HandleManager::Add(void* pointer, uint32_t type)
 void HandleManager::Set(Handle handle, void* pointer)
 {
     const uint32_t i = SlotOf(handle);
+    Touch(i);
     HandleEntry& entry = entries[i];
     // A slot that is live already (a handle stored twice) is only re-pointed: it is in no free list to
     // unlink from and must not be counted twice.
@@ -79,6 +84,7 @@ void HandleManager::Set(Handle handle, void* pointer)
             const int previous = GetEntryIndexPointingTo(static_cast<int>(i));
             if (previous >= 0)
             {
+                Touch(static_cast<uint32_t>(previous));
                 entries[previous].SetNextFreeIndex(entry.GetNextFreeIndex());
             }
         }
@@ -91,6 +97,7 @@ void HandleManager::Set(Handle handle, void* pointer)
 
 void HandleManager::Update(Handle handle, void* pointer)
 {
+    Touch(SlotOf(handle));
     entries[SlotOf(handle)].pointer = pointer;
 }
 
@@ -150,6 +157,11 @@ const HandleManager::HandleEntry* HandleManager::LiveEntry(Handle handle) const
         return nullptr;
     }
     return &entry;
+}
+
+void HandleManager::Touch(uint32_t index)
+{
+    used = std::max(used, static_cast<int32_t>(index) + 1);
 }
 
 } // namespace zq

@@ -64,9 +64,13 @@ public:
     HandleEntry entries[MaxEntries];
     int32_t count;
     int32_t freeHead;
+    // One past the highest entry changed since the last reset; the entries from here on are as Reset
+    // leaves them, so that a copy can stop here.
+    int32_t used;
 
 private:
     const HandleEntry* LiveEntry(Handle handle) const;
+    void Touch(uint32_t index);
 };
 
 } // namespace zq

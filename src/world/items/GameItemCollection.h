@@ -9,7 +9,7 @@ namespace zq
 {
 
 // Every item record of the world, packed by type in one buffer: all records of type 1, then all of
-// type 2, and so on, so that per-type code walks a plain array. Copied whole with the world.
+// type 2, and so on, so that per-type code walks a plain array. Copied with the world up to total.
 struct GameItemCollection
 {
     static constexpr int BufferSize = 131072;

@@ -6,6 +6,7 @@
 
 #include <box2d/b2_body.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zq
@@ -171,6 +172,7 @@ int PhysicsObjectsUtils::Add(PhysicsObjectCollection& collection, ItemType::Enum
     collection.objects[slot] = PhysicsObjectTemplates[type];
     collection.objects[slot].index = slot;
     ++collection.count;
+    collection.used = std::max(collection.used, collection.count);
     return slot;
 }
 

@@ -12,9 +12,10 @@ class b2ContactListener;
 namespace zq
 {
 
-// The simulated world of one level as one block of plain data. The controller keeps whole copies of it
-// (the state before the last step, the state drawn); copies never own the two physics pointers, and
-// their handle tables still resolve to the records of the world they were copied from.
+// The simulated world of one level as one block of plain data. The controller keeps copies of it (the
+// physics objects before the last step, the state drawn), made of the parts in use only; copies never
+// own the two physics pointers, and their handle tables still resolve to the records of the world they
+// were copied from.
 struct WorldState
 {
     GameItemCollection items;

@@ -9,6 +9,7 @@
 #include "world/levels/LevelLayout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zq
 {
@@ -99,7 +100,8 @@ void WorldStateUtils::MarkAllSolutionItemsFromToolboxNotFixed(WorldState& world,
     {
         PhysicsObject& object = world.physicsObjects.objects[i];
         const LevelLayoutItem* const end = layout.items + itemCount;
-        const bool inLayout = std::find_if(layout.items, end, [&object](const LevelLayoutItem& item)
+        const bool inLayout = std::find_if(layout.items, end,
+                                           [&object](const LevelLayoutItem& item)
                                            { return item.handle == object.handle; }) != end;
         if (!inLayout)
         {
@@ -182,10 +184,43 @@ void WorldStateUtils::PartialReset(WorldState& world)
     GameItemCollectionUtils::Reset(world.items, world.handleManager);
     world.physicsObjects.inUpdate = 0;
     world.physicsObjects.count = 0;
+    world.physicsObjects.used = 0;
     for (PhysicsObject& object : world.physicsObjects.objects)
     {
         object = PhysicsObject();
     }
+}
+
+void WorldStateUtils::CopyInUse(WorldState& to, const WorldState& from)
+{
+    GameItemCollection& items = to.items;
+    items.total = from.items.total;
+    std::memcpy(items.start, from.items.start, sizeof items.start);
+    std::memcpy(items.count, from.items.count, sizeof items.count);
+    std::memcpy(items.buffer, from.items.buffer, static_cast<size_t>(from.items.total));
+    CopyPhysicsObjects(to, from);
+    to.toolbox = from.toolbox;
+    // Entries past both tables' used marks are the same reset entries in both.
+    HandleManager& handles = to.handleManager;
+    const int32_t entries = std::max(handles.used, from.handleManager.used);
+    std::copy(from.handleManager.entries, from.handleManager.entries + entries, handles.entries);
+    handles.count = from.handleManager.count;
+    handles.freeHead = from.handleManager.freeHead;
+    handles.used = from.handleManager.used;
+    to.camera = from.camera;
+    to.physicsWorld = from.physicsWorld;
+    to.contactListener = from.contactListener;
+}
+
+void WorldStateUtils::CopyPhysicsObjects(WorldState& to, const WorldState& from)
+{
+    PhysicsObjectCollection& objects = to.physicsObjects;
+    // Slots past both collections' used marks hold the default object in both.
+    const int32_t slots = std::max(objects.used, from.physicsObjects.used);
+    std::copy(from.physicsObjects.objects, from.physicsObjects.objects + slots, objects.objects);
+    objects.inUpdate = from.physicsObjects.inUpdate;
+    objects.count = from.physicsObjects.count;
+    objects.used = from.physicsObjects.used;
 }
 
 } // namespace zq

@@ -38,6 +38,12 @@ public:
     // Empties items, physics objects and handles; keeps the toolbox, the camera and the physics
     // pointers, and destroys no bodies.
     static void PartialReset(WorldState& world);
+
+    // A whole copy that reads and writes only the parts in use: every reader of the copy finds what a
+    // plain assignment would have left, at the cost of the items and handles the world holds.
+    static void CopyInUse(WorldState& to, const WorldState& from);
+    // Only the physics objects, as the interpolation reads them from the state before the last step.
+    static void CopyPhysicsObjects(WorldState& to, const WorldState& from);
 };
 
 } // namespace zq

@@ -3,6 +3,6 @@
 namespace zq
 {
 
-PhysicsObjectCollection::PhysicsObjectCollection() : inUpdate(0), count(0) {}
+PhysicsObjectCollection::PhysicsObjectCollection() : inUpdate(0), count(0), used(0) {}
 
 } // namespace zq

@@ -15,7 +15,10 @@ struct PhysicsObjectCollection
     // Set by the simulation step for the duration of one update.
     uint8_t inUpdate;
     int32_t count;
-    // Unused slots hold the default physics object.
+    // Slots taken since the collection was last emptied; those from here on hold the default physics
+    // object, so that a copy can stop here.
+    int32_t used;
+    // Unused slots past used hold the default physics object.
     PhysicsObject objects[MaxObjects];
 
     PhysicsObjectCollection();

@@ -9,12 +9,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace zq
 {
 namespace
 {
+
+// What a reader can find in two worlds' physics objects, slot by slot over the whole collection.
+void ExpectSameObjects(const WorldState& copy, const WorldState& whole)
+{
+    EXPECT_EQ(copy.physicsObjects.count, whole.physicsObjects.count);
+    for (int i = 0; i < PhysicsObjectCollection::MaxObjects; ++i)
+    {
+        const PhysicsObject& a = copy.physicsObjects.objects[i];
+        const PhysicsObject& b = whole.physicsObjects.objects[i];
+        EXPECT_EQ(a.type, b.type) << "slot " << i;
+        EXPECT_EQ(a.index, b.index) << "slot " << i;
+        EXPECT_EQ(a.handle, b.handle) << "slot " << i;
+        EXPECT_EQ(a.flags, b.flags) << "slot " << i;
+        EXPECT_EQ(a.position.x, b.position.x) << "slot " << i;
+        EXPECT_EQ(a.angle, b.angle) << "slot " << i;
+        EXPECT_EQ(a.bodyCount, b.bodyCount) << "slot " << i;
+    }
+}
 
 TEST(WorldStateUtils, ScreenAndWorldPointsConvertBothWays)
 {
@@ -148,6 +167,57 @@ TEST(WorldStateUtils, SolutionItemsFromTheToolboxAreFreed)
     {
         EXPECT_EQ(objects[i].flags & PhysicsObject::FlagFixed, 0) << i;
     }
+}
+
+// The copies that the frame makes read as whole copies, even over a copy of a larger world, and even
+// where removed items left their last slots behind.
+TEST(WorldStateUtils, CopiesOfThePartsInUseReadAsWholeCopies)
+{
+    PhysicsTestWorld larger;
+    for (int i = 0; i < 8; ++i)
+    {
+        larger.Add(ItemType::TennisBall, {static_cast<float>(i), 2.0f});
+    }
+    PhysicsTestWorld test;
+    Handle handles[5];
+    for (int i = 0; i < 5; ++i)
+    {
+        handles[i] =
+            test.Add(i % 2 == 0 ? ItemType::SmallBox : ItemType::TennisBall, {static_cast<float>(i), 1.0f})
+                .handle;
+    }
+    HandleManager& table = test.world->handleManager;
+    WorldStateUtils::InvalidateItem(*static_cast<GameItem*>(table.Get(handles[1])), *test.world);
+    WorldStateUtils::RemoveInvalidItems(*test.world);
+    test.world->camera.center = {300.0f, 200.0f};
+    const auto whole = std::make_unique<WorldState>(*test.world);
+
+    const auto copy = std::make_unique<WorldState>(*larger.world);
+    WorldStateUtils::CopyInUse(*copy, *test.world);
+    ExpectSameObjects(*copy, *whole);
+    ASSERT_EQ(copy->items.total, whole->items.total);
+    EXPECT_EQ(std::memcmp(copy->items.buffer, whole->items.buffer, static_cast<size_t>(whole->items.total)),
+              0);
+    EXPECT_EQ(std::memcmp(copy->items.start, whole->items.start, sizeof whole->items.start), 0);
+    EXPECT_EQ(std::memcmp(copy->items.count, whole->items.count, sizeof whole->items.count), 0);
+    EXPECT_EQ(copy->handleManager.GetCount(), whole->handleManager.GetCount());
+    for (int i = 0; i < HandleManager::MaxEntries; ++i)
+    {
+        const HandleManager::HandleEntry& a = copy->handleManager.entries[i];
+        const HandleManager::HandleEntry& b = whole->handleManager.entries[i];
+        ASSERT_EQ(a.GetNextFreeIndex(), b.GetNextFreeIndex()) << "entry " << i;
+        ASSERT_EQ(a.GetSerial(), b.GetSerial()) << "entry " << i;
+        ASSERT_EQ(a.IsActive(), b.IsActive()) << "entry " << i;
+        ASSERT_EQ(a.pointer, b.pointer) << "entry " << i;
+    }
+    EXPECT_EQ(copy->handleManager.Get(handles[1]), nullptr);
+    EXPECT_EQ(copy->handleManager.Get(handles[4]), table.Get(handles[4]));
+    EXPECT_EQ(copy->camera.center.x, 300.0f);
+    EXPECT_EQ(copy->physicsWorld, test.world->physicsWorld);
+
+    const auto previous = std::make_unique<WorldState>(*larger.world);
+    WorldStateUtils::CopyPhysicsObjects(*previous, *test.world);
+    ExpectSameObjects(*previous, *whole);
 }
 
 TEST(WorldStateUtils, PartialResetKeepsToolboxAndCamera)
