@@ -50,12 +50,14 @@ std::string FixturePath(const std::string& name)
     return std::string(LU4M_WORLD_FIXTURES_DIR) + "/" + name + ".plist";
 }
 
-// A fixture level loaded as the level runner loads it, its world rebuilt for the simulation.
+// A fixture level loaded as the level runner loads it, its world rebuilt for the simulation, with the
+// two copies that the frame keeps.
 class PlayedLevel
 {
 public:
     PlayedLevel(const std::string& fixture, bool withSolution)
-        : state(std::make_unique<zq::GameState>()), processor(*state)
+        : state(std::make_unique<zq::GameState>()), processor(*state),
+          render(std::make_unique<zq::WorldState>()), previous(std::make_unique<zq::WorldState>())
     {
         const std::string source = LU4M_SOURCE_DIR;
         std::string error;
@@ -66,14 +68,24 @@ public:
                                                 withSolution ? FixturePath(fixture + "_solution") : "",
                                                 error) &&
              zq::LevelRunUtils::StartSimulation(*state, queue, processor);
+        *previous = state->world;
     }
 
     ~PlayedLevel() { zq::GamePhysicsUtils::DestroyWorld(state->world); }
+
+    // One frame of exactly one step.
+    void Step()
+    {
+        zq::GameScreen::UpdateSimulation(zq::GameScreen::StepTime, *state, *render, *previous, queue,
+                                         &processor);
+    }
 
     bool ok;
     std::unique_ptr<zq::GameState> state;
     zq::ActionQueue queue;
     zq::LevelRunProcessor processor;
+    const std::unique_ptr<zq::WorldState> render;
+    const std::unique_ptr<zq::WorldState> previous;
 };
 
 // The one contact rule that changes how bodies bounce: a rope's links do not bounce off what they run
@@ -234,6 +246,24 @@ private:
         return record;
     }
 
+    template <typename Joint, typename Def> static void RecordAnchors(const Joint& joint, Def& def)
+    {
+        def.localAnchorA = joint.GetLocalAnchorA();
+        def.localAnchorB = joint.GetLocalAnchorB();
+    }
+
+    // What prismatic and wheel joints share: the axis, a translation limit and a motor.
+    template <typename Joint, typename Def> static void RecordSlider(const Joint& joint, Def& def)
+    {
+        RecordAnchors(joint, def);
+        def.localAxisA = joint.GetLocalAxisA();
+        def.enableLimit = joint.IsLimitEnabled();
+        def.lowerTranslation = joint.GetLowerLimit();
+        def.upperTranslation = joint.GetUpperLimit();
+        def.enableMotor = joint.IsMotorEnabled();
+        def.motorSpeed = joint.GetMotorSpeed();
+    }
+
     static JointRecord RecordJoint(b2Joint& joint, const std::unordered_map<const b2Body*, int>& index)
     {
         JointRecord record;
@@ -246,15 +276,8 @@ private:
         {
             const auto& j = static_cast<const b2PrismaticJoint&>(joint);
             b2PrismaticJointDef& d = record.prismatic;
-            d.localAnchorA = j.GetLocalAnchorA();
-            d.localAnchorB = j.GetLocalAnchorB();
-            d.localAxisA = j.GetLocalAxisA();
+            RecordSlider(j, d);
             d.referenceAngle = j.GetReferenceAngle();
-            d.enableLimit = j.IsLimitEnabled();
-            d.lowerTranslation = j.GetLowerLimit();
-            d.upperTranslation = j.GetUpperLimit();
-            d.enableMotor = j.IsMotorEnabled();
-            d.motorSpeed = j.GetMotorSpeed();
             d.maxMotorForce = j.GetMaxMotorForce();
             break;
         }
@@ -262,8 +285,7 @@ private:
         {
             const auto& j = static_cast<const b2DistanceJoint&>(joint);
             b2DistanceJointDef& d = record.distance;
-            d.localAnchorA = j.GetLocalAnchorA();
-            d.localAnchorB = j.GetLocalAnchorB();
+            RecordAnchors(j, d);
             d.length = j.GetLength();
             d.minLength = j.GetMinLength();
             d.maxLength = j.GetMaxLength();
@@ -275,14 +297,7 @@ private:
         {
             const auto& j = static_cast<const b2WheelJoint&>(joint);
             b2WheelJointDef& d = record.wheel;
-            d.localAnchorA = j.GetLocalAnchorA();
-            d.localAnchorB = j.GetLocalAnchorB();
-            d.localAxisA = j.GetLocalAxisA();
-            d.enableLimit = j.IsLimitEnabled();
-            d.lowerTranslation = j.GetLowerLimit();
-            d.upperTranslation = j.GetUpperLimit();
-            d.enableMotor = j.IsMotorEnabled();
-            d.motorSpeed = j.GetMotorSpeed();
+            RecordSlider(j, d);
             d.maxMotorTorque = j.GetMaxMotorTorque();
             d.stiffness = j.GetStiffness();
             d.damping = j.GetDamping();
@@ -292,8 +307,7 @@ private:
         {
             const auto& j = static_cast<const b2RevoluteJoint&>(joint);
             b2RevoluteJointDef& d = record.revolute;
-            d.localAnchorA = j.GetLocalAnchorA();
-            d.localAnchorB = j.GetLocalAnchorB();
+            RecordAnchors(j, d);
             d.referenceAngle = j.GetReferenceAngle();
             d.enableLimit = j.IsLimitEnabled();
             d.lowerAngle = j.GetLowerLimit();
@@ -329,8 +343,14 @@ const Level Levels[] = {
 // Whole runs of 5 and 30 simulated seconds.
 const int RunSteps[] = {600, 3600};
 
-bool CheckSize(benchmark::State& run, const PlayedLevel& level, const Level& kind)
+// False, with the run skipped, when the level does not play or its size is not the table's.
+bool Playable(benchmark::State& run, const PlayedLevel& level, const Level& kind)
 {
+    if (!level.ok)
+    {
+        run.SkipWithError("the fixture level does not play");
+        return false;
+    }
     const int items = level.state->world.physicsObjects.count;
     run.counters["items"] = items;
     if ((items >= LargeLevel) != kind.large)
@@ -344,22 +364,13 @@ bool CheckSize(benchmark::State& run, const PlayedLevel& level, const Level& kin
 void GameStep(benchmark::State& run, Level kind)
 {
     PlayedLevel level(kind.fixture, kind.withSolution);
-    if (!level.ok)
-    {
-        run.SkipWithError("the fixture level does not play");
-        return;
-    }
-    if (!CheckSize(run, level, kind))
+    if (!Playable(run, level, kind))
     {
         return;
     }
-    const std::unique_ptr<zq::WorldState> render = std::make_unique<zq::WorldState>();
-    const std::unique_ptr<zq::WorldState> previous = std::make_unique<zq::WorldState>();
-    *previous = level.state->world;
     for (auto _ : run)
     {
-        zq::GameScreen::UpdateSimulation(zq::GameScreen::StepTime, *level.state, *render, *previous,
-                                         level.queue, &level.processor);
+        level.Step();
     }
 }
 
@@ -367,24 +378,15 @@ void GameStep(benchmark::State& run, Level kind)
 void GameOwnWork(benchmark::State& run, Level kind)
 {
     PlayedLevel level(kind.fixture, kind.withSolution);
-    if (!level.ok)
-    {
-        run.SkipWithError("the fixture level does not play");
-        return;
-    }
-    if (!CheckSize(run, level, kind))
+    if (!Playable(run, level, kind))
     {
         return;
     }
-    const std::unique_ptr<zq::WorldState> render = std::make_unique<zq::WorldState>();
-    const std::unique_ptr<zq::WorldState> previous = std::make_unique<zq::WorldState>();
-    *previous = level.state->world;
     const b2World& physics = *level.state->world.physicsWorld;
     for (auto _ : run)
     {
         const auto start = std::chrono::steady_clock::now();
-        zq::GameScreen::UpdateSimulation(zq::GameScreen::StepTime, *level.state, *render, *previous,
-                                         level.queue, &level.processor);
+        level.Step();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         run.SetIterationTime(elapsed.count() - physics.GetProfile().step / 1000.0);
     }
@@ -405,12 +407,7 @@ void Box2DStep(benchmark::State& run, Level kind)
     std::unique_ptr<b2World> world;
     {
         const PlayedLevel level(kind.fixture, kind.withSolution);
-        if (!level.ok)
-        {
-            run.SkipWithError("the fixture level does not play");
-            return;
-        }
-        if (!CheckSize(run, level, kind))
+        if (!Playable(run, level, kind))
         {
             return;
         }
@@ -425,12 +422,7 @@ void Box2DStep(benchmark::State& run, Level kind)
 void GameWorldStep(benchmark::State& run, Level kind)
 {
     const PlayedLevel level(kind.fixture, kind.withSolution);
-    if (!level.ok)
-    {
-        run.SkipWithError("the fixture level does not play");
-        return;
-    }
-    if (CheckSize(run, level, kind))
+    if (Playable(run, level, kind))
     {
         Step(run, *level.state->world.physicsWorld);
     }

@@ -19,6 +19,15 @@ namespace
 
 const float PixelToMeters = 3.41f / 1024.0f;
 
+// Copies a table whose entries from its used mark on hold their reset contents: up to the larger of
+// the two marks, past which both tables hold the same. Returns the copy's new mark.
+template <typename T, size_t N>
+int32_t CopyUsed(T (&to)[N], int32_t toUsed, const T (&from)[N], int32_t fromUsed)
+{
+    std::copy(from, from + std::max(toUsed, fromUsed), to);
+    return fromUsed;
+}
+
 void SetFixed(PhysicsObject& object, bool fixed)
 {
     object.flags = static_cast<uint8_t>(fixed ? object.flags | PhysicsObject::FlagFixed
@@ -200,13 +209,11 @@ void WorldStateUtils::CopyInUse(WorldState& to, const WorldState& from)
     std::memcpy(items.buffer, from.items.buffer, static_cast<size_t>(from.items.total));
     CopyPhysicsObjects(to, from);
     to.toolbox = from.toolbox;
-    // Entries past both tables' used marks are the same reset entries in both.
     HandleManager& handles = to.handleManager;
-    const int32_t entries = std::max(handles.used, from.handleManager.used);
-    std::copy(from.handleManager.entries, from.handleManager.entries + entries, handles.entries);
+    handles.used =
+        CopyUsed(handles.entries, handles.used, from.handleManager.entries, from.handleManager.used);
     handles.count = from.handleManager.count;
     handles.freeHead = from.handleManager.freeHead;
-    handles.used = from.handleManager.used;
     to.camera = from.camera;
     to.physicsWorld = from.physicsWorld;
     to.contactListener = from.contactListener;
@@ -215,12 +222,10 @@ void WorldStateUtils::CopyInUse(WorldState& to, const WorldState& from)
 void WorldStateUtils::CopyPhysicsObjects(WorldState& to, const WorldState& from)
 {
     PhysicsObjectCollection& objects = to.physicsObjects;
-    // Slots past both collections' used marks hold the default object in both.
-    const int32_t slots = std::max(objects.used, from.physicsObjects.used);
-    std::copy(from.physicsObjects.objects, from.physicsObjects.objects + slots, objects.objects);
+    objects.used =
+        CopyUsed(objects.objects, objects.used, from.physicsObjects.objects, from.physicsObjects.used);
     objects.inUpdate = from.physicsObjects.inUpdate;
     objects.count = from.physicsObjects.count;
-    objects.used = from.physicsObjects.used;
 }
 
 } // namespace zq

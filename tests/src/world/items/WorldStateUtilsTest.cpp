@@ -17,6 +17,17 @@ namespace zq
 namespace
 {
 
+// Boxes and balls in turn along a row, their handles in order.
+void AddRow(PhysicsTestWorld& test, Handle (&handles)[5])
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        handles[i] =
+            test.Add(i % 2 == 0 ? ItemType::SmallBox : ItemType::TennisBall, {static_cast<float>(i), 1.0f})
+                .handle;
+    }
+}
+
 // What a reader can find in two worlds' physics objects, slot by slot over the whole collection.
 void ExpectSameObjects(const WorldState& copy, const WorldState& whole)
 {
@@ -80,12 +91,7 @@ TEST(WorldStateUtils, RemovesEveryInvalidatedItemWhateverItsSlot)
 {
     PhysicsTestWorld test;
     Handle handles[5];
-    for (int i = 0; i < 5; ++i)
-    {
-        handles[i] =
-            test.Add(i % 2 == 0 ? ItemType::SmallBox : ItemType::TennisBall, {static_cast<float>(i), 1.0f})
-                .handle;
-    }
+    AddRow(test, handles);
     HandleManager& table = test.world->handleManager;
     WorldStateUtils::InvalidateItem(*static_cast<GameItem*>(table.Get(handles[1])), *test.world);
     WorldStateUtils::InvalidateItem(*static_cast<GameItem*>(table.Get(handles[3])), *test.world);
@@ -180,12 +186,7 @@ TEST(WorldStateUtils, CopiesOfThePartsInUseReadAsWholeCopies)
     }
     PhysicsTestWorld test;
     Handle handles[5];
-    for (int i = 0; i < 5; ++i)
-    {
-        handles[i] =
-            test.Add(i % 2 == 0 ? ItemType::SmallBox : ItemType::TennisBall, {static_cast<float>(i), 1.0f})
-                .handle;
-    }
+    AddRow(test, handles);
     HandleManager& table = test.world->handleManager;
     WorldStateUtils::InvalidateItem(*static_cast<GameItem*>(table.Get(handles[1])), *test.world);
     WorldStateUtils::RemoveInvalidItems(*test.world);
