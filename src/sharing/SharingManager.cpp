@@ -11,6 +11,37 @@ SharingManager* SharingManager::Instance()
     return instance;
 }
 
+void SharingManager::AddDelegate(SharingManagerDelegate* delegate, DelegateType type)
+{
+    const lang::ScopedLock held(LockOf(type));
+    lang::Array<SharingManagerDelegate*>& delegates = DelegatesOf(type);
+    if (delegates.indexOf(delegate) < 0)
+    {
+        delegates.add(delegate);
+    }
+}
+
+void SharingManager::RemoveDelegate(SharingManagerDelegate* delegate, DelegateType type)
+{
+    const lang::ScopedLock held(LockOf(type));
+    lang::Array<SharingManagerDelegate*>& delegates = DelegatesOf(type);
+    const int index = delegates.indexOf(delegate);
+    if (index >= 0)
+    {
+        delegates.remove(index);
+    }
+}
+
+lang::Mutex& SharingManager::LockOf(DelegateType type)
+{
+    return type == DelegateUpload ? m_uploadDelegatesLock : m_downloadDelegatesLock;
+}
+
+lang::Array<SharingManagerDelegate*>& SharingManager::DelegatesOf(DelegateType type)
+{
+    return type == DelegateUpload ? m_uploadDelegates : m_downloadDelegates;
+}
+
 void SharingManager::UploadLevel(const zq::ImageData& image, const zq::LevelLayout& layout,
                                  const lang::String& title, const lang::String& playerId,
                                  const lang::String& author, bool isPublic)
@@ -49,4 +80,39 @@ void SharingManager::ClearRecordedUploads()
 {
     const lang::ScopedLock held(m_recordedUploadsLock);
     m_recordedUploads.clear();
+}
+
+int SharingManager::DownloadLevel(const lang::String& url)
+{
+    Record(lang::String("DownloadLevel ") + url);
+    return -1;
+}
+
+int SharingManager::DownloadFeaturedLevelsPack()
+{
+    Record("DownloadFeaturedLevelsPack");
+    return -1;
+}
+
+void SharingManager::InvalidateCachedSolutions()
+{
+    Record("InvalidateCachedSolutions");
+}
+
+lang::Array<lang::String> SharingManager::GetRecordedCalls() const
+{
+    const lang::ScopedLock held(m_recordedCallsLock);
+    return m_recordedCalls;
+}
+
+void SharingManager::ClearRecordedCalls()
+{
+    const lang::ScopedLock held(m_recordedCallsLock);
+    m_recordedCalls.clear();
+}
+
+void SharingManager::Record(const lang::String& call)
+{
+    const lang::ScopedLock held(m_recordedCallsLock);
+    m_recordedCalls.add(call);
 }

@@ -12,6 +12,7 @@
 #include "lang/Format.h"
 #include "lang/HashtableIterator.h"
 #include "lang/Throwable.h"
+#include "screens/ResourceGroups.h"
 #include "ui/Localization.h"
 #include "ui/SceneManager.h"
 #include "world/progress/SerializationUtils.h"
@@ -59,9 +60,15 @@ void ResourceProxy::Initialize(gr::Context* context, const lang::String&)
     m_registry->setPath("");
 }
 
-void ResourceProxy::Load(LoadingGroup) {}
+void ResourceProxy::Load(LoadingGroup group)
+{
+    ResourceGroups::Load(*this, group);
+}
 
-void ResourceProxy::Unload(LoadingGroup) {}
+void ResourceProxy::Unload(LoadingGroup group)
+{
+    ResourceGroups::Unload(*this, group);
+}
 
 // ---- Registry resources
 

@@ -61,7 +61,7 @@ public:
     // The registry is made on the context with an empty base path: the proxy hands it complete asset
     // paths. The application path is not used.
     void Initialize(gr::Context* context, const lang::String& applicationPath);
-    // What each group holds is the screens' configuration, which fills these.
+    // What each group holds is the screens' configuration (UI::ResourceGroups).
     void Load(LoadingGroup group);
     void Unload(LoadingGroup group);
 
@@ -110,6 +110,8 @@ public:
     void ReleaseSprite(const lang::String& name);
 
     game::Resources* GetResources() const { return m_registry.ptr(); }
+    // The context given at Initialize, null before.
+    gr::Context* GetContext() const { return m_context; }
     // The scratch block that the game group's loading sizes and frees.
     lang::Array<unsigned char>& GetScratchBuffer() { return m_scratchBuffer; }
     zq::SequentialAllocator& GetScratchAllocator() { return m_scratchAllocator; }

@@ -25,7 +25,8 @@ template <typename T> void ResetInPlace(T& value)
 
 } // namespace
 
-bool GameStateUtils::CreateNew(GameState& state, ActionQueue& queue, const LevelLayout& layout)
+bool GameStateUtils::CreateNew(GameState& state, ActionQueue& queue, const LevelLayout& layout,
+                               PhysicsMode::Enum mode)
 {
     state.simulationTime = 0.0f;
     GamePhysicsUtils::DestroyWorld(state.world);
@@ -36,8 +37,8 @@ bool GameStateUtils::CreateNew(GameState& state, ActionQueue& queue, const Level
     {
         return false;
     }
-    GamePhysicsUtils::CreateWorld(state, queue, PhysicsMode::SetUp);
-    GamePhysicsUtils::CreateDynamicPhysics(state.world, PhysicsMode::SetUp);
+    GamePhysicsUtils::CreateWorld(state, queue, mode);
+    GamePhysicsUtils::CreateDynamicPhysics(state.world, mode);
     GamePhysicsUtils::CreateAttachments(state.world);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 #include "world/levels/LevelLayout.h"
+#include "world/physics/PhysicsMode.h"
 
 namespace zq
 {
@@ -12,10 +13,11 @@ namespace zq
 class GameStateUtils
 {
 public:
-    // Rebuilds the world from the layout with set-up physics; the queue goes to the contact listener.
-    // False, with an empty world and no physics world, when the layout cannot be applied. Progress,
-    // location, settings, touch state and random generator are kept.
-    static bool CreateNew(GameState& state, ActionQueue& queue, const LevelLayout& layout);
+    // Rebuilds the world from the layout with set-up physics, or physics ready to simulate; the queue
+    // goes to the contact listener. False, with an empty world and no physics world, when the layout
+    // cannot be applied. Progress, location, settings, touch state and random generator are kept.
+    static bool CreateNew(GameState& state, ActionQueue& queue, const LevelLayout& layout,
+                          PhysicsMode::Enum mode = PhysicsMode::SetUp);
     // An empty own level: nothing but the room's world bound.
     static void CreateNewSandbox(GameState& state, ActionQueue& queue);
     // Location and level index with the level's file name for the built-in chapters ("0105level06"),

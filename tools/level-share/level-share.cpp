@@ -6,7 +6,8 @@
 //   level-share --data-dir D [--keys FILE] pack
 //   level-share --data-dir D [--keys FILE] solutions LOCATION LEVEL
 //
-// The server's address comes from the servers file (the project's, or the file $LU4M_SERVERS names).
+// The server's address comes from the project's servers file, whose settings a file that
+// $LU4M_SERVERS names replaces.
 // Each report is printed as a JSON line ("op", "kind", "outcome", "code", "url", "file"); the exit status
 // is 0 only when every report was a completion.
 
@@ -242,7 +243,8 @@ int usage()
 {
     std::fputs("usage: level-share --data-dir D [--keys FILE] upload LEVEL [--title T] [--author A] [--public]\n"
                "       level-share --data-dir D [--keys FILE] download URL | pack | solutions LOCATION LEVEL\n"
-               "The level server's address comes from the servers file, or the one $LU4M_SERVERS names.\n",
+               "The level server's address comes from the servers file; a file $LU4M_SERVERS names\n"
+               "replaces its settings.\n",
                stderr);
     return 2;
 }
@@ -290,10 +292,12 @@ int main(int argc, char** argv)
     {
         if (!crypto::KeyStore::load(readAll(keys).c_str()))
             throw ToolError("keys file " + keys + " holds no valid keys");
-        const char* const serversFile = std::getenv("LU4M_SERVERS");
-        const std::string servers = serversFile && *serversFile ? serversFile : LU4M_SERVERS_FILE;
-        if (!zq::AppConfig::LoadServers(readAll(servers).c_str()))
-            throw ToolError("servers file " + servers + " names no plain-HTTP level_server");
+        const std::string servers = LU4M_SERVERS_FILE;
+        if (!zq::AppConfig::LoadServers(readAll(servers).c_str(), true))
+            throw ToolError("servers file " + servers + " is not a valid servers file");
+        if (!zq::AppConfig::LoadServersOverride())
+            throw ToolError(std::string("the servers file named by ") + zq::AppConfig::ServersVariable +
+                            " is unreadable or not a valid servers file");
         fs::create_directories(dataDir);
         const fs::path data = fs::absolute(dataDir);
         io::AppDataInputStream::setRootPath(data.string().c_str());

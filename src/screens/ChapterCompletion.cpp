@@ -1,0 +1,11 @@
+#include "screens/ChapterCompletion.h"
+
+namespace UI
+{
+
+bool showChapterComplete()
+{
+    return false;
+}
+
+} // namespace UI

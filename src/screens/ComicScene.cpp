@@ -1,0 +1,8 @@
+#include "screens/ComicScene.h"
+
+namespace UI
+{
+
+ComicScene::ComicScene() : StandInScene(0xFFAD1457) {}
+
+} // namespace UI

@@ -1,0 +1,16 @@
+#include "screens/MainMenuScene.h"
+
+#include "GameApp/ClearScreenApp.h"
+
+namespace UI
+{
+
+MainMenuScene::MainMenuScene() : StandInScene(0xFF2E7D32) {}
+
+void MainMenuScene::Activate()
+{
+    Scene::Activate();
+    static_cast<ClearScreenApp*>(framework::App::get())->playMusic(zq::AudioId::Theme);
+}
+
+} // namespace UI
