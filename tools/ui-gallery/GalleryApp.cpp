@@ -11,7 +11,10 @@
 #include "gr/Context.h"
 #include "io/FileInputStream.h"
 #include "lang/Exception.h"
+#include "lang/Format.h"
 #include "lang/Throwable.h"
+#include "screens/LevelLoadingScene.h"
+#include "screens/SplashScene.h"
 #include "world/progress/Storage.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
@@ -29,6 +32,8 @@ namespace
 lang::String s_layoutName = "UIGallery";
 GalleryObserver* s_observer = nullptr;
 lang::String s_creationError;
+lang::Array<int> s_groups;
+lang::String s_sceneName;
 
 // The keys file of the asset tree, beside the game's data, as the application reads it.
 const char* const KeysFile = "config/keys.txt";
@@ -68,6 +73,12 @@ void GalleryApp::Configure(const lang::String& layoutName, GalleryObserver* obse
 {
     s_layoutName = layoutName;
     s_observer = observer;
+}
+
+void GalleryApp::ConfigureScreens(const lang::Array<int>& groups, const lang::String& sceneName)
+{
+    s_groups = groups;
+    s_sceneName = sceneName;
 }
 
 const lang::String& GalleryApp::CreationError()
@@ -113,7 +124,7 @@ GalleryApp* GalleryApp::Create(framework::OSInterface* os, gr::Context* context)
 
 GalleryApp::GalleryApp(framework::OSInterface* os, gr::Context* context, GalleryLayout* layout,
                        GalleryObserver& observer)
-    : framework::App(os), m_layout(layout), m_observer(observer), m_stackReported(false)
+    : ClearScreenApp(os), m_layout(layout), m_observer(observer), m_stackReported(false)
 {
     m_audio = new audio::AudioOutput(SoundFormat);
     UI::SceneManager* const scenes = UI::SceneManager::Instance();
@@ -125,8 +136,44 @@ GalleryApp::GalleryApp(framework::OSInterface* os, gr::Context* context, Gallery
         scenes->RegisterScene(*scene);
         scene->Init(context, nullptr);
     }
-    scenes->SetRootScene(names[0]);
+    for (const int group : s_groups)
+    {
+        UI::ResourceProxy::Instance()->Load(static_cast<UI::ResourceProxy::LoadingGroup>(group));
+    }
+    if (s_sceneName.length() == 0)
+    {
+        scenes->SetRootScene(names[0]);
+    }
+    else if (!RootConfiguredScene(context))
+    {
+        s_creationError = lang::String("no scene ") + s_sceneName + " is registered after the groups";
+        throw lang::Exception(lang::Format("No scene to root"));
+    }
     ReportStack();
+}
+
+bool GalleryApp::RootConfiguredScene(gr::Context* context)
+{
+    UI::SceneManager* const scenes = UI::SceneManager::Instance();
+    if (scenes->GetScene(s_sceneName) == nullptr)
+    {
+        UI::Scene* scene = nullptr;
+        if (s_sceneName == "SplashScene")
+        {
+            scene = new UI::SplashScene();
+        }
+        else if (s_sceneName == "LevelLoadingScene")
+        {
+            scene = new UI::LevelLoadingScene();
+        }
+        else
+        {
+            return false;
+        }
+        scene->Init(context, getAudioSystem());
+        scenes->RegisterScene(*scene);
+    }
+    return scenes->SetRootScene(s_sceneName);
 }
 
 GalleryApp::~GalleryApp()

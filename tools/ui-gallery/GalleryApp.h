@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/App.h"
+#include "GameApp/ClearScreenApp.h"
 #include "lang/Array.h"
 #include "lang/Ptr.h"
 #include "lang/String.h"
@@ -17,22 +17,27 @@ namespace gallery
 class GalleryLayout;
 class GalleryObserver;
 
-// The gallery's application object: it drives the UI toolkit as the game's application will, without
-// the game's screens. Each frame is the scene driver's; input becomes UI events through the driver;
-// the scenes are those of a gallery layout, the first one the root; and the sound goes to the host's
-// audio peer in the game's format.
-class GalleryApp : public framework::App
+// The gallery's application object: it drives the UI toolkit as the game's application will. Each
+// frame is the scene driver's; input becomes UI events through the driver; the scenes are those of a
+// gallery layout, the first one the root, or a screen of the game's resource groups; and the sound goes
+// to the host's audio peer in the game's format.
+class GalleryApp : public ClearScreenApp
 {
 public:
     // What the next application is made of: the layout's name and who hears the gallery's events.
     static void Configure(const lang::String& layoutName, GalleryObserver* observer);
+    // The screens' resource groups the next application loads, in order, and the scene it then roots
+    // in place of the layout's first: a registered scene, or the splash or level-loading screen made as
+    // start-up makes them. An empty name keeps the layout's root.
+    static void ConfigureScreens(const lang::Array<int>& groups, const lang::String& sceneName);
     // The application the game's start-up hook returns: the file key from the asset tree's
     // "config/keys.txt", then the configured layout. Null, with the reason in CreationError, when one of
     // them fails.
     static GalleryApp* Create(framework::OSInterface* os, gr::Context* context);
     static const lang::String& CreationError();
 
-    // Takes the layout; registers its scenes over the context and roots the first.
+    // Takes the layout; registers its scenes over the context, loads the configured groups and roots
+    // the configured scene, else the layout's first.
     GalleryApp(framework::OSInterface* os, gr::Context* context, GalleryLayout* layout,
                GalleryObserver& observer);
     // Deletes the scene manager with the scenes, then the animator.
@@ -50,6 +55,8 @@ public:
 private:
     // Tells the observer when the stack is not what it last heard.
     void ReportStack();
+    // The configured scene, made when it is one start-up makes; false when there is no such scene.
+    bool RootConfiguredScene(gr::Context* context);
 
     UI::SceneDriver m_driver;
     GalleryLayout* m_layout;

@@ -1,12 +1,13 @@
 // Shows scenes of a layout through the UI toolkit, driven as the application object will drive it, in
 // an in-process host without a display, and prints one JSON line per event:
-//   ui-gallery [--assets DIR] [--layout NAME] [--width W --height H] [--frames N] [--locale CODE]
-//              [--wav FILE] [--script FILE] [--screenshot FRAME:PATH]...
+//   ui-gallery [--assets DIR] [--layout NAME] [--groups LIST] [--scene NAME] [--width W --height H]
+//              [--frames N] [--locale CODE] [--wav FILE] [--script FILE] [--screenshot FRAME:PATH]...
 #include "GalleryApp.h"
 #include "GalleryObserver.h"
 #include "InProcessHost.h"
 #include "framework/init.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,10 @@ namespace
 const char* const Usage =
     "usage: ui-gallery [options]\n"
     "  --layout NAME             the layout XML/NAME.xml of the common assets (default: "
-    "UIGallery)\n";
+    "UIGallery)\n"
+    "  --groups LIST             the screens' resource groups to load, in order, as 0,1\n"
+    "  --scene NAME              the scene to root: one the groups register, SplashScene or\n"
+    "                            LevelLoadingScene\n";
 
 // Prints each event as a JSON line stamped with the frame it happened in.
 class JsonLines : public gallery::GalleryObserver
@@ -100,6 +104,25 @@ bool isLayoutName(const std::string& name)
     return true;
 }
 
+// Comma-separated group numbers 0 to 13.
+bool parseGroups(const std::string& text, lang::Array<int>& groups)
+{
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string word = text.substr(start, comma - start);
+        if (word.empty() || word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(word) > 13)
+        {
+            return false;
+        }
+        groups.add(std::stoi(word));
+        start = comma + 1;
+    }
+    return true;
+}
+
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "ui-gallery: %s\n", message.c_str());
@@ -126,6 +149,8 @@ int main(int argc, char** argv)
     tools::InProcessHost::Options options;
     options.assets = LU4M_ASSETS_DIR;
     std::string layout = "UIGallery";
+    lang::Array<int> groups;
+    std::string scene;
     for (int i = 1; i < argc; ++i)
     {
         const std::string option = argv[i];
@@ -143,6 +168,22 @@ int main(int argc, char** argv)
             }
             layout = argv[++i];
         }
+        else if (option == "--groups")
+        {
+            if (i + 1 >= argc || !parseGroups(argv[i + 1], groups))
+            {
+                return fail("--groups takes group numbers 0 to 13 separated by commas");
+            }
+            ++i;
+        }
+        else if (option == "--scene")
+        {
+            if (i + 1 >= argc || !isLayoutName(argv[i + 1]))
+            {
+                return fail("--scene takes a scene name of letters, digits, '_' and '-'");
+            }
+            scene = argv[++i];
+        }
         else if (!tools::InProcessHost::ParseOption(argc, argv, i, options, error))
         {
             return fail("unknown option " + option + " (see --help)");
@@ -155,6 +196,7 @@ int main(int argc, char** argv)
 
     JsonLines lines;
     gallery::GalleryApp::Configure(layout.c_str(), &lines);
+    gallery::GalleryApp::ConfigureScreens(groups, scene.c_str());
     try
     {
         // The gallery never asks to quit: a run the library ends is a failed frame.
