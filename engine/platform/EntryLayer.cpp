@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
@@ -43,6 +44,9 @@ lang::String s_pendingUrl;
 framework::AndroidOSInterface s_os;
 // Wall-clock microseconds of the previous frame.
 int64_t s_previousFrameMicros = 0;
+// Microseconds every frame takes whatever the wall clock says, when the host asks for a fixed frame
+// time; 0 measures the frames.
+int64_t s_fixedFrameMicros = 0;
 // An exception ended an export that has no result to report it with: the next frame ends the program.
 bool s_failurePending = false;
 
@@ -51,6 +55,32 @@ const int HOST_KEY_BACK = 4;
 const int HOST_KEY_MENU = 82;
 // Longer frames are taken as this long, so that a stall does not leap the game ahead.
 const float MAX_FRAME_SECONDS = 0.1f;
+// The host's system property with a fixed frame time in milliseconds, for deterministic scripted runs.
+const char* const FRAME_TIME_PROPERTY = "lu4m.frameTime";
+
+// The fixed frame time the host asks for, in microseconds: a number of milliseconds above 0 and at
+// most the longest frame; 0 when the property is unset or holds anything else.
+int64_t hostFixedFrameMicros()
+{
+    const lang::String text =
+        jni::JavaObject::findClass("java/lang/System")
+            .callStaticObjectMethod("getProperty", "(Ljava/lang/String;)Ljava/lang/String;",
+                                    {lang::String(FRAME_TIME_PROPERTY)})
+            .text();
+    if (text.length() == 0)
+    {
+        return 0;
+    }
+    char* end = nullptr;
+    const double milliseconds = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(milliseconds) || milliseconds <= 0.0 ||
+        milliseconds > MAX_FRAME_SECONDS * 1000.0f)
+    {
+        lang::Debug::printf("ignoring %s '%s'\n", FRAME_TIME_PROPERTY, text.c_str());
+        return 0;
+    }
+    return std::llround(milliseconds * 1000.0);
+}
 
 // Every export starts here: later calls into Java go to the object and thread of this call.
 void storeJniRecords(JNIEnv* env, jobject renderer)
@@ -132,6 +162,7 @@ void initialize(int width, int height, const lang::String& dataPath)
         lang::throwError(lang::Exception(lang::Format("Creating app failed")));
     }
     s_previousFrameMicros = lang::System::currentTimeMicros();
+    s_fixedFrameMicros = hostFixedFrameMicros();
     s_app->activate(true);
     s_app->activateAudio(true);
     if (s_pendingUrl.length() > 0)
@@ -261,7 +292,8 @@ extern "C"
     {
         storeJniRecords(env, renderer);
         const int64_t previous = s_previousFrameMicros;
-        s_previousFrameMicros = lang::System::currentTimeMicros();
+        s_previousFrameMicros =
+            s_fixedFrameMicros > 0 ? previous + s_fixedFrameMicros : lang::System::currentTimeMicros();
         if (s_failurePending)
         {
             s_failurePending = false;

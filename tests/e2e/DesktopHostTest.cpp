@@ -112,4 +112,16 @@ TEST_F(DesktopHostTest, RejectsMalformedScriptNamingTheLine)
     EXPECT_EQ(output.find("Exception in thread"), std::string::npos) << output;
 }
 
+TEST_F(DesktopHostTest, AFixedFrameTimeIsMillisecondsUpToTheLongestFrame)
+{
+    EXPECT_EQ(runHost("--frame-time 16.667 --frames 3"), 0) << output;
+    for (const char* refused : {"0", "100.5", "-1", "1e1", "fast"})
+    {
+        EXPECT_NE(runHost(std::string("--frame-time ") + refused + " --frames 3"), 0) << refused;
+        EXPECT_NE(output.find("--frame-time takes milliseconds above 0 and at most 100, not '" + std::string(refused) + "'"),
+                  std::string::npos)
+            << output;
+    }
+}
+
 } // namespace

@@ -140,6 +140,48 @@ TEST_F(EntryLayerTest, FrameTimeIsMeasuredFromTheEndOfInitialisationAndClamped)
     EXPECT_EQ(appRecord().callsOf("update").front(), "update(0.016)");
 }
 
+TEST_F(EntryLayerTest, AFixedFrameTimeOfTheHostIsEveryFramesWhateverTimePasses)
+{
+    JNIEnv* const env = renderer.env();
+    const auto setFrameTime = [env](const char* value)
+    {
+        jclass system = env->FindClass("java/lang/System");
+        jstring name = env->NewStringUTF("lu4m.frameTime");
+        jstring text = value ? env->NewStringUTF(value) : nullptr;
+        jobject previous =
+            value ? env->CallStaticObjectMethod(system,
+                                                env->GetStaticMethodID(system, "setProperty",
+                                                                       "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"),
+                                                name, text)
+                  : env->CallStaticObjectMethod(
+                        system, env->GetStaticMethodID(system, "clearProperty", "(Ljava/lang/String;)Ljava/lang/String;"),
+                        name);
+        for (jobject local : {static_cast<jobject>(system), static_cast<jobject>(name), static_cast<jobject>(text), previous})
+            if (local)
+                env->DeleteLocalRef(local);
+    };
+    setFrameTime("12.5");
+    start();
+    for (const int64_t gap : {0, 3000000, -40000})
+    {
+        s_nowMicros += gap;
+        ASSERT_EQ(update(), 1);
+        EXPECT_FLOAT_EQ(appRecord().frameSeconds.back(), 0.0125f) << gap;
+    }
+    EXPECT_FLOAT_EQ(appRecord().contextTimes.back(), 0.0375f);
+
+    // Read at initialisation: a value no frame can take, or none, measures the frames again.
+    for (const char* value : {"0", "250", "-5", "12ms", "", static_cast<const char*>(nullptr)})
+    {
+        setFrameTime(value);
+        deinit();
+        start();
+        s_nowMicros += 16000;
+        ASSERT_EQ(update(), 1);
+        EXPECT_FLOAT_EQ(appRecord().frameSeconds.back(), 0.016f) << (value ? value : "(unset)");
+    }
+}
+
 TEST_F(EntryLayerTest, EachFrameIsTheApplicationsThroughTheRenderingContext)
 {
     start();

@@ -142,6 +142,10 @@ public final class DesktopHost {
                     + ": " + Surface.nativeLastError());
             return 2;
         }
+        if (options.frameTime != null) {
+            // Read by the library as it initialises.
+            System.setProperty("lu4m.frameTime", options.frameTime);
+        }
         try {
             if (renderer.nativeInit(options.width, options.height, options.dataDir.toAbsolutePath().toString()) == 0) {
                 System.err.println("nativeInit failed");

@@ -16,7 +16,10 @@ final class HostOptions {
             "  --window | --headless   show a window, or draw off-screen (default: window when DISPLAY is set)",
             "  --frames N              stop after N frames; 0 runs until the game ends or the window closes",
             "                          (default: 0 with a window, 600 headless)",
-            "  --fps F                 frames per second; 0 runs unpaced (default: 60 with a window, 0 headless)",
+            "  --fps F                 frames per second; 0 runs unpaced (default: 60 with a window, 0 headless",
+            "                          or with --frame-time)",
+            "  --frame-time MS         every frame advances the game's clock by exactly MS milliseconds",
+            "                          (above 0, at most 100), whatever time passes",
             "  --script FILE           scripted input and answers, see below",
             "  --screenshot FRAME:PATH save a PNG after that frame (repeatable)",
             "  --help                  show this text",
@@ -47,6 +50,8 @@ final class HostOptions {
     boolean window;
     int frames;
     double fps;
+    /** Milliseconds of every frame, the library's property lu4m.frameTime; null measures the frames. */
+    String frameTime;
     Path script;
     Path dataDir;
     Path assets;
@@ -73,6 +78,7 @@ final class HostOptions {
                 case "--height" -> options.height = wholeNumber(option, value(args, ++i, option), 1);
                 case "--frames" -> frames = wholeNumber(option, value(args, ++i, option), 0);
                 case "--fps" -> fps = rate(value(args, ++i, option));
+                case "--frame-time" -> options.frameTime = frameTime(value(args, ++i, option));
                 case "--script" -> options.script = Path.of(value(args, ++i, option));
                 case "--screenshot" -> options.addScreenshot(value(args, ++i, option));
                 case "--data-dir" -> dataDir = value(args, ++i, option);
@@ -86,7 +92,7 @@ final class HostOptions {
         String display = env.get("DISPLAY");
         options.window = window != null ? window : display != null && !display.isEmpty();
         options.frames = frames != null ? frames : options.window ? 0 : 600;
-        options.fps = fps != null ? fps : options.window ? 60 : 0;
+        options.fps = fps != null ? fps : options.window && options.frameTime == null ? 60 : 0;
         if (assets == null || assets.isEmpty()) {
             throw new UsageException("--assets DIR is required (or the system property lu4m.assets)");
         }
@@ -129,6 +135,17 @@ final class HostOptions {
             // Reported below together with a value that is out of range.
         }
         throw new UsageException(option + " takes a whole number of at least " + minimum + ", not '" + text + "'");
+    }
+
+    private static String frameTime(String text) throws UsageException {
+        // Plain decimals only: the library reads the same text.
+        if (text.matches("[0-9]{1,3}(\\.[0-9]{1,6})?")) {
+            double value = Double.parseDouble(text);
+            if (value > 0 && value <= 100) {
+                return text;
+            }
+        }
+        throw new UsageException("--frame-time takes milliseconds above 0 and at most 100, not '" + text + "'");
     }
 
     private static double rate(String text) throws UsageException {
