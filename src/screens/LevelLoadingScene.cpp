@@ -116,7 +116,8 @@ void LevelLoadingScene::InactivationComplete()
     Forget();
 }
 
-void LevelLoadingScene::SetLoadingLocation(LoadingLocation location, int levelIndex, const lang::String& filePath)
+void LevelLoadingScene::SetLoadingLocation(LoadingLocation location, int levelIndex,
+                                           const lang::String& filePath)
 {
     m_location = location;
     m_levelIndex = levelIndex;

@@ -31,7 +31,8 @@ void LevelLoadingView::Init(const UIRect& frame)
     m_background.SetViewName("Background");
     m_background.Init(settings);
     m_loadingText.SetViewName("LoadingText");
-    m_loadingText.Init(ResourceProxy::Instance()->GetSettings("LevelLoadingScene", "LevelLoadingView/LabelLoading"));
+    m_loadingText.Init(
+        ResourceProxy::Instance()->GetSettings("LevelLoadingScene", "LevelLoadingView/LabelLoading"));
     AddSubview(m_background);
     AddSubview(m_loadingText);
     UpdateViewAnchors(true, true);

@@ -23,13 +23,13 @@ namespace
 const char* const DefaultFont = "FONT_3.dat";
 
 const char* const CommonSettings[] = {"Dialogs", "LevelLoadingScene", "ComicScene"};
-const char* const Fonts[] = {"FONT_1.dat", "FONT_2.dat",           "FONT_3.dat",    "FONT_3_OUTLINES.dat",
+const char* const Fonts[] = {"FONT_1.dat", "FONT_2.dat",          "FONT_3.dat",    "FONT_3_OUTLINES.dat",
                              "FONT_4.dat", "FONT_4_OUTLINES.dat", "NUMBERFONT.dat"};
 
 const char* const SplashSheets[] = {"SPLASH_SPLASH.dat", "MENU_BG.dat"};
 
-const char* const MenuSettings[] = {"MainMenuScene",       "CreditsScene",           "ChapterSelectionScene",
-                                    "LevelSelectionScene", "MyContraptionsScene",    "RivuzErIrororurazurScene",
+const char* const MenuSettings[] = {"MainMenuScene",       "CreditsScene",        "ChapterSelectionScene",
+                                    "LevelSelectionScene", "MyContraptionsScene", "RivuzErIrororurazurScene",
                                     "FeaturedLevelsScene"};
 // Released with the menus.
 const char* const MenuSheets[] = {"LOGO_LOGO.dat",
@@ -62,7 +62,7 @@ const char* const ComicSheet = "COMIC_CH1.dat";
 const char* const ComicEndSheet = "COMIC_CH1_END.dat";
 // The order in which every comic group is released.
 const ResourceProxy::LoadingGroup AllComics[] = {
-    ResourceProxy::LOAD_COMIC_START_1, ResourceProxy::LOAD_COMIC_END_1, ResourceProxy::LOAD_COMIC_START_2,
+    ResourceProxy::LOAD_COMIC_START_1, ResourceProxy::LOAD_COMIC_END_1,   ResourceProxy::LOAD_COMIC_START_2,
     ResourceProxy::LOAD_COMIC_END_2,   ResourceProxy::LOAD_COMIC_START_3, ResourceProxy::LOAD_COMIC_END_3,
     ResourceProxy::LOAD_COMIC_START_4, ResourceProxy::LOAD_COMIC_END_4};
 
@@ -146,8 +146,8 @@ void LoadGame(ResourceProxy& proxy)
     // there, so are they.
     if (!proxy.GetScratchAllocator().HasBuffer())
     {
-        zq::LevelPlayResources::Load(proxy.GetScratchBuffer(), proxy.GetScratchAllocator(), App().getGraphicsDevice(),
-                                     App().getGameScreenResources());
+        zq::LevelPlayResources::Load(proxy.GetScratchBuffer(), proxy.GetScratchAllocator(),
+                                     App().getGraphicsDevice(), App().getGameScreenResources());
     }
     CreateSheets(proxy, GameSheets);
     proxy.CreateCompoSpriteSet(GameSprites, false);

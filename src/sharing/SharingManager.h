@@ -36,7 +36,8 @@ public:
     // Calls the report on every delegate of the list in the order they were added, holding the list's
     // lock; the count is read again after each call.
     template <typename... Parameters, typename... Arguments>
-    void Notify(DelegateType type, void (SharingManagerDelegate::*report)(Parameters...), Arguments... arguments)
+    void Notify(DelegateType type, void (SharingManagerDelegate::*report)(Parameters...),
+                Arguments... arguments)
     {
         const lang::ScopedLock held(LockOf(type));
         lang::Array<SharingManagerDelegate*>& delegates = DelegatesOf(type);

@@ -34,7 +34,7 @@ ResourceProxy* ResourceProxy::Instance()
     return _instance;
 }
 
-ResourceProxy::ResourceProxy() : m_context(nullptr), m_scratchAllocator(nullptr) {}
+ResourceProxy::ResourceProxy() : m_context(nullptr), m_scratchAllocator(nullptr), m_observer(nullptr) {}
 
 ResourceProxy::~ResourceProxy()
 {
@@ -74,23 +74,27 @@ void ResourceProxy::Unload(LoadingGroup group)
 
 void ResourceProxy::CreateSpriteSheet(lang::String file, bool common)
 {
+    Notify("CreateSpriteSheet", file);
     lang::Debug::printf("Loading spritesheet %s\n", file.c_str());
     m_registry->createSpriteSheet(zq::SerializationUtils::AllocPathFromBundleAssets(common, file), false);
 }
 
 void ResourceProxy::CreateCompoSpriteSet(lang::String file, bool common)
 {
+    Notify("CreateCompoSpriteSet", file);
     lang::Debug::printf("Loading compospriteset %s\n", file.c_str());
     m_registry->createCompoSpriteSet(zq::SerializationUtils::AllocPathFromBundleAssets(common, file), false);
 }
 
 void ResourceProxy::CreateBitmapFont(lang::String file, bool common)
 {
+    Notify("CreateBitmapFont", file);
     m_registry->createBitmapFont(zq::SerializationUtils::AllocPathFromBundleAssets(common, file), false);
 }
 
 void ResourceProxy::ReleaseSpriteSheet(const lang::String& file)
 {
+    Notify("ReleaseSpriteSheet", file);
     if (m_registry)
     {
         m_registry->releaseSpriteSheet(file);
@@ -99,9 +103,18 @@ void ResourceProxy::ReleaseSpriteSheet(const lang::String& file)
 
 void ResourceProxy::ReleaseCompoSpriteSet(const lang::String& file)
 {
+    Notify("ReleaseCompoSpriteSet", file);
     if (m_registry)
     {
         m_registry->releaseCompoSpriteSet(file);
+    }
+}
+
+void ResourceProxy::Notify(const char* primitive, const lang::String& file)
+{
+    if (m_observer)
+    {
+        m_observer->ResourceCalled(primitive, file);
     }
 }
 
@@ -147,6 +160,7 @@ game::BitmapFont* ResourceProxy::GetFont(const lang::String& name) const
 
 void ResourceProxy::LoadSettings(const lang::String& name, bool common)
 {
+    Notify("LoadSettings", name);
     if (m_settings.containsKey(name))
     {
         return;

@@ -53,6 +53,17 @@ public:
         LOAD_ALL_COMICS = 13
     };
 
+    // Told the file of every create and release of a registry resource and of every settings load, for
+    // whoever follows what the screens' groups hold.
+    class Observer
+    {
+    public:
+        virtual ~Observer() = default;
+        // primitive: "CreateSpriteSheet", "CreateCompoSpriteSet", "CreateBitmapFont",
+        // "ReleaseSpriteSheet", "ReleaseCompoSpriteSet" or "LoadSettings".
+        virtual void ResourceCalled(const char* primitive, const lang::String& file) = 0;
+    };
+
     static ResourceProxy* Instance();
 
     // Deletes the settings, the registry and the loose sprites' sheets.
@@ -72,6 +83,8 @@ public:
     void CreateBitmapFont(lang::String file, bool common);
     void ReleaseSpriteSheet(const lang::String& file);
     void ReleaseCompoSpriteSet(const lang::String& file);
+    // Not owned; null for none.
+    void SetObserver(Observer* observer) { m_observer = observer; }
 
     // ---- Lookups
     // A loose sprite hides a registry sprite of its name.
@@ -125,6 +138,7 @@ private:
 
     // The loose sprite of that name, null when none.
     game::Sprite* LooseSprite(const lang::String& name) const;
+    void Notify(const char* primitive, const lang::String& file);
 
     lang::Ptr<game::Resources> m_registry;
     lang::Hashtable<lang::String, game::Sprite*, lang::Hash<lang::String>> m_looseSprites;
@@ -134,6 +148,7 @@ private:
     gr::Context* m_context;
     lang::Array<unsigned char> m_scratchBuffer;
     zq::SequentialAllocator m_scratchAllocator;
+    Observer* m_observer;
 };
 
 } // namespace UI

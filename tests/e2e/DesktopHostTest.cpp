@@ -118,7 +118,8 @@ TEST_F(DesktopHostTest, AFixedFrameTimeIsMillisecondsUpToTheLongestFrame)
     for (const char* refused : {"0", "100.5", "-1", "1e1", "fast"})
     {
         EXPECT_NE(runHost(std::string("--frame-time ") + refused + " --frames 3"), 0) << refused;
-        EXPECT_NE(output.find("--frame-time takes milliseconds above 0 and at most 100, not '" + std::string(refused) + "'"),
+        EXPECT_NE(output.find("--frame-time takes milliseconds above 0 and at most 100, not '" +
+                              std::string(refused) + "'"),
                   std::string::npos)
             << output;
     }

@@ -241,11 +241,12 @@ std::vector<unsigned char> picture()
 
 int usage()
 {
-    std::fputs("usage: level-share --data-dir D [--keys FILE] upload LEVEL [--title T] [--author A] [--public]\n"
-               "       level-share --data-dir D [--keys FILE] download URL | pack | solutions LOCATION LEVEL\n"
-               "The level server's address comes from the servers file; a file $LU4M_SERVERS names\n"
-               "replaces its settings.\n",
-               stderr);
+    std::fputs(
+        "usage: level-share --data-dir D [--keys FILE] upload LEVEL [--title T] [--author A] [--public]\n"
+        "       level-share --data-dir D [--keys FILE] download URL | pack | solutions LOCATION LEVEL\n"
+        "The level server's address comes from the servers file; a file $LU4M_SERVERS names\n"
+        "replaces its settings.\n",
+        stderr);
     return 2;
 }
 

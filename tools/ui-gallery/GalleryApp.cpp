@@ -15,13 +15,13 @@
 #include "lang/Throwable.h"
 #include "screens/LevelLoadingScene.h"
 #include "screens/SplashScene.h"
-#include "world/progress/Storage.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
 #include "ui/Localization.h"
 #include "ui/ResourceProxy.h"
 #include "ui/Scene.h"
 #include "ui/SceneManager.h"
+#include "world/progress/Storage.h"
 
 namespace gallery
 {

@@ -149,14 +149,18 @@ TEST_F(EntryLayerTest, AFixedFrameTimeOfTheHostIsEveryFramesWhateverTimePasses)
         jstring name = env->NewStringUTF("lu4m.frameTime");
         jstring text = value ? env->NewStringUTF(value) : nullptr;
         jobject previous =
-            value ? env->CallStaticObjectMethod(system,
-                                                env->GetStaticMethodID(system, "setProperty",
-                                                                       "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"),
-                                                name, text)
+            value ? env->CallStaticObjectMethod(
+                        system,
+                        env->GetStaticMethodID(system, "setProperty",
+                                               "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"),
+                        name, text)
                   : env->CallStaticObjectMethod(
-                        system, env->GetStaticMethodID(system, "clearProperty", "(Ljava/lang/String;)Ljava/lang/String;"),
+                        system,
+                        env->GetStaticMethodID(system, "clearProperty",
+                                               "(Ljava/lang/String;)Ljava/lang/String;"),
                         name);
-        for (jobject local : {static_cast<jobject>(system), static_cast<jobject>(name), static_cast<jobject>(text), previous})
+        for (jobject local :
+             {static_cast<jobject>(system), static_cast<jobject>(name), static_cast<jobject>(text), previous})
             if (local)
                 env->DeleteLocalRef(local);
     };

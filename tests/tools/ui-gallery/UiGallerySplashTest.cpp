@@ -17,8 +17,9 @@ class UiGallerySplash : public ::testing::Test
 protected:
     int run(const std::string& arguments)
     {
-        const std::string command = std::string(LU4M_BIN_DIR) + "/ui-gallery --assets " + LU4M_ASSET_TREE + " " +
-                                    arguments + " >" + temp.file("out.txt") + " 2>" + temp.file("err.txt");
+        const std::string command = std::string(LU4M_BIN_DIR) + "/ui-gallery --assets " + LU4M_ASSET_TREE +
+                                    " " + arguments + " >" + temp.file("out.txt") + " 2>" +
+                                    temp.file("err.txt");
         const int status = std::system(command.c_str());
         output = test::TempDir::read(temp.file("out.txt"));
         errors = test::TempDir::read(temp.file("err.txt"));
@@ -28,7 +29,8 @@ protected:
     // Whether the frame's screenshot shows the loading page: its sky in the top-left corner.
     bool loadingPage(int frame)
     {
-        const test::Picture picture = test::Picture::fromPng(temp.file("frame" + std::to_string(frame) + ".png"));
+        const test::Picture picture =
+            test::Picture::fromPng(temp.file("frame" + std::to_string(frame) + ".png"));
         EXPECT_EQ(picture.width(), 1024) << frame;
         const test::Picture::Rgba corner = picture.width() > 0 ? picture.at(20, 20) : test::Picture::Rgba{};
         return corner[0] == 0x8F && corner[1] == 0xC1 && corner[2] == 0xF0;
@@ -39,7 +41,8 @@ protected:
         std::string options;
         for (const int frame : frames)
         {
-            options += " --screenshot " + std::to_string(frame) + ":" + temp.file("frame" + std::to_string(frame) + ".png");
+            options += " --screenshot " + std::to_string(frame) + ":" +
+                       temp.file("frame" + std::to_string(frame) + ".png");
         }
         return options;
     }
@@ -62,7 +65,9 @@ TEST_F(UiGallerySplash, TheLegalPageGivesWayToTheLoadingPageAfterTwoSeconds)
 TEST_F(UiGallerySplash, ATapOnTheLegalPageShowsTheLoadingPageAtOnce)
 {
     temp.write("tap.txt", "30 touch down 512 384\n31 touch up 512 384\n");
-    ASSERT_EQ(run("--groups 0,1 --scene SplashScene --frames 50 --script " + temp.file("tap.txt") + shots({29, 45})), 0)
+    ASSERT_EQ(run("--groups 0,1 --scene SplashScene --frames 50 --script " + temp.file("tap.txt") +
+                  shots({29, 45})),
+              0)
         << errors;
     EXPECT_FALSE(loadingPage(29));
     EXPECT_TRUE(loadingPage(45));

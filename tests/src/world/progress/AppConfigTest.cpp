@@ -54,10 +54,9 @@ protected:
     }
 
     static constexpr int Count = 7;
-    static constexpr lang::String* Settings[Count] = {&AppConfig::Server,       &AppConfig::ContentServer,
-                                                      &AppConfig::LinkRedirect, &AppConfig::NewsMarker,
-                                                      &AppConfig::FacebookPage, &AppConfig::TwitterPage,
-                                                      &AppConfig::Trailer};
+    static constexpr lang::String* Settings[Count] = {
+        &AppConfig::Server,       &AppConfig::ContentServer, &AppConfig::LinkRedirect, &AppConfig::NewsMarker,
+        &AppConfig::FacebookPage, &AppConfig::TwitterPage,   &AppConfig::Trailer};
 
 private:
     lang::String m_saved[Count];
@@ -123,8 +122,8 @@ TEST_F(AppConfigTest, TheFileTheEnvironmentNamesReplacesTheShippedSettings)
     EXPECT_TRUE(AppConfig::LoadServersOverride());
     EXPECT_STREQ(AppConfig::Server.c_str(), "http://127.0.0.1:8642");
 
-    setenv(AppConfig::ServersVariable, temp.write("servers.txt", "level_server = http://127.0.0.1:9000\n").c_str(),
-           1);
+    setenv(AppConfig::ServersVariable,
+           temp.write("servers.txt", "level_server = http://127.0.0.1:9000\n").c_str(), 1);
     EXPECT_TRUE(AppConfig::LoadServersOverride());
     EXPECT_STREQ(AppConfig::Server.c_str(), "http://127.0.0.1:9000");
     EXPECT_STREQ(AppConfig::ContentServer.c_str(), "https://content.example:8443");

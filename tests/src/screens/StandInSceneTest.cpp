@@ -1,0 +1,77 @@
+#include "screens/StandInScene.h"
+
+#include "ScreenFixture.h"
+#include "gr/Context.h"
+#include "screens/ChapterComics.h"
+#include "screens/ChapterCompletion.h"
+#include "screens/ChapterSelectionScene.h"
+#include "screens/MainMenuScene.h"
+#include "support/GlesContext.h"
+#include "ui/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using UI::ResourceProxy;
+
+class StandInSceneTest : public screentest::ScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        proxy->Load(ResourceProxy::LOAD_COMMON);
+        proxy->Load(ResourceProxy::LOAD_MENUS);
+    }
+};
+
+TEST_F(StandInSceneTest, AScreenToComeShowsItsColourAndItsName)
+{
+    auto* const menu =
+        dynamic_cast<UI::StandInScene*>(UI::SceneManager::Instance()->GetScene("ChapterSelectionScene"));
+    ASSERT_NE(menu, nullptr);
+    const UI::View* const name = menu->FindView("Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetText(), "ChapterSelectionScene");
+    EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetFontName(), "FONT_3");
+    EXPECT_EQ(menu->GetView()->GetFrame().width, 1024.0f);
+
+    UI::SceneManager::Instance()->SetRootScene("ChapterSelectionScene");
+    frames(2);
+    {
+        const gr::Context::RenderScene scene(context.ptr());
+        context->setRenderState2D(gr::RenderState2D());
+        context->setClipRect(gr::RenderState2D().clipRect);
+        UI::SceneManager::Instance()->Draw();
+    }
+    const unsigned int colour = menu->GetColour();
+    const test::GlesContext::Rgba corner = surface.pixel(1, 1);
+    EXPECT_EQ(corner[0], (colour >> 16) & 0xFF);
+    EXPECT_EQ(corner[1], (colour >> 8) & 0xFF);
+    EXPECT_EQ(corner[2], colour & 0xFF);
+}
+
+TEST_F(StandInSceneTest, TheMainMenuStartsTheThemeAsItComes)
+{
+    UI::SceneManager::Instance()->SetRootScene("MainMenuScene");
+    frames(2);
+    EXPECT_EQ(app->getMusic().current, zq::AudioId::Theme);
+    EXPECT_EQ(app->getMusic().state, zq::BackgroundMusic::Playing);
+}
+
+TEST_F(StandInSceneTest, NoChapterScreenIsDueYet)
+{
+    EXPECT_FALSE(UI::showChapterComplete());
+    EXPECT_FALSE(UI::showChapterComic(UI::ChapterComicType::Begin));
+    EXPECT_FALSE(UI::showChapterComic(UI::ChapterComicType::End));
+    auto* const picker = dynamic_cast<UI::ChapterSelectionScene*>(
+        UI::SceneManager::Instance()->GetScene("ChapterSelectionScene"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->IsReturningFromGame());
+    picker->SetReturningFromGame(true);
+    EXPECT_TRUE(picker->IsReturningFromGame());
+}
+
+} // namespace
