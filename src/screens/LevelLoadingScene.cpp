@@ -8,6 +8,7 @@
 #include "screens/MyContraptionsScene.h"
 #include "screens/RivuzErIrororurazurScene.h"
 #include "screens/SandboxScene.h"
+#include "screens/SceneViewUtils.h"
 #include "ui/ResourceProxy.h"
 #include "ui/SceneManager.h"
 #include "world/GameState.h"
@@ -81,14 +82,7 @@ LevelLoadingScene::LevelLoadingScene() : m_location(LoadingNone), m_levelIndex(-
 
 void LevelLoadingScene::Init(gr::Context* context, zq::AudioSystem* audio)
 {
-    if (IsInitialised())
-    {
-        return;
-    }
-    Scene::Init(context, audio);
-    m_view.Init(GetView()->GetFrame());
-    m_view.SetVisible(true);
-    GetView()->AddSubview(m_view);
+    SceneViewUtils::Init(*this, m_view, context, audio);
 }
 
 void LevelLoadingScene::DeInit()

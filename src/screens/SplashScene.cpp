@@ -1,18 +1,13 @@
 #include "screens/SplashScene.h"
 
+#include "screens/SceneViewUtils.h"
+
 namespace UI
 {
 
 void SplashScene::Init(gr::Context* context, zq::AudioSystem* audio)
 {
-    if (IsInitialised())
-    {
-        return;
-    }
-    Scene::Init(context, audio);
-    m_view.Init(GetView()->GetFrame());
-    m_view.SetVisible(true);
-    GetView()->AddSubview(m_view);
+    SceneViewUtils::Init(*this, m_view, context, audio);
 }
 
 void SplashScene::Activate()
