@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "ui/Event.h"
 #include "ui/SceneManager.h"
+#include "world/GameStateUtils.h"
 #include "world/levels/LocationInfo.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/LocationInfoUtils.h"
@@ -108,7 +109,10 @@ TEST_F(LevelLoadingSceneTest, AChapterLevelSwapsTheArtMarksTheChapterOpenAndIsAn
         << "the first chapter's unlocked flag";
     const std::vector<std::string> announced = events();
     ASSERT_EQ(announced.size(), 1u);
-    EXPECT_EQ(announced[0].rfind("Activate Chapter Level (Unique) {LevelID=", 0), 0u) << announced[0];
+    const std::string level = zq::GameStateUtils::CurrentLevelID(*state).c_str();
+    EXPECT_EQ(level.substr(0, 4), "0000") << "the first chapter's first level";
+    EXPECT_GT(level.size(), 4u) << "with its file name";
+    EXPECT_EQ(announced[0], "Activate Chapter Level (Unique) {LevelID=" + level + "}");
 
     start("ChapterSelectionScene", LevelLoadingScene::LoadingChapterLevel, 0);
     EXPECT_TRUE(events().empty()) << "a level played before is not announced again";
