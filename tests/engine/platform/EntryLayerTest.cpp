@@ -159,6 +159,7 @@ TEST_F(EntryLayerTest, AFixedFrameTimeOfTheHostIsEveryFramesWhateverTimePasses)
                         env->GetStaticMethodID(system, "clearProperty",
                                                "(Ljava/lang/String;)Ljava/lang/String;"),
                         name);
+        EXPECT_FALSE(env->ExceptionCheck());
         for (jobject local :
              {static_cast<jobject>(system), static_cast<jobject>(name), static_cast<jobject>(text), previous})
             if (local)
