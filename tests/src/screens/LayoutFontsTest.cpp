@@ -51,6 +51,11 @@ TEST(LayoutFonts, EveryLabelOfTheScreensLayoutsNamesItsFont)
     int layouts = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder))
     {
+        // The gallery's sample layout is the tool's; its dialogs take their texts' fonts from "Dialogs".
+        if (file.path().filename() == "UIGallery.xml")
+        {
+            continue;
+        }
         Containers::DataDictionary layout;
         ASSERT_TRUE(layout.FromString(test::TempDir::read(file.path().string()).c_str())) << file.path();
         std::vector<std::string> missing;
@@ -58,7 +63,7 @@ TEST(LayoutFonts, EveryLabelOfTheScreensLayoutsNamesItsFont)
         EXPECT_TRUE(missing.empty()) << missing.front();
         ++layouts;
     }
-    EXPECT_GE(layouts, 3);
+    EXPECT_GE(layouts, 4);
 }
 
 } // namespace
