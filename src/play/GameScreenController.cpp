@@ -3,7 +3,7 @@
 #include "Ads/VemoAds/VemoAds.h"
 #include "DeviceParams.h"
 #include "GameApp/AnalyticsUtils.h"
-#include "GameApp/ClearScreenApp.h"
+#include "GameApp/GameApp.h"
 #include "GameParams.h"
 #include "io/AppDataOutputStream.h"
 #include "lang/Debug.h"
@@ -148,9 +148,9 @@ bool HasEnded(const zq::GameScreenTransitionsUtils::ValueAnim& anim)
     return anim.index >= anim.count;
 }
 
-ClearScreenApp& App()
+GameApp& App()
 {
-    return *static_cast<ClearScreenApp*>(framework::App::get());
+    return *static_cast<GameApp*>(framework::App::get());
 }
 
 zq::GameState& State()
@@ -1291,7 +1291,7 @@ void GameScreenController::restoreGameState(const zq::LevelLayout& layout, zq::P
     zq::GamePhysicsUtils::CreateAttachments(world);
 }
 
-void GameScreenController::CreateSelectionAreaObject(ClearScreenApp* app)
+void GameScreenController::CreateSelectionAreaObject(GameApp* app)
 {
     WorldState& world = app->getGameState()->world;
     if (world.items.count[ItemType::ReturnItemArea] > 0)

@@ -32,7 +32,7 @@
 #include <cstdint>
 #include <functional>
 
-class ClearScreenApp;
+class GameApp;
 
 namespace zq
 {
@@ -112,7 +112,7 @@ public:
     // Rebuilds the world of puzzle preparation: the starting layout without the removed pieces, except the
     // given one.
     void UpdateSandboxToolboxLayout(zq::Handle handle);
-    void CreateSelectionAreaObject(ClearScreenApp* app);
+    void CreateSelectionAreaObject(GameApp* app);
     // Puzzle preparation numbers the world's physics objects as the starting layout without the removed
     // pieces; these map between the two numberings, -1 for none.
     int physicsIndexSBCurrentToOriginal(int current) const;

@@ -1,6 +1,6 @@
 #include "screens/MainMenuScene.h"
 
-#include "GameApp/ClearScreenApp.h"
+#include "GameApp/GameApp.h"
 
 namespace UI
 {
@@ -10,7 +10,7 @@ MainMenuScene::MainMenuScene() : StandInScene(0xFF2E7D32) {}
 void MainMenuScene::Activate()
 {
     Scene::Activate();
-    static_cast<ClearScreenApp*>(framework::App::get())->playMusic(zq::AudioId::Theme);
+    static_cast<GameApp*>(framework::App::get())->playMusic(zq::AudioId::Theme);
 }
 
 } // namespace UI

@@ -1,6 +1,6 @@
 #include "screens/ResourceGroups.h"
 
-#include "GameApp/ClearScreenApp.h"
+#include "GameApp/GameApp.h"
 #include "GameParams.h"
 #include "game/Resources.h"
 #include "play/resources/LevelPlayResources.h"
@@ -66,9 +66,9 @@ const ResourceProxy::LoadingGroup AllComics[] = {
     ResourceProxy::LOAD_COMIC_END_2,   ResourceProxy::LOAD_COMIC_START_3, ResourceProxy::LOAD_COMIC_END_3,
     ResourceProxy::LOAD_COMIC_START_4, ResourceProxy::LOAD_COMIC_END_4};
 
-ClearScreenApp& App()
+GameApp& App()
 {
-    return *static_cast<ClearScreenApp*>(framework::App::get());
+    return *static_cast<GameApp*>(framework::App::get());
 }
 
 template <size_t N> void LoadSettings(ResourceProxy& proxy, const char* const (&names)[N])

@@ -7,11 +7,8 @@
 #include "audio/AudioOutput.h"
 #include "crypto/KeyStore.h"
 #include "gr/Context.h"
-#include "io/AppData.h"
-#include "lang/Format.h"
 #include "play/resources/AudioSystemUtils.h"
 #include "play/resources/LevelPlayResources.h"
-#include "play/resources/SoundSystemUtils.h"
 #include "play/toolbox/Toolbox.h"
 #include "sharing/SharingManager.h"
 #include "ui/Animator.h"
@@ -23,7 +20,6 @@
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"
 #include "world/progress/SerializationUtils.h"
-#include "world/progress/Settings.h"
 
 #include <filesystem>
 #include <fstream>
@@ -81,22 +77,6 @@ bool loadKeys(const LevelPlaySettings& settings, lang::String& error)
         return false;
     }
     return true;
-}
-
-// The folders the game makes in its data folder at start-up, in its order: the level folders, then
-// the profiles' state folders.
-void makeDataFolders()
-{
-    for (const char* const folder : {zq::AppConfig::SolutionsDir, zq::AppConfig::DownloadedDir,
-                                     zq::AppConfig::FeaturedDir, zq::AppConfig::SandboxDir})
-    {
-        io::AppData::CreateDirectory(folder);
-    }
-    for (int profile = 0; profile < zq::Settings::MaxProfiles; ++profile)
-    {
-        io::AppData::CreateDirectory(
-            lang::Format("{0}/Profile{1}", zq::AppConfig::StateDir, profile).format());
-    }
 }
 
 // Over a tree whose UI elements page does not load, the toolbox's sprites take the sizes that the set-up
@@ -161,7 +141,7 @@ LevelPlayApp* LevelPlayApp::Create(framework::OSInterface* os, gr::Context* cont
 
 LevelPlayApp::LevelPlayApp(framework::OSInterface* os, gr::Context* context,
                            const LevelPlaySettings& settings)
-    : ClearScreenApp(os), m_report(settings.writer), m_sound(settings.sound), m_scratch(nullptr),
+    : GameApp(os, context, GameObjects()), m_report(settings.writer), m_sound(settings.sound), m_scratch(nullptr),
       m_state(std::make_unique<zq::GameState>()), m_ads(false),
       m_controller(std::make_unique<GameScreenController>()), m_started(false), m_frame(0),
       m_dumpRequested(false), m_shareRequested(ShareNone)
@@ -181,7 +161,7 @@ LevelPlayApp::LevelPlayApp(framework::OSInterface* os, gr::Context* context,
     {
         zq::GameResources::LoadSound();
     }
-    setGameObjects(m_state.get(), &m_resources, &m_audio, &m_device, &m_ads);
+    lendObjects({m_state.get(), &m_resources, &m_audio, nullptr, &m_device, m_controller.get(), &m_ads});
     m_controller->Init(m_queue, m_device, m_audio);
     m_controller->SetDelegate(&m_report);
     m_controller->setRenderWorld(true);
@@ -208,7 +188,7 @@ bool LevelPlayApp::StartLevel(const LevelPlaySettings& settings, lang::String& e
     sizeToolboxWithoutPage();
     zq::GameState& state = *m_state;
     const int profile = state.settings.activeProfile;
-    makeDataFolders();
+    CreateRequiredDirs();
     zq::SerializationUtils::Load(state.progress, zq::AppConfig::GameProgressFile, profile);
     std::string reason;
     if (!zq::LevelFileUtils::LoadLevelFiles(state, settings.level, settings.solution, reason))
@@ -260,7 +240,7 @@ LevelPlayApp::~LevelPlayApp()
         zq::GameResources::UnloadSound();
         zq::AudioSystemUtils::Shutdown(m_audio);
     }
-    setGameObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    lendObjects(GameObjects());
 }
 
 // ---- The frame
@@ -280,7 +260,7 @@ void LevelPlayApp::QueueShare(bool isPublic)
     m_shareRequested = isPublic ? SharePublic : SharePrivate;
 }
 
-void LevelPlayApp::update(float dt, gr::Context* context, int)
+void LevelPlayApp::update(float dt, gr::Context* context, int flags)
 {
     m_report.SetFrame(m_frame);
     for (const int code : m_buttonReleases)
@@ -302,9 +282,7 @@ void LevelPlayApp::update(float dt, gr::Context* context, int)
         }
         m_shareRequested = ShareNone;
     }
-    m_driver.Frame(context, dt);
-    // As the game does after drawing: finished effects make room for new ones.
-    zq::SoundSystemUtils::Update(m_audio);
+    GameApp::update(dt, context, flags);
     if (m_dumpRequested)
     {
         Dump(m_frame);
@@ -318,50 +296,12 @@ void LevelPlayApp::Dump(int frame)
     s_settings.writer(zq::LevelPlayReport::Dump(frame, *m_controller, *m_state));
 }
 
-// ---- Input
-
-void LevelPlayApp::touchBegan(const framework::TouchEvent& touch)
-{
-    App::touchBegan(touch);
-    m_driver.TouchBegan(touch);
-}
-
-void LevelPlayApp::touchMoved(const framework::TouchEvent& touch)
-{
-    App::touchMoved(touch);
-    m_driver.TouchMoved(touch);
-}
-
-void LevelPlayApp::touchEnded(const framework::TouchEvent& touch)
-{
-    App::touchEnded(touch);
-    m_driver.TouchEnded(touch);
-}
-
-void LevelPlayApp::touchCancel()
-{
-    m_driver.TouchCancel(touches());
-    App::touchCancel();
-}
+// ---- Activation
 
 void LevelPlayApp::activate(bool active)
 {
     App::activate(active);
     UI::SceneManager::Instance()->Pause(!active);
-}
-
-bool LevelPlayApp::activateAudio(bool active)
-{
-    if (m_audio.output == nullptr)
-    {
-        return true;
-    }
-    if (active)
-    {
-        return m_audio.output->startOutput();
-    }
-    m_audio.output->stopOutput();
-    return true;
 }
 
 } // namespace levelplay

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Ads/VemoAds/VemoAds.h"
-#include "GameApp/ClearScreenApp.h"
+#include "GameApp/GameApp.h"
 #include "lang/Array.h"
 #include "lang/String.h"
 #include "play/GameMode.h"
@@ -10,7 +10,6 @@
 #include "play/render/GraphicsDevice.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
-#include "ui/SceneDriver.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/SequentialAllocator.h"
@@ -46,8 +45,8 @@ struct LevelPlaySettings
 // the application's accessors; the screen parameters come from the context's size; the device adopts
 // the window as slot 0; the level screen's resources come from their group load; the level is loaded
 // as level-run loads it and started through the controller in the configured mode, with the run's
-// report as its delegate. Each frame is the scene driver's, whose one scene holds the level view.
-class LevelPlayApp : public ClearScreenApp
+// report as its delegate. Each frame is the running game's, whose one scene holds the level view.
+class LevelPlayApp : public GameApp
 {
 public:
     static void Configure(const LevelPlaySettings& settings);
@@ -69,12 +68,8 @@ public:
     void QueueShare(bool isPublic);
 
     void update(float dt, gr::Context* context, int flags) override;
-    void touchBegan(const framework::TouchEvent& touch) override;
-    void touchMoved(const framework::TouchEvent& touch) override;
-    void touchEnded(const framework::TouchEvent& touch) override;
-    void touchCancel() override;
+    // Pauses and resumes the scenes only: a run keeps no analytics session and no launch record.
     void activate(bool active) override;
-    bool activateAudio(bool active) override;
 
 private:
     LevelPlayApp(framework::OSInterface* os, gr::Context* context, const LevelPlaySettings& settings);
@@ -93,7 +88,6 @@ private:
     zq::ActionQueue m_queue;
     VemoAds m_ads;
     std::unique_ptr<GameScreenController> m_controller;
-    UI::SceneDriver m_driver;
     bool m_started;
     int m_frame;
     lang::Array<int> m_buttonReleases;

@@ -1,5 +1,5 @@
 #include "Ads/VemoAds/VemoAds.h"
-#include "GameApp/ClearScreenApp.h"
+#include "GameApp/GameApp.h"
 #include "GameParams.h"
 #include "crypto/KeyStore.h"
 #include "framework/AndroidOSInterface.h"
@@ -44,7 +44,7 @@ std::string ReadFile(const std::string& path)
 class PlayedLevel
 {
 public:
-    PlayedLevel() : app(&os), ads(false)
+    PlayedLevel() : app(&os, nullptr, {}), ads(false)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "controller-bench-XXXXXX").string();
         ok = mkdtemp(pattern.data()) != nullptr;
@@ -62,7 +62,7 @@ public:
         io::AppDataInputStream::setRootPath(folder.string().c_str());
         state = std::make_unique<zq::GameState>();
         ok = ok && !error && zq::LevelLayoutUtils::LoadLevel(state.get(), "level", -1, false);
-        app.setGameObjects(state.get(), &resources, &audio, &device, &ads);
+        app.lendObjects({state.get(), &resources, &audio, nullptr, &device, nullptr, &ads});
         controller = std::make_unique<GameScreenController>();
         controller->Init(queue, device, audio);
         controller->setRenderWorld(true);
@@ -107,7 +107,7 @@ public:
     bool ok;
     std::filesystem::path folder;
     framework::AndroidOSInterface os;
-    ClearScreenApp app;
+    GameApp app;
     std::unique_ptr<zq::GameState> state;
     zq::GameResources resources;
     zq::AudioSystem audio;

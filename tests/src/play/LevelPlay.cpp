@@ -73,12 +73,12 @@ int RecordingDelegate::Count(const std::string& call) const
 }
 
 LevelPlay::LevelPlay(int width, int height)
-    : scratch(&scratchBytes), app(std::make_unique<ClearScreenApp>(&os)), state(NewState(width, height)),
+    : scratch(&scratchBytes), app(std::make_unique<GameApp>(&os, nullptr, GameApp::GameObjects())), state(NewState(width, height)),
       ads(false), controller(std::make_unique<GameScreenController>())
 {
     scratchBytes.resize(1 << 16);
     resources.scratch = &scratch;
-    app->setGameObjects(state.get(), &resources, &audio, &device, &ads);
+    app->lendObjects({state.get(), &resources, &audio, nullptr, &device, controller.get(), &ads});
     controller->Init(queue, device, audio);
     controller->SetDelegate(&delegate);
 }

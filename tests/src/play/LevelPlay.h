@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Ads/VemoAds/VemoAds.h"
-#include "GameApp/ClearScreenApp.h"
+#include "GameApp/GameApp.h"
 #include "framework/AndroidOSInterface.h"
 #include "lang/Array.h"
 #include "play/GameControllerDelegate.h"
@@ -71,7 +71,7 @@ public:
     framework::AndroidOSInterface os;
     lang::Array<uint8_t> scratchBytes;
     SequentialAllocator scratch;
-    std::unique_ptr<ClearScreenApp> app;
+    std::unique_ptr<GameApp> app;
     std::unique_ptr<GameState> state;
     GameResources resources;
     AudioSystem audio;

@@ -177,7 +177,7 @@ TEST_F(ResourceGroupsTest, TheScratchMemoryHoldsAScreenshotOfTheNativeScreenBesi
 
 TEST_F(ResourceGroupsTest, WithoutTheGamesObjectsTheGameGroupLoadsItsArtAndScenesOnly)
 {
-    app->setGameObjects(state.get(), nullptr, &audio, nullptr, nullptr);
+    app->lendObjects({state.get(), nullptr, &audio, nullptr, nullptr, nullptr, nullptr});
     load(ResourceProxy::LOAD_GAME);
     EXPECT_EQ(proxy->GetScratchBuffer().size(), 4718592);
     EXPECT_NE(scene("GameScene"), nullptr);

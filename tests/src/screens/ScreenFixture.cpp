@@ -87,11 +87,13 @@ void ScreenFixture::SetUp()
     window.height = 768;
     ASSERT_EQ(device.CreateFrameBuffer(window), 0);
     state = std::make_unique<zq::GameState>();
-    app = std::make_unique<ClearScreenApp>(&os);
-    app->setGameObjects(state.get(), &resources, &audio, &device, nullptr);
     controller = std::make_unique<GameScreenController>();
     controller->Init(queue, device, audio);
-    app->setGameScreenController(controller.get());
+    // The game plays music as soon as a sound system is there; settings may turn it off.
+    music.enabled = true;
+    app = std::make_unique<GameApp>(&os, context.ptr(),
+                                    GameApp::GameObjects{state.get(), &resources, &audio, &music, &device,
+                                                         controller.get(), nullptr});
 
     proxy = UI::ResourceProxy::Instance();
     proxy->Initialize(context.ptr(), "");

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "GameApp/ClearScreenApp.h"
+#include "GameApp/GameApp.h"
 #include "framework/AndroidOSInterface.h"
 #include "lang/Ptr.h"
 #include "play/GameScreenController.h"
 #include "play/render/GraphicsDevice.h"
 #include "play/resources/AudioSystem.h"
+#include "play/resources/BackgroundMusic.h"
 #include "play/resources/GameResources.h"
 #include "src/play/render/GameGl.h"
 #include "ui/ResourceProxy.h"
@@ -38,7 +39,7 @@ private:
 
 // The screens as the application runs them: the real JVM and host serving the built asset tree, a
 // GLES 1.1 context at 1024 x 768, the application
-// object with the game's state, level-play assets, sound system, device and controller, the resource
+// object lent the game's state, level-play assets, sound system, music, device and controller, the resource
 // proxy with a recorder of its primitives, and the scene manager. The data directory is the host's,
 // with the folders the application makes.
 class ScreenFixture : public test::PageFiles
@@ -58,10 +59,11 @@ protected:
 
     framework::AndroidOSInterface os;
     lang::Ptr<gr::Context> context;
-    std::unique_ptr<ClearScreenApp> app;
+    std::unique_ptr<GameApp> app;
     std::unique_ptr<zq::GameState> state;
     zq::GameResources resources;
     zq::AudioSystem audio;
+    zq::BackgroundMusic music;
     zq::GraphicsDevice device;
     zq::ActionQueue queue;
     std::unique_ptr<GameScreenController> controller;

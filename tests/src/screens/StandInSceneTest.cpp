@@ -57,8 +57,8 @@ TEST_F(StandInSceneTest, TheMainMenuStartsTheThemeAsItComes)
 {
     UI::SceneManager::Instance()->SetRootScene("MainMenuScene");
     frames(2);
-    EXPECT_EQ(app->getMusic().current, zq::AudioId::Theme);
-    EXPECT_EQ(app->getMusic().state, zq::BackgroundMusic::Playing);
+    EXPECT_EQ(music.current, zq::AudioId::Theme);
+    EXPECT_EQ(music.state, zq::BackgroundMusic::Playing);
 }
 
 TEST_F(StandInSceneTest, NoChapterScreenIsDueYet)

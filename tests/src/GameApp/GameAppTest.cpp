@@ -1,0 +1,362 @@
+#include "GameApp/GameApp.h"
+
+#include "Ads/VemoAds/VemoAds.h"
+#include "Containers/DataDictionary.h"
+#include "framework/AndroidOSInterface.h"
+#include "framework/init.h"
+#include "gr/EGL_Context.h"
+#include "io/AppDataInputStream.h"
+#include "io/AppDataOutputStream.h"
+#include "lang/Exception.h"
+#include "lang/Ptr.h"
+#include "play/effects/VisualWorldState.h"
+#include "play/resources/GameResources.h"
+#include "src/ui/UiRecorders.h"
+#include "support/ActivityFixture.h"
+#include "support/GlesContext.h"
+#include "support/HostLog.h"
+#include "world/GamePhysicsUtils.h"
+#include "world/GameState.h"
+#include "world/GameStateUtils.h"
+#include "world/progress/SerializationUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Lines = std::vector<std::string>;
+
+std::tm s_today{};
+
+std::tm fixedDate()
+{
+    return s_today;
+}
+
+void setToday(int year, int month, int day)
+{
+    s_today = std::tm{};
+    s_today.tm_year = year - 1900;
+    s_today.tm_mon = month - 1;
+    s_today.tm_mday = day;
+    GameApp::SetLocalDate(fixedDate);
+}
+
+// The game's application in process: the real JVM with the host renderer over the built asset tree (its
+// "Data" and "config" folders), a fresh data directory, a GLES 1.1 context, and a local date the test sets.
+class GameAppTest : public test::ActivityFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::ActivityFixture::SetUp();
+        ASSERT_TRUE(surface.ok()) << surface.error();
+        linkAssets({"Data", "config"});
+        io::AppDataInputStream::setRootPath(data.path().c_str());
+        io::AppDataOutputStream::setRootPath(data.path().c_str());
+        setToday(2026, 3, 9);
+        context = gr::EGL_createContext(Width, Height, gr::Context::ORIENTATION_0);
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        context = nullptr;
+        GameApp::SetLocalDate(nullptr);
+        io::AppDataInputStream::setRootPath("");
+        io::AppDataOutputStream::setRootPath("");
+        test::ActivityFixture::TearDown();
+    }
+
+    void linkAssets(std::initializer_list<const char*> folders)
+    {
+        for (const char* const folder : folders)
+        {
+            std::filesystem::create_directory_symlink(std::string(LU4M_ASSET_TREE) + "/" + folder,
+                                                      assets.file(folder));
+        }
+    }
+
+    void makeApp()
+    {
+        app.reset(static_cast<GameApp*>(framework::init(&os, context.ptr())));
+    }
+
+    // The analytics events of the host log, without the sessions.
+    static Lines events()
+    {
+        return test::hostLog("FlurryAgent.onEvent ");
+    }
+
+    static constexpr int Width = 480;
+    static constexpr int Height = 320;
+    test::GlesContext surface{Width, Height};
+    lang::Ptr<gr::Context> context;
+    framework::AndroidOSInterface os;
+    std::unique_ptr<GameApp> app;
+};
+
+TEST_F(GameAppTest, ConstructorStartsTheSessionAndLogsTheCustomerAndTheDevice)
+{
+    makeApp();
+    const Lines log = test::hostLog("FlurryAgent.");
+    ASSERT_EQ(log.size(), 3u) << "only the session and two events: nothing else is set up yet";
+    EXPECT_EQ(log[0], "FlurryAgent.onStartSession keyLength=20");
+    EXPECT_EQ(log[1], "FlurryAgent.onEvent Customer String {ID=androidmarket}");
+    EXPECT_EQ(log[2].rfind("FlurryAgent.onEvent Device Info {Hardware Model=", 0), 0u) << log[2];
+    EXPECT_NE(log[2].find(", OS Version="), std::string::npos) << log[2];
+    EXPECT_EQ(app->getStartUpState(), GameApp::Created);
+    EXPECT_EQ(app->getGameState(), nullptr);
+    EXPECT_EQ(app->getAudioSystem(), nullptr);
+    EXPECT_FALSE(app->activateAudio(true)) << "no sound output before game set-up";
+}
+
+TEST_F(GameAppTest, FirstRunRequestsNoAdvertisementAndALaterRunOne)
+{
+    makeApp();
+    EXPECT_TRUE(app->isFirstRun());
+    EXPECT_EQ(app->ads()->ads().requestCount(), 0);
+    app.reset();
+    data.write("Settings.plist", "any");
+    makeApp();
+    EXPECT_FALSE(app->isFirstRun());
+    EXPECT_EQ(app->ads()->ads().requestCount(), 1) << "exactly one request, at construction";
+}
+
+TEST_F(GameAppTest, MissingOrMalformedKeysFileEndsStartUpNamingIt)
+{
+    std::filesystem::remove(assets.file("config"));
+    EXPECT_THROW(
+        {
+            try
+            {
+                makeApp();
+            }
+            catch (const lang::Exception& error)
+            {
+                EXPECT_NE(std::string(error.getMessage().format().c_str()).find("config/keys.txt"),
+                          std::string::npos);
+                throw;
+            }
+        },
+        lang::Exception);
+    assets.write("config/keys.txt", "file_key = 00\n");
+    EXPECT_THROW(makeApp(), lang::Exception);
+    EXPECT_EQ(app, nullptr);
+}
+
+TEST_F(GameAppTest, FirstActivationOfADayLogsTheUserAndKeepsTheLaterDate)
+{
+    makeApp();
+    test::clearHostLog();
+    app->activate(true);
+    EXPECT_EQ(events(), (Lines{"FlurryAgent.onEvent New User {Customer_ID=androidmarket}",
+                               "FlurryAgent.onEvent Daily Active {Customer_ID=androidmarket}"}));
+    const auto lastLaunch = []
+    {
+        const std::unique_ptr<Containers::DataDictionary> record(
+            zq::SerializationUtils::LoadDictionary("BI_data.plist", false, 1 << 16));
+        return record ? std::string(record->GetValueString("last_launch_date").c_str()) : std::string("none");
+    };
+    EXPECT_EQ(lastLaunch(), "20260309");
+
+    struct Case
+    {
+        int year, month, day;
+        bool daily;
+        const char* kept;
+    };
+    const Case cases[] = {{2026, 3, 9, false, "20260309"},
+                          {2025, 12, 31, false, "20260309"},
+                          {2026, 3, 10, true, "20260310"},
+                          {2026, 11, 2, true, "20261102"}};
+    for (const Case& c : cases)
+    {
+        setToday(c.year, c.month, c.day);
+        test::clearHostLog();
+        app->activate(false);
+        app->activate(true);
+        EXPECT_EQ(events(), c.daily ? Lines{"FlurryAgent.onEvent Daily Active {Customer_ID=androidmarket}"} : Lines{})
+            << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(lastLaunch(), c.kept);
+    }
+}
+
+TEST_F(GameAppTest, PauseEndsTheSessionAndResumeStartsANewOne)
+{
+    makeApp();
+    app->activate(true);
+    test::clearHostLog();
+    app->activate(false);
+    EXPECT_EQ(test::hostLog("FlurryAgent."), Lines{"FlurryAgent.onEndSession"});
+    test::clearHostLog();
+    app->activate(true);
+    EXPECT_EQ(test::hostLog("FlurryAgent.onStartSession"), Lines{"FlurryAgent.onStartSession keyLength=20"});
+}
+
+TEST_F(GameAppTest, OnlyLinksOfTheGameSchemeWaitAsAddressesOverHttp)
+{
+    makeApp();
+    test::clearHostLog();
+    for (const char* const ignored : {"https://example.invalid/x", "svemo:/x", "svemo://", "svemo", "", "http://a/b"})
+    {
+        app->loadFromUrl(ignored);
+        EXPECT_FALSE(app->isLinkPending()) << ignored;
+    }
+    EXPECT_EQ(events(), Lines{}) << "an ignored link is no opened link";
+    app->loadFromUrl("SVEMO://127.0.0.1:8642/a");
+    app->loadFromUrl("svemo://127.0.0.1:8642/levels/x?id=3");
+    EXPECT_TRUE(app->isLinkPending());
+    EXPECT_STREQ(app->getPendingLink().c_str(), "http://127.0.0.1:8642/levels/x?id=3") << "the later link replaces";
+    EXPECT_EQ(events(), (Lines{"FlurryAgent.onEvent Open URL {}", "FlurryAgent.onEvent Open URL {}"}));
+}
+
+// ---- The application of tools and tests
+
+// An application lent the game's objects, on a recording context, with one scene whose full-screen view
+// keeps the last event it heard.
+class LentGameAppTest : public uitest::ScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        context = new uitest::RecordingContext(Width, Height);
+        app = std::make_unique<GameApp>(&os, context.ptr(),
+                                        GameApp::GameObjects{&state, &resources, nullptr, nullptr, nullptr,
+                                                             nullptr, nullptr});
+        UI::SceneManager* const manager = UI::SceneManager::Instance();
+        manager->Init(context.ptr());
+        auto* scene = new uitest::RecordingScene(log, "A");
+        scene->Init(context.ptr(), nullptr);
+        scene->GetView()->AddSubview(view);
+        manager->RegisterScene(*scene);
+        manager->SetRootScene("A");
+        frame(1.0f);
+        frame(1.0f);
+        log.take();
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        zq::GamePhysicsUtils::DestroyWorld(state.world);
+        ScreenFixture::TearDown();
+    }
+
+    void frame(float dt) { app->update(dt, context.ptr(), 0); }
+
+    framework::AndroidOSInterface os;
+    lang::Ptr<uitest::RecordingContext> context;
+    zq::GameState state;
+    zq::GameResources resources;
+    uitest::Log log;
+    uitest::RecordingView view{log, "V", {0.0f, 0.0f, float(Width), float(Height)}};
+    std::unique_ptr<GameApp> app;
+};
+
+TEST_F(LentGameAppTest, RunsFromTheStartAndOwnsNothing)
+{
+    EXPECT_EQ(app->getStartUpState(), GameApp::Running);
+    EXPECT_EQ(app->getGameState(), &state);
+    EXPECT_EQ(framework::App::get(), app.get());
+    EXPECT_FLOAT_EQ(app->getClock(), 2.0f) << "the running frames advance the clock";
+    EXPECT_TRUE(app->lendObjects({}));
+    EXPECT_EQ(app->getGameState(), nullptr);
+}
+
+TEST_F(LentGameAppTest, SecondTapSoonAndNearCountsTwiceAndMovesAndKeysKeepTheirForm)
+{
+    struct Case
+    {
+        float seconds;
+        int dx;
+        int tapCount;
+    };
+    const Case cases[] = {{0.4f, 19, 2}, {0.4f, 20, 1}, {0.6f, 0, 1}};
+    for (const Case& c : cases)
+    {
+        frame(1.0f);
+        app->touchBegan({3, 100, 100});
+        app->touchEnded({3, 100, 100});
+        frame(c.seconds);
+        app->touchBegan({3, 100 + c.dx, 100});
+        EXPECT_EQ(view.lastEvent.tapCount, c.tapCount) << c.seconds << " s, " << c.dx << " px";
+        EXPECT_FLOAT_EQ(static_cast<float>(view.lastEvent.timeStamp), app->getClock());
+        app->touchMoved({3, 100 + c.dx, 101});
+        EXPECT_EQ(view.lastEvent.tapCount, 1) << "a move is never a double tap";
+        app->touchEnded({3, 100 + c.dx, 101});
+        EXPECT_EQ(view.lastEvent.tapCount, c.tapCount);
+    }
+    log.take();
+    app->keyDown(framework::App::KEY_BACK);
+    app->keyUp(framework::App::KEY_BACK);
+    EXPECT_EQ(log.take(), uitest::Lines{"V key 86"}) << "one event for the press, none for the release";
+    EXPECT_EQ(view.lastEvent.kind, 2);
+    EXPECT_TRUE(app->isKeyReleased(framework::App::KEY_BACK));
+    EXPECT_EQ(app->getLastReleasedKey(), framework::App::KEY_BACK);
+    app->keyDown(framework::App::LBUTTON);
+    EXPECT_EQ(log.take(), uitest::Lines{}) << "the emulated mouse button is no key event";
+}
+
+TEST_F(LentGameAppTest, EmulatedMouseButtonBecomesTouchesOfItsOwnPointer)
+{
+    app->mouseMove(30, 40);
+    app->keyDown(framework::App::LBUTTON);
+    app->mouseClickTouchEvent(0.0f);
+    EXPECT_EQ(log.take(), uitest::Lines{"V started 57"});
+    app->mouseMove(35, 40);
+    app->mouseClickTouchEvent(0.0f);
+    EXPECT_EQ(view.lastEvent.position.x, 35.0f);
+    app->keyUp(framework::App::LBUTTON);
+    app->mouseClickTouchEvent(0.0f);
+    EXPECT_EQ(log.take(), (uitest::Lines{"V inside 57", "V finished inside 57"}));
+    app->mouseClickTouchEvent(0.0f);
+    EXPECT_EQ(log.take(), uitest::Lines{}) << "the button's marks are cleared";
+    EXPECT_TRUE(app->touches().size() == 0);
+}
+
+TEST_F(LentGameAppTest, SuspendedUpdatesStopTheClockAndTheDrawing)
+{
+    app->suspendUpdates(true);
+    context->calls.clear();
+    frame(0.5f);
+    EXPECT_FLOAT_EQ(app->getClock(), 2.0f);
+    EXPECT_TRUE(context->calls.empty());
+    app->suspendUpdates(false);
+    frame(0.5f);
+    EXPECT_FLOAT_EQ(app->getClock(), 2.5f);
+}
+
+TEST_F(LentGameAppTest, MissingOrDamagedLevelOrSolutionLeavesTheWorldAsItWas)
+{
+    const test::TempDir folder;
+    io::AppDataInputStream::setRootPath(folder.path().c_str());
+    folder.write("damaged_solution.plist", "not a property list");
+    zq::ActionQueue queue;
+    zq::GameStateUtils::CreateNewSandbox(state, queue);
+    zq::GamePhysicsUtils::CreateWorld(state, queue, zq::PhysicsMode::SetUp);
+    const int objects = state.world.physicsObjects.count;
+    const b2World* const world = state.world.physicsWorld;
+    ASSERT_GT(objects, 0);
+    state.visualState.handSlotCount = 2;
+
+    EXPECT_FALSE(app->selectLevel(3, false));
+    EXPECT_EQ(state.locationState.currentLevel, 3) << "the index is all that changes";
+    for (const char* const path : {"missing_solution.plist", "damaged_solution.plist"})
+    {
+        EXPECT_FALSE(app->createWorldFromSolution(path, true)) << path;
+    }
+    EXPECT_EQ(state.world.physicsObjects.count, objects);
+    EXPECT_EQ(state.world.physicsWorld, world);
+    EXPECT_EQ(state.visualState.handSlotCount, 2);
+    io::AppDataInputStream::setRootPath("");
+}
+
+} // namespace
