@@ -27,6 +27,12 @@
 #include "play/resources/BackgroundMusicUtils.h"
 #include "play/resources/GameResources.h"
 #include "play/resources/SoundSystemUtils.h"
+#include "screens/ChapterSelectionScene.h"
+#include "screens/FeaturedLevelsScene.h"
+#include "screens/LevelSelectionScene.h"
+#include "screens/MyContraptionsScene.h"
+#include "screens/RivuzErIrororurazurScene.h"
+#include "sharing/SharingManager.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
 #include "ui/Localization.h"
@@ -64,6 +70,8 @@ const char* const LastLaunchKey = "last_launch_date";
 const char* const BootToSplashEvent = "Loading Time - Boot to Splash";
 const char* const SplashToMenuEvent = "Loading Time - Splash to Menu";
 const char* const LinkScheme = "svemo://";
+// The browser of shared levels, where a link leads.
+const char* const SharedLevelsScene = "RivuzErIrororurazurScene";
 // The scheme's name, which the address over HTTP replaces.
 const int LinkSchemeNameLength = 5;
 // Start-up waits no longer than this for an advertisement.
@@ -293,6 +301,7 @@ void GameApp::update(float dt, gr::Context* context, int)
             zq::AnalyticsUtils::LogTimerEvent(SplashToMenuEvent);
             m_splashToMenuLogged = true;
         }
+        UI::SceneManager::Instance()->SetRootScene("MainMenuScene");
         m_startUpState = LeavingSplash;
         break;
     case LeavingSplash:
@@ -329,6 +338,7 @@ void GameApp::initializeSplash()
     proxy->Load(UI::ResourceProxy::LOAD_COMMON);
     proxy->Load(UI::ResourceProxy::LOAD_SPLASH);
     UI::SceneManager::Instance()->Init(m_context);
+    SharingManager::Instance()->DownloadFeaturedLevelsPack();
 }
 
 bool GameApp::initializeGame()
@@ -347,6 +357,7 @@ bool GameApp::initializeGame()
     zq::DeviceParams::AppCRC =
         static_cast<uint16_t>(zq::ServerUtils::CRC16(optionsName.c_str(), static_cast<int>(optionsName.length())));
     m_gameState = new zq::GameState();
+    SharingManager::Instance()->InvalidateCachedSolutions();
     zq::SettingsUtils::Load(m_gameState->settings);
 
     m_audio = new zq::AudioSystem();
@@ -376,9 +387,18 @@ bool GameApp::initializeGame()
     m_controller->Init(m_actionQueue, *m_device, *m_audio);
     m_controller->setRenderWorld(true);
 
+    UI::SceneManager* const scenes = UI::SceneManager::Instance();
+    UI::Scene* const browsers[] = {new UI::LevelSelectionScene(), new UI::MyContraptionsScene(),
+                                   new UI::RivuzErIrororurazurScene(), new UI::FeaturedLevelsScene()};
+    for (UI::Scene* const scene : browsers)
+    {
+        scene->Init(m_context, m_audio);
+        scenes->RegisterScene(*scene);
+    }
+
     m_resources = new zq::GameResources();
     zq::GameResources::LoadSound();
-    UI::SceneManager::Instance()->UpdateLocale();
+    scenes->UpdateLocale();
     return false;
 }
 
@@ -493,6 +513,10 @@ void GameApp::activate(bool active)
     App::activate(active);
     if (active)
     {
+        if (m_startUpState > SplashSetUp && !m_linkPending)
+        {
+            SharingManager::Instance()->DownloadFeaturedLevelsPack();
+        }
         zq::AnalyticsUtils::StartSession();
         RecordLaunch();
     }
@@ -556,6 +580,19 @@ void GameApp::loadFromUrl(const lang::String& url)
 void GameApp::OpenPendingLink()
 {
     m_linkPending = false;
+    UI::SceneManager* const scenes = UI::SceneManager::Instance();
+    const UI::Scene* const active = scenes->GetActiveScene();
+    if (!active || active->GetName() != SharedLevelsScene)
+    {
+        scenes->SetRootScene(SharedLevelsScene);
+        scenes->InsertScene(0, "MainMenuScene");
+        scenes->InsertScene(1, "ChapterSelectionScene");
+        if (auto* const chapters = dynamic_cast<UI::ChapterSelectionScene*>(scenes->GetScene("ChapterSelectionScene")))
+        {
+            chapters->SetReturningFromGame(true);
+        }
+    }
+    SharingManager::Instance()->DownloadLevel(m_pendingLink);
 }
 
 // ---- Music and levels

@@ -1,87 +1,100 @@
+#include "support/Picture.h"
 #include "support/TempDir.h"
+#include "support/WavFormat.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <sys/wait.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-struct Screenshot
-{
-    bool ok = false;
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
+using Lines = std::vector<std::string>;
 
-    std::array<int, 4> pixel(int x, int y) const
+Lines linesOf(const std::string& text)
+{
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
     {
-        const size_t at = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+        lines.push_back(line);
     }
-};
-
-Screenshot readPng(const std::string& path)
-{
-    Screenshot shot;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return shot;
-    image.format = PNG_FORMAT_RGBA;
-    shot.rgba.resize(PNG_IMAGE_SIZE(image));
-    shot.ok = png_image_finish_read(&image, nullptr, shot.rgba.data(), 0, nullptr) != 0;
-    shot.width = static_cast<int>(image.width);
-    shot.height = static_cast<int>(image.height);
-    return shot;
+    return lines;
 }
 
-// The real host: a JVM running the host classes on the built library, headless.
+// The real host: a JVM running the host classes on the built library and asset tree, headless, with its
+// log of the calls into Java and the sound it plays recorded to files.
 class DesktopHostTest : public ::testing::Test
 {
 protected:
-    DesktopHostTest() { temp.write("assets/Data/.keep", ""); }
-
     int runHost(const std::string& arguments)
     {
         // JNI checking on in the host's JVM too: the library's calls must pass it.
-        const std::string command = "JAVA_TOOL_OPTIONS=-Xcheck:jni " + std::string(LU4M_BIN_DIR) +
-                                    "/lu4m-host --headless --assets " + temp.file("assets") + " --data-dir " +
-                                    temp.file("data") + " " + arguments + " >" + temp.file("host.out") +
-                                    " 2>&1";
+        const std::string command = "JAVA_TOOL_OPTIONS='-Xcheck:jni -Dlu4m.host.log=" + temp.file("host.log") +
+                                    " -Dlu4m.audio.device=none -Dlu4m.audio.wav=" + temp.file("sound.wav") +
+                                    "' " + std::string(LU4M_BIN_DIR) + "/lu4m-host --headless --assets " +
+                                    LU4M_ASSET_TREE + " --data-dir " + temp.file("data") + " " + arguments +
+                                    " >" + temp.file("host.out") + " 2>&1";
         const int status = std::system(command.c_str());
         output = test::TempDir::read(temp.file("host.out"));
+        log = linesOf(test::TempDir::read(temp.file("host.log")));
         EXPECT_EQ(output.find("in native method"), std::string::npos) << output;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The first line from `from` on that starts with the prefix; -1 for none.
+    int find(const std::string& prefix, int from = 0) const
+    {
+        for (int i = std::max(from, 0); i < static_cast<int>(log.size()); ++i)
+        {
+            if (log[i].rfind(prefix, 0) == 0)
+            {
+                return i;
+            }
+        }
+        return -1;
+    }
+
     test::TempDir temp;
     std::string output;
+    Lines log;
 };
 
-TEST_F(DesktopHostTest, DrawsFramesHeadlessAndTakesScreenshot)
+TEST_F(DesktopHostTest, SplashLeadsToTheMainMenuWithItsMusic)
 {
-    ASSERT_EQ(runHost("--width 96 --height 64 --frames 4 --screenshot 2:" + temp.file("shot.png")), 0)
+    ASSERT_EQ(runHost("--width 480 --height 320 --fps 30 --frames 150 --screenshot 149:" + temp.file("menu.png")),
+              0)
         << output;
-    const Screenshot shot = readPng(temp.file("shot.png"));
-    ASSERT_TRUE(shot.ok) << output;
-    EXPECT_EQ(shot.width, 96);
-    EXPECT_EQ(shot.height, 64);
-    // The library's frame is cleared to its background colour everywhere.
-    for (const auto& at : {std::array<int, 2>{0, 0}, {95, 63}, {48, 32}})
-    {
-        const auto rgba = shot.pixel(at[0], at[1]);
-        EXPECT_NEAR(rgba[0], 32, 1);
-        EXPECT_NEAR(rgba[1], 64, 1);
-        EXPECT_NEAR(rgba[2], 128, 1);
-        EXPECT_EQ(rgba[3], 255);
-    }
+    const int session = find("FlurryAgent.onStartSession keyLength=20");
+    const int customer = find("FlurryAgent.onEvent Customer String {ID=androidmarket}", session);
+    const int device = find("FlurryAgent.onEvent Device Info {Hardware Model=", customer);
+    const int boot = find("FlurryAgent.onEvent Loading Time - Boot to Splash {seconds=", device);
+    const int menu = find("FlurryAgent.onEvent Loading Time - Splash to Menu {seconds=", boot);
+    ASSERT_GE(session, 0) << output;
+    EXPECT_GT(customer, session);
+    ASSERT_GT(device, customer);
+    EXPECT_NE(log[device].find(", OS Version="), std::string::npos) << log[device];
+    EXPECT_GT(boot, device);
+    EXPECT_GT(menu, boot);
+    EXPECT_GE(find("AudioOutput.<init> 16000 2 16 16384"), 0) << "the game's sound format";
+
+    const std::string sound = test::TempDir::read(temp.file("sound.wav"));
+    const test::WavFormat format = test::WavFormat::of(sound);
+    EXPECT_TRUE(format.riff);
+    EXPECT_EQ(format.samplesPerSecond, 16000u);
+    EXPECT_EQ(format.channels, 2u);
+    EXPECT_GT(test::WavFormat::peak(sound), 1000) << "the main menu plays its theme";
+
+    const test::Picture shot = test::Picture::fromPng(temp.file("menu.png"));
+    ASSERT_EQ(shot.width(), 480) << output;
+    EXPECT_EQ(shot.height(), 320);
+    EXPECT_EQ(shot.at(2, 2), (test::Picture::Rgba{0x2E, 0x7D, 0x32, 0xFF})) << "the main menu's colour";
 }
 
 TEST_F(DesktopHostTest, RunsInputScriptToItsQuitLine)
@@ -101,7 +114,7 @@ TEST_F(DesktopHostTest, RunsInputScriptToItsQuitLine)
                                 "\n"
                                 "9 quit\n");
     ASSERT_EQ(runHost("--frames 1000 --script " + temp.file("input.txt")), 0) << output;
-    EXPECT_TRUE(readPng(temp.file("late.png")).ok) << output;
+    EXPECT_GT(test::Picture::fromPng(temp.file("late.png")).width(), 0) << output;
 }
 
 TEST_F(DesktopHostTest, RejectsMalformedScriptNamingTheLine)

@@ -10,7 +10,9 @@
 #include "lang/Exception.h"
 #include "lang/Ptr.h"
 #include "play/effects/VisualWorldState.h"
+#include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
+#include "sharing/SharingManager.h"
 #include "src/ui/UiRecorders.h"
 #include "support/ActivityFixture.h"
 #include "support/GlesContext.h"
@@ -215,6 +217,123 @@ TEST_F(GameAppTest, OnlyLinksOfTheGameSchemeWaitAsAddressesOverHttp)
     EXPECT_TRUE(app->isLinkPending());
     EXPECT_STREQ(app->getPendingLink().c_str(), "http://127.0.0.1:8642/levels/x?id=3") << "the later link replaces";
     EXPECT_EQ(events(), (Lines{"FlurryAgent.onEvent Open URL {}", "FlurryAgent.onEvent Open URL {}"}));
+}
+
+// ---- Start-up
+
+TEST_F(GameAppTest, StartUpMovesOneStatePerFrameAndSetsTheGameUp)
+{
+    makeApp();
+    app->update(0.1f, context.ptr(), 0);
+    EXPECT_EQ(app->getStartUpState(), GameApp::SplashSetUp);
+    EXPECT_FALSE(std::filesystem::exists(data.file("Solutions"))) << "the first frame only reports the resolution";
+    app->update(0.1f, context.ptr(), 0);
+    EXPECT_EQ(app->getStartUpState(), GameApp::SplashShowing);
+    for (const char* const folder : {"Solutions", "Downloaded", "Featured", "Sandbox", "State/Profile0",
+                                     "State/Profile5"})
+    {
+        EXPECT_TRUE(std::filesystem::is_directory(data.file(folder))) << folder;
+    }
+    int previous = app->getStartUpState();
+    for (int frame = 0; frame < 400 && app->getStartUpState() != GameApp::Running; ++frame)
+    {
+        app->update(0.1f, context.ptr(), 0);
+        EXPECT_LE(app->getStartUpState() - previous, 1) << "one state per frame at most";
+        previous = app->getStartUpState();
+    }
+    EXPECT_EQ(app->getStartUpState(), GameApp::Running);
+    ASSERT_NE(app->getGameState(), nullptr);
+    ASSERT_NE(app->getAudioSystem(), nullptr);
+    EXPECT_NE(app->getAudioSystem()->output, nullptr);
+}
+
+// Frames of 0.1 s until the state is reached; false after 400 frames.
+bool runUntil(GameApp& app, gr::Context* context, int state)
+{
+    for (int frame = 0; frame < 400 && app.getStartUpState() != state; ++frame)
+    {
+        app.update(0.1f, context, 0);
+    }
+    return app.getStartUpState() == state;
+}
+
+Lines sceneStack()
+{
+    Lines names;
+    for (const UI::Scene* const scene : UI::SceneManager::Instance()->GetSceneStack())
+    {
+        names.push_back(scene->GetName().c_str());
+    }
+    return names;
+}
+
+Lines sharingCalls()
+{
+    Lines calls;
+    for (const lang::String& call : SharingManager::Instance()->GetRecordedCalls())
+    {
+        calls.push_back(call.c_str());
+    }
+    SharingManager::Instance()->ClearRecordedCalls();
+    return calls;
+}
+
+TEST_F(GameAppTest, PauseStopsTheSoundAndResumeAsksForTheFeaturedPackUnlessALinkWaits)
+{
+    makeApp();
+    ASSERT_TRUE(runUntil(*app, context.ptr(), GameApp::Running));
+    sharingCalls();
+    test::clearHostLog();
+    app->activateAudio(false);
+    app->activate(false);
+    EXPECT_EQ(test::hostLog("AudioOutput."), Lines{"AudioOutput.stopOutput"});
+    EXPECT_EQ(sharingCalls(), Lines{});
+    app->activate(true);
+    app->activateAudio(true);
+    EXPECT_EQ(test::hostLog("AudioOutput.startOutput"), Lines{"AudioOutput.startOutput"});
+    EXPECT_EQ(sharingCalls(), Lines{"DownloadFeaturedLevelsPack"});
+    app->loadFromUrl("svemo://127.0.0.1:8642/x");
+    app->activate(false);
+    app->activate(true);
+    EXPECT_EQ(sharingCalls(), Lines{}) << "not while a link is pending";
+}
+
+TEST_F(GameAppTest, LinkBeforeStartUpEndsOpensTheSharedLevelsOverTheMenus)
+{
+    makeApp();
+    app->loadFromUrl("svemo://127.0.0.1:8642/x");
+    ASSERT_TRUE(runUntil(*app, context.ptr(), GameApp::Running));
+    EXPECT_TRUE(app->isLinkPending()) << "kept until the first running frame";
+    sharingCalls();
+    app->update(0.1f, context.ptr(), 0);
+    EXPECT_FALSE(app->isLinkPending());
+    EXPECT_EQ(sceneStack(), (Lines{"MainMenuScene", "ChapterSelectionScene", "RivuzErIrororurazurScene"}));
+    EXPECT_EQ(sharingCalls(), Lines{"DownloadLevel http://127.0.0.1:8642/x"});
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        app->update(0.1f, context.ptr(), 0);
+    }
+    app->loadFromUrl("https://127.0.0.1:8642/y");
+    app->loadFromUrl("svemo://127.0.0.1:8642/z");
+    app->update(0.1f, context.ptr(), 0);
+    EXPECT_EQ(sceneStack(), (Lines{"MainMenuScene", "ChapterSelectionScene", "RivuzErIrororurazurScene"}))
+        << "with the shared levels on top only the download starts";
+    EXPECT_EQ(sharingCalls(), Lines{"DownloadLevel http://127.0.0.1:8642/z"});
+}
+
+TEST_F(GameAppTest, ShutDownDuringGameSetUpLeavesTheNextApplicationToSetUpAfresh)
+{
+    makeApp();
+    ASSERT_TRUE(runUntil(*app, context.ptr(), GameApp::GameSetUp));
+    app->update(0.1f, context.ptr(), 0);
+    ASSERT_EQ(app->getStartUpState(), GameApp::GameSetUp) << "titles are still being cached";
+    ASSERT_NE(app->getGameState(), nullptr);
+    app.reset();
+    makeApp();
+    ASSERT_TRUE(runUntil(*app, context.ptr(), GameApp::Running));
+    EXPECT_NE(app->getGameState(), nullptr);
+    EXPECT_NE(app->getAudioSystem(), nullptr);
+    EXPECT_NE(app->getGameScreenController(), nullptr);
 }
 
 // ---- The application of tools and tests
