@@ -4,12 +4,11 @@
 #include "GalleryLayout.h"
 #include "GalleryObserver.h"
 #include "GalleryScene.h"
+#include "GameApp/GameApp.h"
 #include "GameParams.h"
 #include "audio/AudioConfiguration.h"
 #include "audio/AudioOutput.h"
-#include "crypto/KeyStore.h"
 #include "gr/Context.h"
-#include "io/FileInputStream.h"
 #include "lang/Exception.h"
 #include "lang/Format.h"
 #include "lang/Throwable.h"
@@ -35,35 +34,8 @@ lang::String s_creationError;
 lang::Array<int> s_groups;
 lang::String s_sceneName;
 
-// The keys file of the asset tree, beside the game's data, as the application reads it.
-const char* const KeysFile = "config/keys.txt";
 // The game's sound format.
 const audio::AudioConfiguration SoundFormat = {2, 16, 16000};
-
-bool loadKeys(lang::String& error)
-{
-    lang::String text;
-    try
-    {
-        io::FileInputStream keys(KeysFile);
-        char buffer[512];
-        for (int count; (count = keys.read(buffer, sizeof(buffer))) > 0;)
-        {
-            text.append(buffer, static_cast<unsigned>(count));
-        }
-    }
-    catch (const lang::Throwable&)
-    {
-        error = lang::String(KeysFile) + ": the asset tree holds no keys file";
-        return false;
-    }
-    if (!crypto::KeyStore::load(text))
-    {
-        error = lang::String(KeysFile) + ": no valid file_key, upload_key and analytics_key";
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -94,7 +66,7 @@ GalleryApp* GalleryApp::Create(framework::OSInterface* os, gr::Context* context)
         s_creationError = "the gallery has no observer";
         return nullptr;
     }
-    if (!loadKeys(s_creationError))
+    if (!GameApp::LoadKeys(s_creationError))
     {
         return nullptr;
     }
