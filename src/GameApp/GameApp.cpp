@@ -29,9 +29,11 @@
 #include "play/resources/SoundSystemUtils.h"
 #include "screens/ChapterSelectionScene.h"
 #include "screens/FeaturedLevelsScene.h"
+#include "screens/LevelLoadingScene.h"
 #include "screens/LevelSelectionScene.h"
 #include "screens/MyContraptionsScene.h"
 #include "screens/RivuzErIrororurazurScene.h"
+#include "screens/SplashScene.h"
 #include "sharing/SharingManager.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
@@ -70,6 +72,7 @@ const char* const LastLaunchKey = "last_launch_date";
 const char* const BootToSplashEvent = "Loading Time - Boot to Splash";
 const char* const SplashToMenuEvent = "Loading Time - Splash to Menu";
 const char* const LinkScheme = "svemo://";
+const char* const SplashSceneName = "SplashScene";
 // The browser of shared levels, where a link leads.
 const char* const SharedLevelsScene = "RivuzErIrororurazurScene";
 // The scheme's name, which the address over HTTP replaces.
@@ -96,6 +99,12 @@ lang::String today()
 {
     const std::tm date = s_localDate();
     return lang::Format("{0,0000}{1,00}{2,00}", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday).format();
+}
+
+// The splash scene while start-up shows it; null before the splash set-up.
+const UI::SplashScene* splash()
+{
+    return dynamic_cast<const UI::SplashScene*>(UI::SceneManager::Instance()->GetScene(SplashSceneName));
 }
 
 bool validKey(framework::App::KeyType key)
@@ -278,7 +287,10 @@ void GameApp::update(float dt, gr::Context* context, int)
             zq::AnalyticsUtils::LogTimerEvent(BootToSplashEvent);
             m_bootToSplashLogged = true;
         }
-        m_startUpState = GameSetUp;
+        if (splash()->IsPageCompleted(1))
+        {
+            m_startUpState = GameSetUp;
+        }
         break;
     case GameSetUp:
         if (initializeGame())
@@ -296,17 +308,23 @@ void GameApp::update(float dt, gr::Context* context, int)
             }
             m_ads->onStartApp();
         }
-        if (!m_splashToMenuLogged)
+        if (splash()->IsPageCompleted(2))
         {
-            zq::AnalyticsUtils::LogTimerEvent(SplashToMenuEvent);
-            m_splashToMenuLogged = true;
+            if (!m_splashToMenuLogged)
+            {
+                zq::AnalyticsUtils::LogTimerEvent(SplashToMenuEvent);
+                m_splashToMenuLogged = true;
+            }
+            UI::SceneManager::Instance()->SetRootScene("MainMenuScene");
+            m_startUpState = LeavingSplash;
         }
-        UI::SceneManager::Instance()->SetRootScene("MainMenuScene");
-        m_startUpState = LeavingSplash;
         break;
     case LeavingSplash:
-        UI::ResourceProxy::Instance()->Unload(UI::ResourceProxy::LOAD_SPLASH);
-        m_startUpState = Running;
+        if (splash()->GetState() == UI::SCENE_INACTIVE)
+        {
+            UI::ResourceProxy::Instance()->Unload(UI::ResourceProxy::LOAD_SPLASH);
+            m_startUpState = Running;
+        }
         break;
     default:
         if (m_linkPending)
@@ -337,7 +355,12 @@ void GameApp::initializeSplash()
     proxy->Initialize(m_context, Storage::GetApplicationPath());
     proxy->Load(UI::ResourceProxy::LOAD_COMMON);
     proxy->Load(UI::ResourceProxy::LOAD_SPLASH);
-    UI::SceneManager::Instance()->Init(m_context);
+    UI::SceneManager* const scenes = UI::SceneManager::Instance();
+    scenes->Init(m_context);
+    auto* const splashScene = new UI::SplashScene();
+    splashScene->Init(m_context, m_audio);
+    scenes->RegisterScene(*splashScene);
+    scenes->SetRootScene(splashScene->GetName());
     SharingManager::Instance()->DownloadFeaturedLevelsPack();
 }
 
@@ -389,7 +412,8 @@ bool GameApp::initializeGame()
 
     UI::SceneManager* const scenes = UI::SceneManager::Instance();
     UI::Scene* const browsers[] = {new UI::LevelSelectionScene(), new UI::MyContraptionsScene(),
-                                   new UI::RivuzErIrororurazurScene(), new UI::FeaturedLevelsScene()};
+                                   new UI::RivuzErIrororurazurScene(), new UI::FeaturedLevelsScene(),
+                                   new UI::LevelLoadingScene()};
     for (UI::Scene* const scene : browsers)
     {
         scene->Init(m_context, m_audio);
@@ -615,6 +639,10 @@ void GameApp::stopMusic()
 
 bool GameApp::selectLevel(int index, bool fromAssets)
 {
+    if (!m_gameState)
+    {
+        return false;
+    }
     m_gameState->locationState.currentLevel = index;
     const lang::String path =
         lang::Format("{0}{1}", zq::LocationInfoUtils::CreateLevelPathName(m_gameState->location, index), ".plist")
@@ -629,6 +657,10 @@ bool GameApp::selectLevel(int index, bool fromAssets)
 
 bool GameApp::createWorldFromSolution(const lang::String& path, bool forSetUp)
 {
+    if (!m_gameState || !m_resources)
+    {
+        return false;
+    }
     zq::LevelLayout layout;
     if (!zq::LevelLayoutUtils::LoadPlist(path, layout, 0, false))
     {

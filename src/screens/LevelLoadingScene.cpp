@@ -1,7 +1,7 @@
 #include "screens/LevelLoadingScene.h"
 
 #include "GameApp/AnalyticsUtils.h"
-#include "GameApp/ClearScreenApp.h"
+#include "GameApp/GameApp.h"
 #include "lang/Debug.h"
 #include "screens/FeaturedLevelsScene.h"
 #include "screens/GameScene.h"
@@ -30,9 +30,9 @@ namespace
 // Room for a level name and its terminator.
 const int NameBytes = 64;
 
-ClearScreenApp& App()
+GameApp& App()
 {
-    return *static_cast<ClearScreenApp*>(framework::App::get());
+    return *static_cast<GameApp*>(framework::App::get());
 }
 
 template <class S> S* RegisteredScene(const char* name)
@@ -159,7 +159,7 @@ void LevelLoadingScene::ActivationComplete()
 void LevelLoadingScene::LoadChapterLevel()
 {
     SwapMenusForGame();
-    ClearScreenApp& app = App();
+    GameApp& app = App();
     // A chapter level comes from the game's own assets: the level screen is entered whatever came of it.
     app.selectLevel(m_levelIndex, true);
     SetGameSceneMode(GameMode::Chapter);
@@ -242,7 +242,7 @@ void LevelLoadingScene::LoadSolution(bool own)
 {
     // The solutions browser lies inside the game screens: their art stays.
     SetGameSceneMode(own ? GameMode::Chapter : GameMode::SolutionReplay);
-    ClearScreenApp& app = App();
+    GameApp& app = App();
     app.createWorldFromSolution(m_filePath, own);
     if (app.getGameState() != nullptr)
     {

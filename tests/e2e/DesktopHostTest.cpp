@@ -68,7 +68,7 @@ protected:
 
 TEST_F(DesktopHostTest, SplashLeadsToTheMainMenuWithItsMusic)
 {
-    ASSERT_EQ(runHost("--width 480 --height 320 --fps 30 --frames 150 --screenshot 149:" + temp.file("menu.png")),
+    ASSERT_EQ(runHost("--width 480 --height 320 --fps 30 --frames 180 --screenshot 179:" + temp.file("menu.png")),
               0)
         << output;
     const int session = find("FlurryAgent.onStartSession keyLength=20");

@@ -13,6 +13,8 @@
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
 #include "sharing/SharingManager.h"
+#include "ui/ResourceProxy.h"
+#include "ui/SceneManager.h"
 #include "src/ui/UiRecorders.h"
 #include "support/ActivityFixture.h"
 #include "support/GlesContext.h"
@@ -63,6 +65,7 @@ protected:
         io::AppDataInputStream::setRootPath(data.path().c_str());
         io::AppDataOutputStream::setRootPath(data.path().c_str());
         setToday(2026, 3, 9);
+        SharingManager::Instance()->ClearRecordedCalls();
         context = gr::EGL_createContext(Width, Height, gr::Context::ORIENTATION_0);
     }
 
@@ -221,32 +224,6 @@ TEST_F(GameAppTest, OnlyLinksOfTheGameSchemeWaitAsAddressesOverHttp)
 
 // ---- Start-up
 
-TEST_F(GameAppTest, StartUpMovesOneStatePerFrameAndSetsTheGameUp)
-{
-    makeApp();
-    app->update(0.1f, context.ptr(), 0);
-    EXPECT_EQ(app->getStartUpState(), GameApp::SplashSetUp);
-    EXPECT_FALSE(std::filesystem::exists(data.file("Solutions"))) << "the first frame only reports the resolution";
-    app->update(0.1f, context.ptr(), 0);
-    EXPECT_EQ(app->getStartUpState(), GameApp::SplashShowing);
-    for (const char* const folder : {"Solutions", "Downloaded", "Featured", "Sandbox", "State/Profile0",
-                                     "State/Profile5"})
-    {
-        EXPECT_TRUE(std::filesystem::is_directory(data.file(folder))) << folder;
-    }
-    int previous = app->getStartUpState();
-    for (int frame = 0; frame < 400 && app->getStartUpState() != GameApp::Running; ++frame)
-    {
-        app->update(0.1f, context.ptr(), 0);
-        EXPECT_LE(app->getStartUpState() - previous, 1) << "one state per frame at most";
-        previous = app->getStartUpState();
-    }
-    EXPECT_EQ(app->getStartUpState(), GameApp::Running);
-    ASSERT_NE(app->getGameState(), nullptr);
-    ASSERT_NE(app->getAudioSystem(), nullptr);
-    EXPECT_NE(app->getAudioSystem()->output, nullptr);
-}
-
 // Frames of 0.1 s until the state is reached; false after 400 frames.
 bool runUntil(GameApp& app, gr::Context* context, int state)
 {
@@ -276,6 +253,62 @@ Lines sharingCalls()
     }
     SharingManager::Instance()->ClearRecordedCalls();
     return calls;
+}
+
+TEST_F(GameAppTest, StartUpShowsTheSplashSetsTheGameUpBehindItAndRootsTheMainMenu)
+{
+    makeApp();
+    app->update(0.1f, context.ptr(), 0);
+    EXPECT_EQ(app->getStartUpState(), GameApp::SplashSetUp);
+    EXPECT_EQ(surface.pixel(Width / 2, Height / 2), (test::GlesContext::Rgba{0, 0, 0, 0})) << "nothing drawn";
+    EXPECT_FALSE(std::filesystem::exists(data.file("Solutions"))) << "the first frame only reports the resolution";
+    EXPECT_FLOAT_EQ(app->getClock(), 0.0f);
+    app->update(0.1f, context.ptr(), 0);
+    EXPECT_EQ(app->getStartUpState(), GameApp::SplashShowing);
+    for (const char* const folder : {"Solutions", "Downloaded", "Featured", "Sandbox", "State/Profile0",
+                                     "State/Profile1", "State/Profile2", "State/Profile3", "State/Profile4",
+                                     "State/Profile5"})
+    {
+        EXPECT_TRUE(std::filesystem::is_directory(data.file(folder))) << folder;
+    }
+    EXPECT_EQ(sceneStack(), Lines{"SplashScene"});
+    EXPECT_NE(UI::ResourceProxy::Instance()->GetSprite("SPLASH_LOADING_PAGE"), nullptr);
+    EXPECT_EQ(sharingCalls(), Lines{"DownloadFeaturedLevelsPack"});
+
+    int previous = app->getStartUpState();
+    int setUpFrame = -1;
+    int menuFrame = -1;
+    for (int frame = 0; frame < 400 && app->getStartUpState() != GameApp::Running; ++frame)
+    {
+        app->update(0.1f, context.ptr(), 0);
+        EXPECT_LE(app->getStartUpState() - previous, 1) << "one state per frame at most";
+        if (previous == GameApp::SplashShowing && app->getStartUpState() == GameApp::GameSetUp)
+        {
+            setUpFrame = frame;
+        }
+        if (previous == GameApp::WaitingForMenu && app->getStartUpState() == GameApp::LeavingSplash)
+        {
+            menuFrame = frame;
+            EXPECT_EQ(sceneStack().back(), "MainMenuScene");
+        }
+        previous = app->getStartUpState();
+    }
+    ASSERT_EQ(app->getStartUpState(), GameApp::Running);
+    EXPECT_GE(setUpFrame, 19) << "the game is set up once the splash's first page is done, after 2 s";
+    EXPECT_GE(menuFrame - setUpFrame, 19) << "the menu comes once its second page is done";
+    EXPECT_EQ(sceneStack(), Lines{"MainMenuScene"});
+    EXPECT_EQ(UI::ResourceProxy::Instance()->GetSprite("SPLASH_LOADING_PAGE"), nullptr) << "the splash group is unloaded";
+    EXPECT_EQ(sharingCalls(), Lines{"InvalidateCachedSolutions"});
+    ASSERT_NE(app->getGameState(), nullptr);
+    ASSERT_NE(app->getAudioSystem(), nullptr);
+    EXPECT_NE(app->getAudioSystem()->output, nullptr);
+    EXPECT_NE(app->getGraphicsDevice(), nullptr);
+    EXPECT_NE(app->getGameScreenResources(), nullptr);
+    for (const char* const scene : {"LevelSelectionScene", "MyContraptionsScene", "RivuzErIrororurazurScene",
+                                    "FeaturedLevelsScene", "LevelLoadingScene"})
+    {
+        EXPECT_NE(UI::SceneManager::Instance()->GetScene(scene), nullptr) << scene;
+    }
 }
 
 TEST_F(GameAppTest, PauseStopsTheSoundAndResumeAsksForTheFeaturedPackUnlessALinkWaits)
