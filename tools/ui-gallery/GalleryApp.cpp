@@ -96,7 +96,7 @@ GalleryApp* GalleryApp::Create(framework::OSInterface* os, gr::Context* context)
 
 GalleryApp::GalleryApp(framework::OSInterface* os, gr::Context* context, GalleryLayout* layout,
                        GalleryObserver& observer)
-    : ClearScreenApp(os), m_layout(layout), m_observer(observer), m_stackReported(false)
+    : GameApp(os, context, GameObjects()), m_layout(layout), m_observer(observer), m_stackReported(false)
 {
     m_audio = new audio::AudioOutput(SoundFormat);
     UI::SceneManager* const scenes = UI::SceneManager::Instance();
@@ -159,9 +159,9 @@ GalleryApp::~GalleryApp()
 
 // ---- The frame
 
-void GalleryApp::update(float dt, gr::Context* context, int)
+void GalleryApp::update(float dt, gr::Context* context, int flags)
 {
-    m_driver.Frame(context, dt);
+    GameApp::update(dt, context, flags);
     ReportStack();
 }
 
@@ -189,36 +189,26 @@ void GalleryApp::ReportStack()
 
 void GalleryApp::keyDown(KeyType key)
 {
-    App::keyDown(key);
-    m_driver.KeyDown(key);
+    GameApp::keyDown(key);
     ReportStack();
 }
 
 void GalleryApp::touchBegan(const framework::TouchEvent& touch)
 {
-    App::touchBegan(touch);
-    m_driver.TouchBegan(touch);
+    GameApp::touchBegan(touch);
     ReportStack();
 }
 
 void GalleryApp::touchMoved(const framework::TouchEvent& touch)
 {
-    App::touchMoved(touch);
-    m_driver.TouchMoved(touch);
+    GameApp::touchMoved(touch);
     ReportStack();
 }
 
 void GalleryApp::touchEnded(const framework::TouchEvent& touch)
 {
-    App::touchEnded(touch);
-    m_driver.TouchEnded(touch);
+    GameApp::touchEnded(touch);
     ReportStack();
-}
-
-void GalleryApp::touchCancel()
-{
-    m_driver.TouchCancel(touches());
-    App::touchCancel();
 }
 
 void GalleryApp::activate(bool active)

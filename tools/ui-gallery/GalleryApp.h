@@ -1,10 +1,9 @@
 #pragma once
 
-#include "GameApp/ClearScreenApp.h"
+#include "GameApp/GameApp.h"
 #include "lang/Array.h"
 #include "lang/Ptr.h"
 #include "lang/String.h"
-#include "ui/SceneDriver.h"
 
 namespace audio
 {
@@ -17,11 +16,11 @@ namespace gallery
 class GalleryLayout;
 class GalleryObserver;
 
-// The gallery's application object: it drives the UI toolkit as the game's application will. Each
-// frame is the scene driver's; input becomes UI events through the driver; the scenes are those of a
-// gallery layout, the first one the root, or a screen of the game's resource groups; and the sound goes
-// to the host's audio peer in the game's format.
-class GalleryApp : public ClearScreenApp
+// The gallery's application object: the game's application made to run at once, without the game's
+// screens or objects. Its frames and input are the running game's; the scenes are those of a gallery
+// layout, the first one the root, or a screen of the game's resource groups; and the sound goes to the
+// host's audio peer in the game's format.
+class GalleryApp : public GameApp
 {
 public:
     // What the next application is made of: the layout's name and who hears the gallery's events.
@@ -48,7 +47,7 @@ public:
     void touchBegan(const framework::TouchEvent& touch) override;
     void touchMoved(const framework::TouchEvent& touch) override;
     void touchEnded(const framework::TouchEvent& touch) override;
-    void touchCancel() override;
+    // Pauses and resumes the scenes only: the gallery keeps no analytics session and no launch record.
     void activate(bool active) override;
     bool activateAudio(bool active) override;
 
@@ -58,7 +57,6 @@ private:
     // The configured scene, made when it is one start-up makes; false when there is no such scene.
     bool RootConfiguredScene(gr::Context* context);
 
-    UI::SceneDriver m_driver;
     GalleryLayout* m_layout;
     GalleryObserver& m_observer;
     lang::Array<lang::String> m_reportedStack;
