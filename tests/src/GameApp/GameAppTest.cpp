@@ -493,7 +493,6 @@ TEST_F(LentGameAppTest, MissingOrDamagedLevelOrSolutionLeavesTheWorldAsItWas)
     folder.write("damaged_solution.plist", "not a property list");
     zq::ActionQueue queue;
     zq::GameStateUtils::CreateNewSandbox(state, queue);
-    zq::GamePhysicsUtils::CreateWorld(state, queue, zq::PhysicsMode::SetUp);
     const int objects = state.world.physicsObjects.count;
     const b2World* const world = state.world.physicsWorld;
     ASSERT_GT(objects, 0);
