@@ -1,23 +1,30 @@
 #pragma once
 
-#include "screens/StandInScene.h"
+#include "screens/ChapterSelectionView.h"
+#include "ui/Scene.h"
 
 namespace UI
 {
 
-// The chapter picker, while its own screen is to come. It keeps whether it was told that the player comes
-// back from a level.
-class ChapterSelectionScene : public StandInScene
+// The chapter picker, registered as "ChapterSelectionScene".
+class ChapterSelectionScene : public Scene
 {
 public:
-    ChapterSelectionScene();
+    void Init(gr::Context* context, zq::AudioSystem* audio) override;
+    void AboutToActivate() override;
+    void Activate() override;
+    void ActivationComplete() override;
+    void InactivationComplete() override;
+    lang::String GetName() const override;
+    virtual void UpdateChapterPosition();
+    virtual void SetReturningFromGame(bool returning);
+    // The page is the view's to choose.
+    virtual void SetActivePage(int page);
 
-    lang::String GetName() const override { return "ChapterSelectionScene"; }
-    void SetReturningFromGame(bool returning) { m_returningFromGame = returning; }
-    bool IsReturningFromGame() const { return m_returningFromGame; }
+    ChapterSelectionView& GetChapterSelectionView() { return m_view; }
 
 private:
-    bool m_returningFromGame;
+    ChapterSelectionView m_view;
 };
 
 } // namespace UI

@@ -1,8 +1,23 @@
 #include "screens/CreditsScene.h"
 
+#include "screens/SceneViewUtils.h"
 namespace UI
 {
 
-CreditsScene::CreditsScene() : StandInScene(0xFF6A1B9A) {}
+void CreditsScene::Init(gr::Context* context, zq::AudioSystem* audio)
+{
+    SceneViewUtils::Init(*this, m_view, context, audio);
+}
+
+void CreditsScene::Activate()
+{
+    Scene::Activate();
+    m_view.Show(true);
+}
+
+lang::String CreditsScene::GetName() const
+{
+    return "CreditsScene";
+}
 
 } // namespace UI

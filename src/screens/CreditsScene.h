@@ -1,17 +1,23 @@
 #pragma once
 
-#include "screens/StandInScene.h"
+#include "screens/CreditsView.h"
+#include "ui/Scene.h"
 
 namespace UI
 {
 
-// The credits, while their own screen is to come.
-class CreditsScene : public StandInScene
+// The credits, registered as "CreditsScene".
+class CreditsScene : public Scene
 {
 public:
-    CreditsScene();
+    void Init(gr::Context* context, zq::AudioSystem* audio) override;
+    void Activate() override;
+    lang::String GetName() const override;
 
-    lang::String GetName() const override { return "CreditsScene"; }
+    CreditsView& GetCreditsView() { return m_view; }
+
+private:
+    CreditsView m_view;
 };
 
 } // namespace UI

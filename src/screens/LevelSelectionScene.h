@@ -1,17 +1,29 @@
 #pragma once
 
-#include "screens/StandInScene.h"
+#include "screens/LevelSelectionView.h"
+#include "ui/Scene.h"
 
 namespace UI
 {
 
-// The level selection of a chapter, while its own screen is to come.
-class LevelSelectionScene : public StandInScene
+// The level picker of one chapter, registered as "LevelSelectionScene".
+class LevelSelectionScene : public Scene
 {
 public:
-    LevelSelectionScene();
+    void Init(gr::Context* context, zq::AudioSystem* audio) override;
+    void Activate() override;
+    void Inactivate() override;
+    void ActivationComplete() override;
+    void InactivationComplete() override;
+    lang::String GetName() const override;
+    // Releases every tile's thumbnail.
+    virtual void PurgeThumbs();
+    virtual void SetReturningFromGame(bool returning);
 
-    lang::String GetName() const override { return "LevelSelectionScene"; }
+    LevelSelectionView& GetLevelSelectionView() { return m_view; }
+
+private:
+    LevelSelectionView m_view;
 };
 
 } // namespace UI

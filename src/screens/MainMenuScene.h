@@ -1,19 +1,24 @@
 #pragma once
 
-#include "screens/StandInScene.h"
+#include "screens/MainMenuView.h"
+#include "ui/Scene.h"
 
 namespace UI
 {
 
-// The main menu, while its own screen is to come: it starts the menu theme as it appears.
-class MainMenuScene : public StandInScene
+// The main menu, registered as "MainMenuScene".
+class MainMenuScene : public Scene
 {
 public:
-    MainMenuScene();
-
-    lang::String GetName() const override { return "MainMenuScene"; }
-    // The base's, then the menu theme (a theme that plays goes on).
+    void Init(gr::Context* context, zq::AudioSystem* audio) override;
+    void AboutToActivate() override;
     void Activate() override;
+    lang::String GetName() const override;
+
+    MainMenuView& GetMainMenuView() { return m_view; }
+
+private:
+    MainMenuView m_view;
 };
 
 } // namespace UI

@@ -87,6 +87,12 @@ public:
 protected:
     void PlayPress();
     void PlayRelease();
+    // The running press (zoom-out) and release (zoom-in) animations, 0 when none, for buttons whose
+    // zoom moves views of their own.
+    int GetPressAnimation() const { return m_pressAnimation; }
+    void SetPressAnimation(int id) { m_pressAnimation = id; }
+    int GetReleaseAnimation() const { return m_releaseAnimation; }
+    void SetReleaseAnimation(int id) { m_releaseAnimation = id; }
 
 private:
     void InitSubviews(const UIRect& frame);

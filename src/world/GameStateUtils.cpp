@@ -59,8 +59,11 @@ void GameStateUtils::CreateNewSandbox(GameState& state, ActionQueue& queue)
 
 lang::String GameStateUtils::CurrentLevelID(const GameState& state)
 {
-    const LocationInfo& location = state.location;
-    const int level = state.levelInfo.levelIndex;
+    return LevelID(state.location, state.levelInfo.levelIndex);
+}
+
+lang::String GameStateUtils::LevelID(const LocationInfo& location, int level)
+{
     if (location.index < -1 || level < 0 || level >= location.levelCount || level >= LocationInfo::MaxLevels)
     {
         return lang::String();

@@ -23,6 +23,8 @@ public:
     // Location and level index with the level's file name for the built-in chapters ("0105level06"),
     // the file name alone for other locations, and "" when there is no such level in the list.
     static lang::String CurrentLevelID(const GameState& state);
+    // The same for any level of a location.
+    static lang::String LevelID(const LocationInfo& location, int level);
 };
 
 } // namespace zq

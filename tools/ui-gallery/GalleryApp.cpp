@@ -99,6 +99,10 @@ GalleryApp::GalleryApp(framework::OSInterface* os, gr::Context* context, Gallery
     : GameApp(os, context, GameObjects()), m_layout(layout), m_observer(observer), m_stackReported(false)
 {
     m_audio = new audio::AudioOutput(SoundFormat);
+    m_gameState = std::make_unique<zq::GameState>();
+    GameObjects objects;
+    objects.state = m_gameState.get();
+    lendObjects(objects);
     UI::SceneManager* const scenes = UI::SceneManager::Instance();
     scenes->Init(context);
     const lang::Array<lang::String>& names = m_layout->GetSceneNames();

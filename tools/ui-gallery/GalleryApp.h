@@ -4,6 +4,9 @@
 #include "lang/Array.h"
 #include "lang/Ptr.h"
 #include "lang/String.h"
+#include "world/GameState.h"
+
+#include <memory>
 
 namespace audio
 {
@@ -62,6 +65,8 @@ private:
     lang::Array<lang::String> m_reportedStack;
     bool m_stackReported;
     lang::Ptr<audio::AudioOutput> m_audio;
+    // What the screens of the groups read and change, as the game's.
+    std::unique_ptr<zq::GameState> m_gameState;
 };
 
 } // namespace gallery

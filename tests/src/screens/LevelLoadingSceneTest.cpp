@@ -121,10 +121,13 @@ TEST_F(LevelLoadingSceneTest, AChapterLevelSwapsTheArtMarksTheChapterOpenAndIsAn
 TEST_F(LevelLoadingSceneTest, ALevelOfAnotherChapterSavesNoProgress)
 {
     zq::LocationInfoUtils::Load(state->location, 1);
-    start("ChapterSelectionScene", LevelLoadingScene::LoadingChapterLevel, 2);
+    start("MainMenuScene", LevelLoadingScene::LoadingChapterLevel, 2);
     EXPECT_EQ(stack().back(), "GameScene");
+    // The chapter picker stored the defaults as the menus came; the level adds nothing to them.
     zq::GameProgress progress;
-    EXPECT_FALSE(zq::SerializationUtils::Load(progress, zq::AppConfig::GameProgressFile, 0));
+    ASSERT_TRUE(zq::SerializationUtils::Load(progress, zq::AppConfig::GameProgressFile, 0));
+    EXPECT_EQ(progress.locations[0].unlocked, 0);
+    EXPECT_EQ(progress.locations[1].unlocked, 0);
 }
 
 TEST_F(LevelLoadingSceneTest, ALevelThatCannotBeReadGoesBackToItsBrowserOnceWithItsParsingError)

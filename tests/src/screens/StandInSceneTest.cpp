@@ -4,7 +4,6 @@
 #include "gr/Context.h"
 #include "screens/ChapterComics.h"
 #include "screens/ChapterCompletion.h"
-#include "screens/ChapterSelectionScene.h"
 #include "screens/MainMenuScene.h"
 #include "support/GlesContext.h"
 #include "ui/SceneManager.h"
@@ -29,16 +28,17 @@ protected:
 
 TEST_F(StandInSceneTest, AScreenToComeShowsItsColourAndItsName)
 {
+    proxy->Load(ResourceProxy::LOAD_CHAPTER_COMPLETE);
     auto* const menu =
-        dynamic_cast<UI::StandInScene*>(UI::SceneManager::Instance()->GetScene("ChapterSelectionScene"));
+        dynamic_cast<UI::StandInScene*>(UI::SceneManager::Instance()->GetScene("ChapterCompleteScene"));
     ASSERT_NE(menu, nullptr);
     const UI::View* const name = menu->FindView("Name");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetText(), "ChapterSelectionScene");
+    EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetText(), "ChapterCompleteScene");
     EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetFontName(), "FONT_3");
     EXPECT_EQ(menu->GetView()->GetFrame().width, 1024.0f);
 
-    UI::SceneManager::Instance()->SetRootScene("ChapterSelectionScene");
+    UI::SceneManager::Instance()->SetRootScene("ChapterCompleteScene");
     frames(2);
     {
         const gr::Context::RenderScene scene(context.ptr());
@@ -66,12 +66,6 @@ TEST_F(StandInSceneTest, NoChapterScreenIsDueYet)
     EXPECT_FALSE(UI::showChapterComplete());
     EXPECT_FALSE(UI::showChapterComic(UI::ChapterComicType::Begin));
     EXPECT_FALSE(UI::showChapterComic(UI::ChapterComicType::End));
-    auto* const picker = dynamic_cast<UI::ChapterSelectionScene*>(
-        UI::SceneManager::Instance()->GetScene("ChapterSelectionScene"));
-    ASSERT_NE(picker, nullptr);
-    EXPECT_FALSE(picker->IsReturningFromGame());
-    picker->SetReturningFromGame(true);
-    EXPECT_TRUE(picker->IsReturningFromGame());
 }
 
 } // namespace
