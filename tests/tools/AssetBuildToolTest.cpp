@@ -100,7 +100,8 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtPagesSoundsAndPropertyListsAndNo
     for (const std::string& source : filesBelow(SOURCE))
     {
         const std::string top = source.substr(0, source.find('/'));
-        if (source.find('/') != std::string::npos && top != "config" && top != "sounds" && top != "art")
+        if (source.find('/') != std::string::npos && top != "config" && top != "sounds" && top != "art" &&
+            top != "thumbnails")
         {
             const std::string path = assetbuild::PropertyListBuild::treePath(source);
             if (!path.empty())
@@ -125,6 +126,22 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtPagesSoundsAndPropertyListsAndNo
                 {
                     expected.insert(stem + ".plist");
                 }
+            }
+        }
+    }
+    // A thumbnail of every chapter level at every profile's size.
+    for (const auto& chapter : fs::directory_iterator(SOURCE + "/Levels"))
+    {
+        Containers::DataDictionary list;
+        ASSERT_TRUE(list.FromString(test::TempDir::read(chapter.path().string() + "/0_Location.xml").c_str()));
+        const Containers::DataDictionary* const levels = list.GetValueArray("levels");
+        ASSERT_NE(levels, nullptr);
+        for (int i = 0; i < levels->Size(); ++i)
+        {
+            for (const int size : {65, 98, 130, 175, 350})
+            {
+                expected.insert("LevelThumbnails_" + std::to_string(size) + "/" + levels->GetValueString(i).c_str() +
+                                "_" + std::to_string(size) + ".jpg");
             }
         }
     }

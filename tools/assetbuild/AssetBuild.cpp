@@ -13,6 +13,7 @@
 #include "assetbuild/TextBuild.h"
 #include "assetbuild/TextTable.h"
 #include "assetbuild/WorldArtBuild.h"
+#include "assetbuild/ThumbnailBuild.h"
 
 namespace assetbuild
 {
@@ -27,6 +28,7 @@ const char* const CONFIG = "config";
 const char* const SOUNDS = "sounds";
 const char* const FONTS = "fonts.txt";
 const char* const TEXTS = "texts.tsv";
+const char* const THUMBNAILS = "thumbnails";
 
 // Every text must be drawable with the text fonts.
 void checkCharacters(const TextTable& texts, const std::string& name)
@@ -52,12 +54,13 @@ AssetTree AssetBuild::make(const Options& options)
     checkCharacters(texts, source + TEXTS);
     const std::vector<FontRecipe> fonts = FontRecipe::parse(source + FONTS, Files::read(source + FONTS));
 
-    PropertyListBuild::build(options.source, {ART, CONFIG, SOUNDS, FONTS, TEXTS}, key, tree);
+    PropertyListBuild::build(options.source, {ART, CONFIG, SOUNDS, FONTS, TEXTS, THUMBNAILS}, key, tree);
     TextBuild::build(texts, tree);
     FontBuild::build(fonts, AssetProfile::all(), key, tree);
     const SvgRenderer renderer(options.rsvg, options.cache);
     ArtBuild::build(source + ART, AssetProfile::all(), renderer, tree);
     WorldArtBuild::build(source + WORLD_ART, AssetProfile::all(), renderer, key, tree);
+    ThumbnailBuild::build(options.source, source + THUMBNAILS, renderer, tree);
     SoundBuild::build(source + SOUNDS, Mp3Encoder(options.lame), tree);
     return tree;
 }
