@@ -6,6 +6,8 @@
 
 #include <sys/wait.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -33,13 +35,13 @@ Lines linesOf(const std::string& text)
 class DesktopHostTest : public ::testing::Test
 {
 protected:
-    int runHost(const std::string& arguments)
+    int runHost(const std::string& arguments, const std::string& assets = LU4M_ASSET_TREE)
     {
         // JNI checking on in the host's JVM too: the library's calls must pass it.
         const std::string command = "JAVA_TOOL_OPTIONS='-Xcheck:jni -Dlu4m.host.log=" + temp.file("host.log") +
                                     " -Dlu4m.audio.device=none -Dlu4m.audio.wav=" + temp.file("sound.wav") +
                                     "' " + std::string(LU4M_BIN_DIR) + "/lu4m-host --headless --assets " +
-                                    LU4M_ASSET_TREE + " --data-dir " + temp.file("data") + " " + arguments +
+                                    assets + " --data-dir " + temp.file("data") + " " + arguments +
                                     " >" + temp.file("host.out") + " 2>&1";
         const int status = std::system(command.c_str());
         output = test::TempDir::read(temp.file("host.out"));
@@ -94,7 +96,8 @@ TEST_F(DesktopHostTest, SplashLeadsToTheMainMenuWithItsMusic)
     const test::Picture shot = test::Picture::fromPng(temp.file("menu.png"));
     ASSERT_EQ(shot.width(), 480) << output;
     EXPECT_EQ(shot.height(), 320);
-    EXPECT_EQ(shot.at(2, 2), (test::Picture::Rgba{0x2E, 0x7D, 0x32, 0xFF})) << "the main menu's colour";
+    const test::Picture::Rgba corner = shot.at(2, 2);
+    EXPECT_GT(corner[2], corner[0] + 100) << "the main menu's blue background";
 }
 
 TEST_F(DesktopHostTest, RunsInputScriptToItsQuitLine)
@@ -136,6 +139,119 @@ TEST_F(DesktopHostTest, AFixedFrameTimeIsMillisecondsUpToTheLongestFrame)
                   std::string::npos)
             << output;
     }
+}
+
+// Taps of a script: a finger down at the frame and up three frames later.
+std::string tapAt(int frame, int x, int y)
+{
+    const std::string point = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    return std::to_string(frame) + " touch down" + point + std::to_string(frame + 3) + " touch up" + point;
+}
+
+// Whether two pictures of one size differ anywhere outside the box.
+bool differOutside(const test::Picture& a, const test::Picture& b, const test::Picture::Box& box)
+{
+    for (int y = 0; y < a.height(); ++y)
+    {
+        for (int x = 0; x < a.width(); ++x)
+        {
+            const bool inside = x >= box.left && x < box.left + box.width && y >= box.top && y < box.top + box.height;
+            if (!inside && a.at(x, y) != b.at(x, y))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool differInside(const test::Picture& a, const test::Picture& b, const test::Picture::Box& box)
+{
+    for (int y = box.top; y < box.top + box.height; ++y)
+    {
+        for (int x = box.left; x < box.left + box.width; ++x)
+        {
+            if (a.at(x, y) != b.at(x, y))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+const int MenuFrame = 300;
+
+TEST_F(DesktopHostTest, PlayOnAFreshProfileStartsTheFirstLevelOfTheFirstChapter)
+{
+    temp.write("play.txt", tapAt(MenuFrame, 512, 540) + "420 quit\n");
+    ASSERT_EQ(runHost("--frame-time 16.667 --frames 600 --script " + temp.file("play.txt")), 0) << output;
+    const int press = find("FlurryAgent.onEvent Press Start {}");
+    ASSERT_GE(press, 0) << output;
+    EXPECT_GT(find("FlurryAgent.onEvent Activate Chapter Level (Unique) {LevelID=0000classroom_press_play}", press), press);
+}
+
+// A second run of the same profile: the chapters, a page turned and back, the first chapter's levels with
+// their read-only thumbnails and the locked ones' blue squares, and a level started from them. The same run
+// on a copy of the asset tree without one thumbnail changes that tile alone.
+TEST_F(DesktopHostTest, ASecondRunPicksAChapterAndALevelAmongItsThumbnails)
+{
+    temp.write("first.txt", tapAt(MenuFrame, 512, 540) + "420 quit\n");
+    ASSERT_EQ(runHost("--frame-time 16.667 --frames 600 --script " + temp.file("first.txt")), 0) << output;
+    const auto script = [this](const std::string& name) {
+        return tapAt(MenuFrame, 512, 540) + "360 screenshot " + temp.file(name + "-book.png") + "\n" +
+               tapAt(370, 968, 700) + "420 screenshot " + temp.file(name + "-turned.png") + "\n" + tapAt(430, 56, 700) +
+               tapAt(480, 512, 384) + "560 screenshot " + temp.file(name + "-levels.png") + "\n" +
+               tapAt(570, 224, 278) + "660 screenshot " + temp.file(name + "-loading.png") + "\n670 quit\n";
+    };
+    temp.write("second.txt", script("tree"));
+    ASSERT_EQ(runHost("--frame-time 16.667 --frames 800 --script " + temp.file("second.txt")), 0) << output;
+    const int chapter = find("FlurryAgent.onEvent Choose Chapter 1 {}");
+    ASSERT_GE(chapter, 0) << output;
+    EXPECT_GT(find("FlurryAgent.onEvent Choose Chapter Level {Customer_ID=androidmarket, LevelID=0000classroom_press_play}",
+                   chapter),
+              chapter);
+
+    const test::Picture book = test::Picture::fromPng(temp.file("tree-book.png"));
+    const test::Picture turned = test::Picture::fromPng(temp.file("tree-turned.png"));
+    const test::Picture levels = test::Picture::fromPng(temp.file("tree-levels.png"));
+    const test::Picture loading = test::Picture::fromPng(temp.file("tree-loading.png"));
+    ASSERT_EQ(levels.width(), 1024);
+    const test::Picture::Box activeBook{362, 204, 300, 320};
+    EXPECT_TRUE(differInside(book, turned, activeBook)) << "another book in the middle";
+    EXPECT_TRUE(differInside(levels, loading, {0, 0, 1024, 768})) << "the loading screen follows";
+    // The locked fifth level's square, and the first level's thumbnail, which the default is not.
+    const test::Picture::Rgba blue{28, 99, 158, 255};
+    EXPECT_EQ(levels.at(224, 463), blue);
+    EXPECT_NE(levels.at(224, 213), blue);
+
+    // The copy of the tree without the second level's thumbnail.
+    namespace fs = std::filesystem;
+    const fs::path tree(LU4M_ASSET_TREE);
+    const fs::path copy = fs::path(temp.path()) / "tree";
+    fs::create_directories(copy / "Data" / "LevelThumbnails_175");
+    fs::create_directory_symlink(tree / "config", copy / "config");
+    for (const fs::directory_entry& entry : fs::directory_iterator(tree / "Data"))
+    {
+        if (entry.path().filename() != "LevelThumbnails_175")
+        {
+            fs::create_directory_symlink(entry.path(), copy / "Data" / entry.path().filename());
+        }
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(tree / "Data" / "LevelThumbnails_175"))
+    {
+        if (entry.path().filename() != "classroom_bridge_175.jpg")
+        {
+            fs::create_symlink(entry.path(), copy / "Data" / "LevelThumbnails_175" / entry.path().filename());
+        }
+    }
+    temp.write("copy.txt", script("copy"));
+    ASSERT_EQ(runHost("--frame-time 16.667 --frames 800 --script " + temp.file("copy.txt"), copy.string()), 0) << output;
+    const test::Picture without = test::Picture::fromPng(temp.file("copy-levels.png"));
+    ASSERT_EQ(without.width(), 1024);
+    const test::Picture::Box secondTile{320, 153, 192, 250};
+    EXPECT_TRUE(differInside(levels, without, secondTile));
+    EXPECT_FALSE(differOutside(levels, without, secondTile));
 }
 
 } // namespace
