@@ -151,6 +151,8 @@ public:
     zq::GameScreenState::Enum getScreenState() const { return screenState; }
     const zq::UndoQueue& getUndoQueue() const { return undoQueue; }
     const zq::Toolbox& getCurrentToolbox() const { return *currentToolbox; }
+    // The level screen brings the toolbox out again after its pause menu.
+    void setToolboxOpen(bool open) { currentToolbox->openState = open ? 1 : 0; }
     bool isPaused() const { return paused; }
 
 private:

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/ImageView.h"
+
+namespace UI
+{
+
+// The border picture beside a letter-boxed level: drawn with its own alpha alone, whatever its parents'.
+class LetterBoxView : public ImageView
+{
+public:
+    void Draw(gr::Context* context, UIRect screenRect) override;
+};
+
+} // namespace UI
