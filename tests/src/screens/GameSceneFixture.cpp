@@ -8,7 +8,6 @@
 #include "gr/RenderState2D.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
-#include "play/resources/LevelPlayResources.h"
 #include "support/HostLog.h"
 #include "support/Jvm.h"
 #include "ui/Animator.h"
@@ -33,23 +32,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-// The in-game screen's art and layouts, as the game's resource group loads them.
-void LoadScreenResources(gr::Context* context)
-{
-    UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
-    proxy->Initialize(context, "");
-    proxy->LoadSettings("Fonts", false);
-    proxy->LoadSettings("GameScene", true);
-    proxy->LoadLocalization();
-    for (const char* const font : {"FONT_3.dat", "FONT_3_OUTLINES.dat", "FONT_4.dat", "FONT_4_OUTLINES.dat",
-                                   "NUMBERFONT.dat"})
-    {
-        proxy->CreateBitmapFont(font, false);
-    }
-    proxy->CreateSpriteSheet("MENU_MENU_INGAME.dat", false);
-    proxy->CreateSpriteSheet("BORDER_BORDER.dat", false);
-}
 
 void SetAppDataRoot(const std::string& root)
 {
@@ -88,7 +70,9 @@ void GameSceneFixture::SetUp()
     zq::AppConfig::NewsMarker = Marker;
     server.respond({200, "text/html", std::string("<html><head><title>") + Marker + "</title></head></html>"});
 
-    // The level screen draws into the window, slot 0, with its pages loaded.
+    // The level screen draws into the window, slot 0; its pages come with the game's resource group,
+    // and until the tree carries them the world is drawn without them, its items sized by the level
+    // fixture's frame list.
     zq::GraphicsDevice::FrameBuffer window;
     window.inUse = true;
     window.framebuffer = 0;
@@ -96,32 +80,32 @@ void GameSceneFixture::SetUp()
     window.height = Height;
     window.scale = 1.0f;
     play.device.CreateFrameBuffer(window);
-    // Until the tree carries the world's pages the world is drawn without them; the item templates and
-    // the toolbox sizes are then those that the level fixture set.
-    play.scratch.SetBuffer(nullptr);
-    zq::LevelPlayResources::Load(play.scratchBytes, play.scratch, &play.device, &play.resources);
-    LoadScreenResources(context.ptr());
+    music.enabled = true;
+    play.app->lendObjects({play.state.get(), &play.resources, &play.audio, &music, &play.device,
+                           play.controller.get(), &play.ads});
 
     UI::SceneManager* const scenes = UI::SceneManager::Instance();
     scenes->Init(context.ptr());
+    UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
+    proxy->Initialize(context.ptr(), "");
+    proxy->Load(UI::ResourceProxy::LOAD_COMMON);
+    proxy->Load(UI::ResourceProxy::LOAD_GAME);
+    scene = dynamic_cast<UI::GameScene*>(scenes->GetScene("GameScene"));
+    ASSERT_NE(scene, nullptr) << "the game's group makes the in-game scene";
     auto* const below = new BelowScene();
     scenes->RegisterScene(*below);
     below->Init(context.ptr(), &play.audio);
-    scene = new UI::GameScene();
-    scenes->RegisterScene(*scene);
-    scene->Init(context.ptr(), &play.audio);
-    scene->SetGame(play.controller.get());
     scenes->SetRootScene("LevelSelectionScene");
     test::clearHostLog();
 }
 
 void GameSceneFixture::TearDown()
 {
+    UI::ResourceProxy::Instance()->Unload(UI::ResourceProxy::LOAD_GAME);
     delete UI::SceneManager::Instance();
     delete UI::Animator::Instance();
     delete UI::ResourceProxy::Instance();
     delete UI::Localization::Instance();
-    zq::LevelPlayResources::Unload(&play.device, &play.resources);
     zq::AppConfig::ContentServer.clear();
     zq::AppConfig::NewsMarker.clear();
     SetAppDataRoot("");

@@ -4,6 +4,7 @@
 
 #include "gr/Context.h"
 #include "lang/Ptr.h"
+#include "play/resources/BackgroundMusic.h"
 #include "screens/GameScene.h"
 #include "support/ActivityFixture.h"
 #include "support/GlesContext.h"
@@ -27,9 +28,9 @@ public:
 };
 
 // The in-game scene on the stack of the scene manager over a real GLES 1.1 context of 1024 x 768, inside
-// a host call of the real JVM: the asset tree that the build makes, its screen art and layouts in the
-// resource proxy, the level screen's resources and the controller of a played level, the host's web view
-// bound to the library, and a loopback server as the content server. Levels are fixture levels or
+// a host call of the real JVM: the asset tree that the build makes, loaded through the common and the
+// game's resource groups, which make the scene over the controller of a played level; the host's web
+// view bound to the library, and a loopback server as the content server. Levels are fixture levels or
 // chapter levels, copied into the data folder.
 class GameSceneFixture : public test::ActivityFixture
 {
@@ -75,6 +76,7 @@ protected:
     test::GlesContext surface;
     lang::Ptr<gr::Context> context;
     zq::LevelPlay play;
+    zq::BackgroundMusic music;
     test::LoopbackHttpServer server;
     UI::GameScene* scene = nullptr;
     double clock = 0.0;
