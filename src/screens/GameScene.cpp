@@ -197,7 +197,8 @@ void GameScene::ShowOverlay(GameOverlayType overlay)
         break;
     case GameOverlayType::LevelCompleted:
         m_levelCompletedView.SetLevelImproved(m_controller && m_controller->wasLevelImproved());
-        m_levelCompletedView.SetDisableShare(mode == GameMode::SharedLevel || mode == GameMode::SolutionReplay);
+        m_levelCompletedView.SetDisableShare(mode == GameMode::SharedLevel ||
+                                             mode == GameMode::SolutionReplay);
         m_levelCompletedView.Show(true);
         m_gameView.HideLevelCompleteStartAnim();
         break;

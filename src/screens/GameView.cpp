@@ -64,7 +64,7 @@ const float DisabledControlsAlpha = 0.4f;
 const float DisabledMenuAlpha = 0.6f;
 const float BackgroundAlpha = 0.5f;
 const zq::GameScreenTransitionsUtils::ValueAnim::Segment CompleteStartSegments[] = {{0.2f, 0.3f, 1.2f},
-                                                                                     {0.05f, 1.2f, 1.0f}};
+                                                                                    {0.05f, 1.2f, 1.0f}};
 
 GameApp& App()
 {
@@ -74,7 +74,7 @@ GameApp& App()
 Containers::DataDictionary* Settings(const lang::String& path)
 {
     return ResourceProxy::Instance()->GetSettings(SceneName, path.length() == 0 ? lang::String("GameView")
-                                                                                 : "GameView/" + path);
+                                                                                : "GameView/" + path);
 }
 
 // A single view's own values with another alpha, over a duration.
@@ -183,9 +183,9 @@ void GameView::Init(const UIRect& frame)
     m_sidebarButtonArea.SetViewName("SidebarButtonArea");
     m_sidebarBackground.Init(Settings("SidebarLeft/SidebarBackground"));
     m_sidebarBackground.SetViewName("SidebarBackground");
-    m_sidebarBackground.SetSize({m_sidebarBackground.GetSize().width,
-                                 static_cast<float>(zq::GameParams::NativeScreenHeight) -
-                                     m_sidebarButtonArea.GetSize().height});
+    m_sidebarBackground.SetSize(
+        {m_sidebarBackground.GetSize().width,
+         static_cast<float>(zq::GameParams::NativeScreenHeight) - m_sidebarButtonArea.GetSize().height});
 
     const struct
     {
@@ -314,8 +314,8 @@ void GameView::Update(float dt)
         if (m_newsShowRequested)
         {
             // A page that arrives while the menu closes, slides away or is disabled stays hidden.
-            if (m_pauseMenuState == PAUSE_MENU_OPEN && m_hideMenuAnimation == 0 && m_disableMenuAnimation == 0 &&
-                m_closeAnimation == 0)
+            if (m_pauseMenuState == PAUSE_MENU_OPEN && m_hideMenuAnimation == 0 &&
+                m_disableMenuAnimation == 0 && m_closeAnimation == 0)
             {
                 ShowKeltoNews();
             }
@@ -433,8 +433,9 @@ bool GameView::KeyDown(const Event& event)
 
 bool GameView::PauseMenuButton(int viewId) const
 {
-    return viewId == m_buttonPause.GetID() || viewId == m_buttonMenu.GetID() || viewId == m_buttonRestart.GetID() ||
-           viewId == m_buttonSolutions.GetID() || viewId == m_buttonAudio.GetID();
+    return viewId == m_buttonPause.GetID() || viewId == m_buttonMenu.GetID() ||
+           viewId == m_buttonRestart.GetID() || viewId == m_buttonSolutions.GetID() ||
+           viewId == m_buttonAudio.GetID();
 }
 
 void GameView::SetPauseMenuButtonsInteraction(bool interactive)
@@ -750,8 +751,8 @@ void GameView::ForgetAnimations(int id)
 
 int GameView::AnimateRightGroup(float dx, float dAlpha, bool animated)
 {
-    return Animator::Instance()->Animate(m_rightGroup, GroupChange(dx, dAlpha, animated ? SlideDuration : 0.0f),
-                                         this);
+    return Animator::Instance()->Animate(m_rightGroup,
+                                         GroupChange(dx, dAlpha, animated ? SlideDuration : 0.0f), this);
 }
 
 void GameView::ShowGameControls(bool animated)
@@ -764,7 +765,8 @@ void GameView::ShowGameControls(bool animated)
         return;
     }
     Cancel(m_hideControlsAnimation);
-    m_showControlsAnimation = AnimateRightGroup(m_rightShown.x - m_sidebarRight.GetPosition().x, 0.0f, animated);
+    m_showControlsAnimation =
+        AnimateRightGroup(m_rightShown.x - m_sidebarRight.GetPosition().x, 0.0f, animated);
 }
 
 void GameView::HideGameControls(bool animated)
@@ -776,7 +778,8 @@ void GameView::HideGameControls(bool animated)
         return;
     }
     Cancel(m_showControlsAnimation);
-    m_hideControlsAnimation = AnimateRightGroup(m_rightHome.x - m_sidebarRight.GetPosition().x, 0.0f, animated);
+    m_hideControlsAnimation =
+        AnimateRightGroup(m_rightHome.x - m_sidebarRight.GetPosition().x, 0.0f, animated);
 }
 
 void GameView::EnableGameControls(bool animated)
@@ -852,8 +855,8 @@ void GameView::ShowLevelName(bool animated)
         m_labelLevelName.SetAlpha(1.0f);
         return;
     }
-    m_levelNameFadeIn =
-        Animator::Instance()->Animate(&m_labelLevelName, FadeTo(m_labelLevelName, 1.0f, 2, 0.0f, FadeDuration), this);
+    m_levelNameFadeIn = Animator::Instance()->Animate(
+        &m_labelLevelName, FadeTo(m_labelLevelName, 1.0f, 2, 0.0f, FadeDuration), this);
 }
 
 void GameView::HideLevelName(bool animated)
@@ -873,7 +876,8 @@ void GameView::HideLevelName(bool animated)
 void GameView::startLevelCompleted()
 {
     const zq::Vec2 at = m_controller ? m_controller->getLevelCompletePos() : zq::Vec2{0.0f, 0.0f};
-    const float worldHeight = std::floor(static_cast<float>(zq::GameParams::NativeScreenHeight) * WorldHeightShare);
+    const float worldHeight =
+        std::floor(static_cast<float>(zq::GameParams::NativeScreenHeight) * WorldHeightShare);
     // From the present screen, so that a resize places it right too.
     const float fx = static_cast<float>(zq::GameParams::NativeScreenWidth) / WorldWidth;
     const float fy = worldHeight / WorldHeight;
@@ -935,8 +939,8 @@ void GameView::OpenPauseMenu(bool animated)
         }
         Cancel(m_closeAnimation);
         SetPauseMenuButtonsInteraction(false);
-        Animator::Instance()->Animate(&m_background, FadeTo(m_background, BackgroundAlpha, 0, 0.0f, SlideDuration),
-                                      nullptr);
+        Animator::Instance()->Animate(&m_background,
+                                      FadeTo(m_background, BackgroundAlpha, 0, 0.0f, SlideDuration), nullptr);
         m_openAnimation = SlideLeftGroup(m_openX, true);
         return;
     }
@@ -962,7 +966,8 @@ void GameView::ClosePauseMenu(bool animated)
         }
         Cancel(m_openAnimation);
         SetPauseMenuButtonsInteraction(false);
-        Animator::Instance()->Animate(&m_background, FadeTo(m_background, 0.0f, 0, 0.0f, SlideDuration), nullptr);
+        Animator::Instance()->Animate(&m_background, FadeTo(m_background, 0.0f, 0, 0.0f, SlideDuration),
+                                      nullptr);
         m_closeAnimation = SlideLeftGroup(m_collapsedX, true);
         return;
     }
@@ -1051,8 +1056,8 @@ void GameView::DisablePauseMenu(bool animated)
         Cancel(m_enableMenuAnimation);
         SetPauseMenuButtonsInteraction(false);
         m_disableMenuAnimation = Animator::Instance()->Animate(
-            m_leftGroup, GroupChange(0.0f, DisabledControlsAlpha - m_sidebarButtonArea.GetAlpha(), SlideDuration),
-            this);
+            m_leftGroup,
+            GroupChange(0.0f, DisabledControlsAlpha - m_sidebarButtonArea.GetAlpha(), SlideDuration), this);
         return;
     }
     m_sidebarButtonArea.SetAlpha(DisabledMenuAlpha);
@@ -1074,11 +1079,11 @@ void GameView::ReturnFromSolutions(bool showNews)
 lang::String GameView::NewsAddress()
 {
     const pf::DeviceID device;
-    return zq::AppConfig::ContentServer +
-           lang::Format(NewsPattern, zq::DeviceParams::Platform, "full", zq::Version::Get(),
-                        zq::GameParams::NativeScreenWidth, zq::GameParams::NativeScreenHeight,
-                        device.getDeviceIDHash(), StoreName)
-               .format();
+    return zq::AppConfig::ContentServer + lang::Format(NewsPattern, zq::DeviceParams::Platform, "full",
+                                                       zq::Version::Get(), zq::GameParams::NativeScreenWidth,
+                                                       zq::GameParams::NativeScreenHeight,
+                                                       device.getDeviceIDHash(), StoreName)
+                                              .format();
 }
 
 void GameView::CreateKeltoNews(float x, float y, float width, float height)

@@ -87,10 +87,10 @@ struct Scene
         }
         folder = pattern;
         std::error_code error;
-        std::filesystem::create_directory_symlink(std::filesystem::path(LU4M_ASSET_TREE) / "Data", folder / "Data",
-                                                  error);
-        std::filesystem::copy_file(std::string(LU4M_WORLD_FIXTURES_DIR) + "/heavy_pile.plist", folder / "level.plist",
-                                   error);
+        std::filesystem::create_directory_symlink(std::filesystem::path(LU4M_ASSET_TREE) / "Data",
+                                                  folder / "Data", error);
+        std::filesystem::copy_file(std::string(LU4M_WORLD_FIXTURES_DIR) + "/heavy_pile.plist",
+                                   folder / "level.plist", error);
         if (error)
         {
             Fail("cannot set up", folder.c_str());
@@ -106,23 +106,18 @@ struct Scene
         zq::deriveScreenParameters(1024, 768, gr::Context::ORIENTATION_0);
         zq::selectAssetProfile(zq::GameParams::NativeScreenWidth, zq::GameParams::NativeScreenHeight);
         if (!crypto::KeyStore::load(ReadFile(source + "/assets/config/keys.txt").c_str()) ||
-            !zq::LevelRunUtils::LoadItemTemplates(ReadFile(source + "/assets/Common/Game/GameItems.plist").c_str()))
+            !zq::LevelRunUtils::LoadItemTemplates(
+                ReadFile(source + "/assets/Common/Game/GameItems.plist").c_str()))
         {
             Fail("cannot read", "the keys or the item frame list");
         }
         state = std::make_unique<zq::GameState>();
         controller = std::make_unique<GameScreenController>();
-        app = std::make_unique<GameApp>(&os, context.ptr(),
-                                        GameApp::GameObjects{state.get(), &resources, &audio, nullptr, &device,
-                                                             controller.get(), &ads});
+        app = std::make_unique<GameApp>(
+            &os, context.ptr(),
+            GameApp::GameObjects{state.get(), &resources, &audio, nullptr, &device, controller.get(), &ads});
         controller->Init(queue, device, audio);
-        zq::GraphicsDevice::FrameBuffer window;
-        window.inUse = true;
-        window.framebuffer = 0;
-        window.width = 1024;
-        window.height = 768;
-        window.scale = 1.0f;
-        device.CreateFrameBuffer(window);
+        device.CreateFrameBuffer(zq::GraphicsDevice::FrameBuffer::Window(1024, 768, 1.0f));
         if (!zq::LevelLayoutUtils::LoadLevel(state.get(), "level", -1, false))
         {
             Fail("cannot load", "heavy_pile");

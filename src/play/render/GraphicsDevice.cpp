@@ -53,6 +53,17 @@ int GraphicsDevice::GetIndexOfFirstAvailableFrameBuffer() const
     return -1;
 }
 
+GraphicsDevice::FrameBuffer GraphicsDevice::FrameBuffer::Window(int width, int height, float scale)
+{
+    FrameBuffer window;
+    window.inUse = true;
+    window.framebuffer = 0;
+    window.width = width;
+    window.height = height;
+    window.scale = scale;
+    return window;
+}
+
 int GraphicsDevice::CreateFrameBuffer(const FrameBuffer& frameBuffer)
 {
     const int slot = GetIndexOfFirstAvailableFrameBuffer();

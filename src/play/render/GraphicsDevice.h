@@ -38,6 +38,8 @@ public:
         float scale;
 
         FrameBuffer();
+        // The window's default framebuffer of that size, in use.
+        static FrameBuffer Window(int width, int height, float scale);
     };
 
     // Four free slots, none current; no GL call.

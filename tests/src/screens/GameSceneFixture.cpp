@@ -1,7 +1,6 @@
 #include "GameSceneFixture.h"
 
 #include "DeviceParams.h"
-#include "EntryLayer.h"
 #include "GameParams.h"
 #include "common/PngFile.h"
 #include "gr/EGL_Context.h"
@@ -9,7 +8,7 @@
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
 #include "support/HostLog.h"
-#include "support/Jvm.h"
+#include "support/WebViewNatives.h"
 #include "ui/Animator.h"
 #include "ui/Event.h"
 #include "ui/Localization.h"
@@ -47,14 +46,7 @@ void GameSceneFixture::SetUp()
 {
     ActivityFixture::SetUp();
     ASSERT_TRUE(surface.ok()) << surface.error();
-    const JNINativeMethod natives[] = {
-        {const_cast<char*>("urlLoadedCallback"), const_cast<char*>("(JZLjava/lang/String;)V"),
-         reinterpret_cast<void*>(&Java_com_kelto_lu4m_WebViewWrapper_urlLoadedCallback)},
-        {const_cast<char*>("linkClickedCallback"), const_cast<char*>("(JLjava/lang/String;)I"),
-         reinterpret_cast<void*>(&Java_com_kelto_lu4m_WebViewWrapper_linkClickedCallback)},
-        {const_cast<char*>("callLuaFunction"), const_cast<char*>("(JLjava/lang/String;)V"),
-         reinterpret_cast<void*>(&Java_com_kelto_lu4m_WebViewWrapper_callLuaFunction)}};
-    test::Jvm::registerNatives("com/kelto/lu4m/WebViewWrapper", natives, 3);
+    test::bindWebViewNatives();
     fs::create_directory_symlink(fs::path(LU4M_ASSET_TREE) / "Data", fs::path(assets.path()) / "Data");
     SetAppDataRoot(data.path());
     for (const char* const folder : {"Solutions", "Downloaded", "Featured", "Sandbox", "State/Profile0"})
@@ -68,18 +60,13 @@ void GameSceneFixture::SetUp()
     zq::DeviceParams::Platform = "android";
     zq::AppConfig::ContentServer = server.url("").c_str();
     zq::AppConfig::NewsMarker = Marker;
-    server.respond({200, "text/html", std::string("<html><head><title>") + Marker + "</title></head></html>"});
+    server.respond(
+        {200, "text/html", std::string("<html><head><title>") + Marker + "</title></head></html>"});
 
     // The level screen draws into the window, slot 0; its pages come with the game's resource group,
     // and until the tree carries them the world is drawn without them, its items sized by the level
     // fixture's frame list.
-    zq::GraphicsDevice::FrameBuffer window;
-    window.inUse = true;
-    window.framebuffer = 0;
-    window.width = Width;
-    window.height = Height;
-    window.scale = 1.0f;
-    play.device.CreateFrameBuffer(window);
+    play.device.CreateFrameBuffer(zq::GraphicsDevice::FrameBuffer::Window(Width, Height, 1.0f));
     music.enabled = true;
     play.app->lendObjects({play.state.get(), &play.resources, &play.audio, &music, &play.device,
                            play.controller.get(), &play.ads});
@@ -114,7 +101,8 @@ void GameSceneFixture::TearDown()
 
 // ---- Levels
 
-void GameSceneFixture::LoadFixture(const std::string& name, int locationIndex, int levelIndex, bool withSolution)
+void GameSceneFixture::LoadFixture(const std::string& name, int locationIndex, int levelIndex,
+                                   bool withSolution)
 {
     ASSERT_TRUE(play.LoadFixture(data.path(), name, withSolution)) << name;
     zq::LocationInfo& location = play.state->location;

@@ -46,7 +46,8 @@ protected:
 
     // A world fixture level as a level of the first chapter (index levelIndex of location locationIndex),
     // or as a downloaded level when locationIndex is negative.
-    void LoadFixture(const std::string& name, int locationIndex = 0, int levelIndex = 0, bool withSolution = true);
+    void LoadFixture(const std::string& name, int locationIndex = 0, int levelIndex = 0,
+                     bool withSolution = true);
     // A level of a built-in chapter, as its level selection starts it.
     void LoadChapterLevel(int locationIndex, int levelIndex);
     // The scene pushed over the screen below it in the mode, then frames until its entrance has ended.

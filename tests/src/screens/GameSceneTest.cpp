@@ -19,7 +19,10 @@ using State = zq::GameScreenState;
 class GameSceneTest : public GameSceneFixture
 {
 protected:
-    bool SimulationControlsShown() { return static_cast<UI::ToggleButton&>(Widget("ButtonPlay")).IsChecked(); }
+    bool SimulationControlsShown()
+    {
+        return static_cast<UI::ToggleButton&>(Widget("ButtonPlay")).IsChecked();
+    }
 
     // A finger on the toolbox's first slot, moved up into the room until the item is held.
     void TakeFirstItemFromTheToolbox()
@@ -72,8 +75,9 @@ struct ModeCase
 
 TEST_F(GameSceneTest, TheGoalsAndResultsFollowTheKindOfLevel)
 {
-    for (const ModeCase& c : {ModeCase{GameMode::Chapter, 0, true, false}, ModeCase{GameMode::SharedLevel, -2, false, true},
-                              ModeCase{GameMode::SolutionReplay, -2, false, true}})
+    for (const ModeCase& c :
+         {ModeCase{GameMode::Chapter, 0, true, false}, ModeCase{GameMode::SharedLevel, -2, false, true},
+          ModeCase{GameMode::SolutionReplay, -2, false, true}})
     {
         LoadFixture("goal_touch_anything", c.location);
         Enter(c.mode);
@@ -112,7 +116,8 @@ TEST_F(GameSceneTest, TheSceneStartsTheInGameMusicAndIsActiveOnlyOnceItsViewHasF
 {
     LoadFixture("goal_touch_anything");
     // The track playing, or the one asked for next.
-    const auto track = [this] { return music.current != zq::AudioId::None ? music.current : music.requested; };
+    const auto track = [this]
+    { return music.current != zq::AudioId::None ? music.current : music.requested; };
     scene->SetGameMode(GameMode::Chapter);
     ASSERT_TRUE(UI::SceneManager::Instance()->PushScene("GameScene"));
     Frames(4);

@@ -101,8 +101,9 @@ TEST_F(GameViewPauseMenuTest, TheOpenMenuDimsTheLevelAndShowsTheNewsPageOfItsAdd
     const double dimmed = Brightness();
     EXPECT_NEAR(dimmed / before, 0.5, 0.06) << "the backdrop halves the level's brightness";
 
-    const std::string address = server.url("/content/embed/pauseMenu/?d=android&p=svx&a=full&v=1.0.4&sw=1024&sh=768&i=") +
-                                pf::DeviceID().getDeviceIDHash().c_str() + "&c=androidmarket";
+    const std::string address =
+        server.url("/content/embed/pauseMenu/?d=android&p=svx&a=full&v=1.0.4&sw=1024&sh=768&i=") +
+        pf::DeviceID().getDeviceIDHash().c_str() + "&c=androidmarket";
     EXPECT_EQ(std::string(UI::GameView::NewsAddress().c_str()), address);
     EXPECT_EQ(test::hostLog("WebViewWrapper.loadUrl"), Lines{"WebViewWrapper.loadUrl " + address});
     WaitForPage(Marker);
@@ -188,7 +189,8 @@ TEST_F(GameViewPauseMenuTest, TheSoundSwitchSavesTheSettingsAtOnce)
 
     Close();
     Open();
-    EXPECT_TRUE(static_cast<UI::ToggleButton&>(Widget("ButtonAudio")).IsChecked()) << "the toggle shows it off";
+    EXPECT_TRUE(static_cast<UI::ToggleButton&>(Widget("ButtonAudio")).IsChecked())
+        << "the toggle shows it off";
     Press("ButtonAudio");
     EXPECT_TRUE(zq::SettingsUtils::AudioEnabled(*play.state));
     EXPECT_FLOAT_EQ(play.audio.masterVolume, 1.0f);
@@ -207,7 +209,8 @@ TEST_F(GameViewPauseMenuTest, RestartingLogsTheLevelClosesTheMenuAndShowsTheLeve
         Press("ButtonRestart");
         if (location == 0)
         {
-            EXPECT_EQ(Events("Restart Chapter Level"), Lines{"{Customer_ID=androidmarket, LevelID=" + LevelId() + "}"});
+            EXPECT_EQ(Events("Restart Chapter Level"),
+                      Lines{"{Customer_ID=androidmarket, LevelID=" + LevelId() + "}"});
             EXPECT_EQ(Events("Restart WoC Level"), Lines{});
         }
         else
@@ -239,7 +242,8 @@ TEST_F(GameViewPauseMenuTest, TheMenuButtonLogsOnceAndReturnsToTheScreenBelow)
         EXPECT_EQ(Events("Menu From WoC Pause Menu"), location == 0 ? Lines{} : expected);
         EXPECT_EQ(View().GetPauseMenuState(), UI::GameView::PAUSE_MENU_HIDDEN);
         EXPECT_EQ(scene->GetState(), UI::SCENE_INACTIVE);
-        EXPECT_EQ(UI::SceneManager::Instance()->GetActiveScene()->GetName(), lang::String("LevelSelectionScene"));
+        EXPECT_EQ(UI::SceneManager::Instance()->GetActiveScene()->GetName(),
+                  lang::String("LevelSelectionScene"));
     }
 }
 

@@ -68,8 +68,8 @@ struct LevelNumberCase
 
 TEST_F(GameViewTest, ChapterLevelsShowTheirNumberAndDownloadedOnesNone)
 {
-    for (const LevelNumberCase& c :
-         {LevelNumberCase{1, 4, true, "2 - 5"}, LevelNumberCase{0, 0, true, "1 - 1"}, LevelNumberCase{-2, 0, false, ""}})
+    for (const LevelNumberCase& c : {LevelNumberCase{1, 4, true, "2 - 5"},
+                                     LevelNumberCase{0, 0, true, "1 - 1"}, LevelNumberCase{-2, 0, false, ""}})
     {
         LoadFixture("goal_touch_anything", c.location, c.level);
         View().UpdateLevelInfo();
@@ -101,7 +101,8 @@ TEST_F(GameViewTest, TheBackKeyOpensTheMenuInSetUpAndStartsOrStopsARunningContra
     ASSERT_TRUE(RunUntil(State::SetUp));
     EXPECT_TRUE(Back());
     Frames(20);
-    EXPECT_EQ(View().GetPauseMenuState(), UI::GameView::PAUSE_MENU_OPEN) << "in set-up the key opens the menu";
+    EXPECT_EQ(View().GetPauseMenuState(), UI::GameView::PAUSE_MENU_OPEN)
+        << "in set-up the key opens the menu";
     EXPECT_TRUE(Back());
     Frames(20);
     EXPECT_EQ(View().GetPauseMenuState(), UI::GameView::PAUSE_MENU_CLOSED) << "and closes it again";
@@ -145,7 +146,8 @@ TEST_F(GameViewTest, APressOnASidebarButtonBlocksTheOtherFourUntilItIsHandled)
     Enter(GameMode::Chapter);
     Press("ButtonPause");
     ASSERT_EQ(View().GetPauseMenuState(), UI::GameView::PAUSE_MENU_OPEN);
-    const char* const buttons[] = {"ButtonPause", "ButtonMenu", "ButtonRestart", "ButtonSolutions", "ButtonAudio"};
+    const char* const buttons[] = {"ButtonPause", "ButtonMenu", "ButtonRestart", "ButtonSolutions",
+                                   "ButtonAudio"};
     Tap(CentreOf("ButtonAudio"));
     for (const char* const name : buttons)
     {
@@ -175,7 +177,8 @@ TEST_F(GameViewTest, ASecondShowOfTheControlsDuringTheSlideStartsNoOther)
     EXPECT_GT(halfway, shown);
     View().ShowGameControls(true);
     Frames(30);
-    EXPECT_FLOAT_EQ(Widget("SidebarRight").GetPosition().x, shown) << "one slide, ending where the controls show";
+    EXPECT_FLOAT_EQ(Widget("SidebarRight").GetPosition().x, shown)
+        << "one slide, ending where the controls show";
     EXPECT_TRUE(Play().IsInteractable());
 }
 
@@ -223,7 +226,8 @@ TEST_F(GameViewTest, TheBordersExistOnlyOnALetterBoxedScreen)
     ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
     EXPECT_FLOAT_EQ(left->GetPosition().x, 80.0f - left->GetSize().width);
-    EXPECT_FLOAT_EQ(right->GetPosition().x, static_cast<float>(zq::GameParams::NativeScreenWidth) - 80.0f - 1.0f);
+    EXPECT_FLOAT_EQ(right->GetPosition().x,
+                    static_cast<float>(zq::GameParams::NativeScreenWidth) - 80.0f - 1.0f);
 }
 
 TEST_F(GameViewTest, TheLevelNameFadesInStaysAndFadesOutInChapterAndDownloadedLevelsOnly)

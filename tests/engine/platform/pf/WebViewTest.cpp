@@ -1,6 +1,5 @@
 #include "pf/WebView.h"
 
-#include "EntryLayer.h"
 #include "JniRecords.h"
 #include "lang/Exception.h"
 #include "pf/WebViewImpl.h"
@@ -9,6 +8,7 @@
 #include "support/ErrorMessage.h"
 #include "support/HostLog.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/WebViewNatives.h"
 
 #include <gtest/gtest.h>
 
@@ -85,14 +85,7 @@ protected:
     void SetUp() override
     {
         test::ActivityFixture::SetUp();
-        const JNINativeMethod natives[] = {
-            {const_cast<char*>("urlLoadedCallback"), const_cast<char*>("(JZLjava/lang/String;)V"),
-             reinterpret_cast<void*>(&Java_com_kelto_lu4m_WebViewWrapper_urlLoadedCallback)},
-            {const_cast<char*>("linkClickedCallback"), const_cast<char*>("(JLjava/lang/String;)I"),
-             reinterpret_cast<void*>(&Java_com_kelto_lu4m_WebViewWrapper_linkClickedCallback)},
-            {const_cast<char*>("callLuaFunction"), const_cast<char*>("(JLjava/lang/String;)V"),
-             reinterpret_cast<void*>(&Java_com_kelto_lu4m_WebViewWrapper_callLuaFunction)}};
-        test::Jvm::registerNatives("com/kelto/lu4m/WebViewWrapper", natives, 3);
+        test::bindWebViewNatives();
     }
 
     // A host wrapper of the test's own, to report page events with any address.
