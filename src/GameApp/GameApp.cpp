@@ -64,6 +64,7 @@ namespace
 {
 
 const char* const KeysFile = "config/keys.txt";
+const char* const ServersFile = "config/servers.txt";
 const char* const SettingsFile = "Settings.plist";
 const char* const OptionsName = "Splendy_Vemo_Android";
 const char* const CustomerId = "androidmarket";
@@ -130,6 +131,7 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os)
     {
         lang::throwError(lang::Exception(lang::Format("{0}", error)));
     }
+    LoadServers();
     m_firstRun = !io::AppData::Exists(SettingsFile);
     m_ads = new VemoAds(m_firstRun);
     if (m_firstRun)
@@ -216,19 +218,34 @@ GameApp::~GameApp()
     m_startUpState = Created;
 }
 
-bool GameApp::LoadKeys(lang::String& error)
+namespace
 {
-    lang::String text;
+
+// The whole text of a file of the asset tree; false when it cannot be read.
+bool ReadAssetText(const char* path, lang::String& text)
+{
     try
     {
-        io::FileInputStream keys(KeysFile);
+        io::FileInputStream file(path);
         char buffer[512];
-        for (int count; (count = keys.read(buffer, sizeof(buffer))) > 0;)
+        for (int count; (count = file.read(buffer, sizeof(buffer))) > 0;)
         {
             text.append(buffer, static_cast<unsigned>(count));
         }
     }
     catch (const lang::Throwable&)
+    {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool GameApp::LoadKeys(lang::String& error)
+{
+    lang::String text;
+    if (!ReadAssetText(KeysFile, text))
     {
         error = lang::String(KeysFile) + ": the asset tree holds no keys file";
         return false;
@@ -237,6 +254,22 @@ bool GameApp::LoadKeys(lang::String& error)
     {
         error = lang::String(KeysFile) + ": no valid file_key, upload_key and analytics_key";
         return false;
+    }
+    return true;
+}
+
+bool GameApp::LoadServers()
+{
+    lang::String text;
+    if (!ReadAssetText(ServersFile, text) || !zq::AppConfig::LoadServers(text, true))
+    {
+        lang::Debug::printf("%s: no complete servers file, no server is asked\n", ServersFile);
+        return false;
+    }
+    if (!zq::AppConfig::LoadServersOverride())
+    {
+        lang::Debug::printf("%s: the servers file it names is refused, the shipped one stays\n",
+                            zq::AppConfig::ServersVariable);
     }
     return true;
 }

@@ -77,6 +77,10 @@ public:
     // Fills the key store from the asset tree's "config/keys.txt"; false, with the reason, when the file
     // is missing or does not hold the three keys.
     static bool LoadKeys(lang::String& error);
+    // Sets the server addresses and the news marker from the asset tree's "config/servers.txt", then
+    // from the file the servers variable names; false, with no server set, when the tree's file is
+    // missing or incomplete.
+    static bool LoadServers();
     // Null puts the device's local date back.
     static void SetLocalDate(LocalDate date);
 
