@@ -14,9 +14,9 @@
 #include "pf/WebView.h"
 #include "play/GameScreenController.h"
 #include "play/input/TouchUtils.h"
-#include "play/resources/AudioSystemUtils.h"
 #include "screens/ChapterCompletion.h"
 #include "screens/GameScene.h"
+#include "screens/SoundSwitch.h"
 #include "ui/AnimationParameters.h"
 #include "ui/Animator.h"
 #include "ui/Event.h"
@@ -567,25 +567,9 @@ void GameView::PressRestart()
 
 void GameView::PressAudio()
 {
-    zq::GameState* const state = App().getGameState();
-    if (!state)
+    if (zq::GameState* const state = App().getGameState())
     {
-        return;
-    }
-    const bool on = !zq::SettingsUtils::AudioEnabled(*state);
-    zq::SettingsUtils::SetAudioState(*state, on);
-    zq::SettingsUtils::Save(state->settings);
-    zq::AudioSystem* const audio = GetParentScene() ? GetParentScene()->GetAudioSystem() : nullptr;
-    if (audio)
-    {
-        if (on)
-        {
-            zq::AudioSystemUtils::Unmute(*audio);
-        }
-        else
-        {
-            zq::AudioSystemUtils::Mute(*audio);
-        }
+        SoundSwitch::Flip(*state, GetParentScene() ? GetParentScene()->GetAudioSystem() : nullptr);
     }
 }
 

@@ -5,11 +5,11 @@
 #include "GameApp/GameApp.h"
 #include "lang/Format.h"
 #include "pf/Launcher.h"
-#include "play/resources/AudioSystemUtils.h"
 #include "screens/ChapterComics.h"
 #include "screens/ChapterSelectionView.h"
 #include "screens/LevelLoadingScene.h"
 #include "screens/LinkRedirect.h"
+#include "screens/SoundSwitch.h"
 #include "screens/ViewAnimation.h"
 #include "ui/Animator.h"
 #include "ui/Event.h"
@@ -204,21 +204,7 @@ void MainMenuView::OpenChapterSelection()
 
 void MainMenuView::SwitchAudio()
 {
-    zq::GameState& game = *App().getGameState();
-    zq::SettingsUtils::SetAudioState(game, !zq::SettingsUtils::AudioEnabled(game));
-    zq::SettingsUtils::Save(game.settings);
-    zq::AudioSystem* const audio = GetParentScene() ? GetParentScene()->GetAudioSystem() : nullptr;
-    if (audio)
-    {
-        if (zq::SettingsUtils::AudioEnabled(game))
-        {
-            zq::AudioSystemUtils::Unmute(*audio);
-        }
-        else
-        {
-            zq::AudioSystemUtils::Mute(*audio);
-        }
-    }
+    SoundSwitch::Flip(*App().getGameState(), GetParentScene() ? GetParentScene()->GetAudioSystem() : nullptr);
 }
 
 void MainMenuView::ButtonPressed(int viewId)
