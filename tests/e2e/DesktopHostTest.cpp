@@ -1,3 +1,7 @@
+#include "Containers/DataDictionary.h"
+#include "crypto/KeyStore.h"
+#include "io/AppDataInputStream.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/Picture.h"
 #include "support/TempDir.h"
 #include "support/WavFormat.h"
@@ -252,6 +256,91 @@ TEST_F(DesktopHostTest, ASecondRunPicksAChapterAndALevelAmongItsThumbnails)
     const test::Picture::Box secondTile{320, 153, 192, 250};
     EXPECT_TRUE(differInside(levels, without, secondTile));
     EXPECT_FALSE(differOutside(levels, without, secondTile));
+}
+
+// The mean of the red, green and blue channels over a patch of the level, left of the right sidebar.
+double brightness(const test::Picture& picture)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int y = 300; y < 700; y += 10)
+    {
+        for (int x = 400; x < 800; x += 10)
+        {
+            const test::Picture::Rgba pixel = picture.at(x, y);
+            sum += pixel[0] + pixel[1] + pixel[2];
+            count += 3;
+        }
+    }
+    return sum / count;
+}
+
+// The first level of the first chapter played from the main menu's Play: its pause menu darkens the level
+// and loads the news page of the content server that the servers file names, the sound is switched off
+// and stays off, the menu button leads to the level selection, and the level started again from there
+// runs its contraption from the play button to the level's completion.
+TEST_F(DesktopHostTest, APausedLevelShowsItsNewsGoesBackToTheLevelSelectionAndRunsItsContraption)
+{
+    test::LoopbackHttpServer news;
+    news.respond({200, "text/html", "<html><head><title>LU4M-NEWS-PAGE-001</title></head></html>"});
+    temp.write("servers.txt", "content_server = " + news.url("") + "\n");
+    setenv("LU4M_SERVERS", temp.file("servers.txt").c_str(), 1);
+    temp.write("level.txt", tapAt(MenuFrame, 512, 540) + "470 screenshot " + temp.file("level.png") + "\n" +
+                                tapAt(500, 50, 50) + "560 screenshot " + temp.file("menu.png") + "\n" +
+                                tapAt(600, 100, 460) + tapAt(900, 100, 220) + tapAt(1060, 224, 278) +
+                                "1230 screenshot " + temp.file("setup.png") + "\n" + tapAt(1240, 964, 320) +
+                                "1290 screenshot " + temp.file("running.png") + "\n1320 screenshot " +
+                                temp.file("later.png") + "\n1600 quit\n");
+    const int status = runHost("--frame-time 16.667 --frames 1700 --script " + temp.file("level.txt"));
+    unsetenv("LU4M_SERVERS");
+    ASSERT_EQ(status, 0) << output;
+
+    const test::Picture level = test::Picture::fromPng(temp.file("level.png"));
+    const test::Picture menu = test::Picture::fromPng(temp.file("menu.png"));
+    ASSERT_EQ(menu.width(), 1024);
+    EXPECT_NEAR(brightness(menu) / brightness(level), 0.5, 0.06)
+        << "the open menu halves the level's brightness";
+
+    const int load =
+        find("WebViewWrapper.loadUrl " +
+             news.url("/content/embed/pauseMenu/?d=android&p=svx&a=full&v=1.0.4&sw=1024&sh=768&i="));
+    ASSERT_GE(load, 0) << output;
+    EXPECT_NE(log[load].find("&c=androidmarket"), std::string::npos) << log[load];
+    EXPECT_GE(news.requestCount(), 1);
+    const int leave =
+        find("FlurryAgent.onEvent Menu From Pause Menu {LevelID=0000classroom_press_play}", load);
+    ASSERT_GT(leave, load);
+    const int shown = find("WebViewWrapper.show", load);
+    EXPECT_TRUE(shown > load && shown < leave) << "the news page shows beside the open menu";
+
+    EXPECT_GT(find("FlurryAgent.onEvent Choose Chapter Level", leave), leave)
+        << "the level selection is back";
+    EXPECT_GT(find("FlurryAgent.onEvent Start Chapter Level {LevelID=0000classroom_press_play}", leave),
+              leave);
+    const test::Picture setUp = test::Picture::fromPng(temp.file("setup.png"));
+    const test::Picture running = test::Picture::fromPng(temp.file("running.png"));
+    ASSERT_EQ(running.width(), 1024);
+    EXPECT_TRUE(differInside(setUp, running, {904, 260, 120, 120}))
+        << "the play button turned into the stop button";
+    EXPECT_TRUE(differInside(setUp, running, {0, 0, 100, 100})) << "the pause menu slid away while it runs";
+    const test::Picture later = test::Picture::fromPng(temp.file("later.png"));
+    EXPECT_TRUE(differInside(running, later, {100, 100, 780, 540})) << "the contraption moves";
+    const int again =
+        find("FlurryAgent.onEvent Start Chapter Level {LevelID=0000classroom_press_play}", leave);
+    EXPECT_GT(find("FlurryAgent.onEvent Complete Chapter Level (Unique) {Activations=1, "
+                   "LevelID=0000classroom_press_play",
+                   again),
+              again)
+        << "it runs to the level's completion";
+
+    ASSERT_TRUE(crypto::KeyStore::load(
+        test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()));
+    io::AppDataInputStream::setRootPath(temp.file("data").c_str());
+    Containers::DataDictionary settings;
+    const bool loaded = settings.Load("Settings.plist", false);
+    io::AppDataInputStream::setRootPath("");
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(settings.GetValueBool("soundEffectsOn")) << "the sound switch stored the sound off";
 }
 
 } // namespace
