@@ -258,22 +258,8 @@ TEST_F(DesktopHostTest, ASecondRunPicksAChapterAndALevelAmongItsThumbnails)
     EXPECT_FALSE(differOutside(levels, without, secondTile));
 }
 
-// The mean of the red, green and blue channels over a patch of the level, left of the right sidebar.
-double brightness(const test::Picture& picture)
-{
-    double sum = 0.0;
-    int count = 0;
-    for (int y = 300; y < 700; y += 10)
-    {
-        for (int x = 400; x < 800; x += 10)
-        {
-            const test::Picture::Rgba pixel = picture.at(x, y);
-            sum += pixel[0] + pixel[1] + pixel[2];
-            count += 3;
-        }
-    }
-    return sum / count;
-}
+// A patch of the level, left of the right sidebar.
+const test::Picture::Box LevelPatch{400, 300, 400, 400};
 
 // The first level of the first chapter played from the main menu's Play: its pause menu darkens the level
 // and loads the news page of the content server that the servers file names, the sound is switched off
@@ -298,7 +284,7 @@ TEST_F(DesktopHostTest, APausedLevelShowsItsNewsGoesBackToTheLevelSelectionAndRu
     const test::Picture level = test::Picture::fromPng(temp.file("level.png"));
     const test::Picture menu = test::Picture::fromPng(temp.file("menu.png"));
     ASSERT_EQ(menu.width(), 1024);
-    EXPECT_NEAR(brightness(menu) / brightness(level), 0.5, 0.06)
+    EXPECT_NEAR(menu.brightness(LevelPatch, 10) / level.brightness(LevelPatch, 10), 0.5, 0.06)
         << "the open menu halves the level's brightness";
 
     const int load =

@@ -109,4 +109,20 @@ int Picture::count(const Rgba& colour) const
     return matches;
 }
 
+double Picture::brightness(const Box& box, int step) const
+{
+    double sum = 0.0;
+    int channels = 0;
+    for (int y = box.top; y < box.top + box.height; y += step)
+    {
+        for (int x = box.left; x < box.left + box.width; x += step)
+        {
+            const Rgba pixel = at(x, y);
+            sum += pixel[0] + pixel[1] + pixel[2];
+            channels += 3;
+        }
+    }
+    return channels > 0 ? sum / channels : 0.0;
+}
+
 } // namespace test

@@ -42,6 +42,8 @@ public:
     Box drawn() const;
     // How many pixels have exactly this colour.
     int count(const Rgba& colour) const;
+    // The mean of the red, green and blue channels over the box, sampled every step pixels each way.
+    double brightness(const Box& box, int step) const;
 
 private:
     template <class Match> Box boxWhere(Match match) const;

@@ -72,23 +72,8 @@ protected:
 
     std::string LevelId() { return zq::GameStateUtils::CurrentLevelID(*play.state).c_str(); }
 
-    // The mean of the red, green and blue channels over a patch of the level.
-    double Brightness()
-    {
-        const test::Picture picture = Screenshot();
-        double sum = 0.0;
-        int count = 0;
-        for (int y = 300; y < 700; y += 10)
-        {
-            for (int x = 400; x < 800; x += 10)
-            {
-                const test::Picture::Rgba pixel = picture.at(x, y);
-                sum += pixel[0] + pixel[1] + pixel[2];
-                count += 3;
-            }
-        }
-        return sum / count;
-    }
+    // Over a patch of the level, left of the right sidebar.
+    double Brightness() const { return Screenshot().brightness({400, 300, 400, 400}, 10); }
 };
 
 TEST_F(GameViewPauseMenuTest, TheOpenMenuDimsTheLevelAndShowsTheNewsPageOfItsAddress)
