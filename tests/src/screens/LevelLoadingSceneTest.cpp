@@ -66,7 +66,8 @@ protected:
             frames(1);
             ++count;
         }
-        frames(2);
+        // The next screen's entrance, a 0.3 s fade for the level screen, ends the transition.
+        frames(30);
         return count;
     }
 
@@ -93,7 +94,7 @@ protected:
 TEST_F(LevelLoadingSceneTest, AChapterLevelSwapsTheArtMarksTheChapterOpenAndIsAnnouncedOnce)
 {
     const int frameCount = start("ChapterSelectionScene", LevelLoadingScene::LoadingChapterLevel, 0);
-    EXPECT_EQ(stack(), (Names{"ChapterSelectionScene", "LevelLoadingScene", "GameScene"}))
+    EXPECT_EQ(stack(), (Names{"ChapterSelectionScene", "GameScene"}))
         << "the level screen takes the loading scene off the stack as it shows";
     EXPECT_GE(frameCount, 42) << "held 0.7 s";
     EXPECT_LE(frameCount, 50);
@@ -108,14 +109,19 @@ TEST_F(LevelLoadingSceneTest, AChapterLevelSwapsTheArtMarksTheChapterOpenAndIsAn
     EXPECT_EQ(reinterpret_cast<const unsigned char*>(&progress)[32], 1)
         << "the first chapter's unlocked flag";
     const std::vector<std::string> announced = events();
-    ASSERT_EQ(announced.size(), 1u);
+    ASSERT_EQ(announced.size(), 2u) << "the loading's announcement, then the level screen's start";
     const std::string level = zq::GameStateUtils::CurrentLevelID(*state).c_str();
     EXPECT_EQ(level.substr(0, 4), "0000") << "the first chapter's first level";
     EXPECT_GT(level.size(), 4u) << "with its file name";
     EXPECT_EQ(announced[0], "Activate Chapter Level (Unique) {LevelID=" + level + "}");
+    EXPECT_EQ(announced[1], "Start Chapter Level {LevelID=" + level + "}");
 
     start("ChapterSelectionScene", LevelLoadingScene::LoadingChapterLevel, 0);
-    EXPECT_TRUE(events().empty()) << "a level played before is not announced again";
+    for (const std::string& event : events())
+    {
+        EXPECT_NE(event.rfind("Activate Chapter Level (Unique)", 0), 0u)
+            << "a level played before is not announced again";
+    }
 }
 
 TEST_F(LevelLoadingSceneTest, ALevelOfAnotherChapterSavesNoProgress)
@@ -198,7 +204,7 @@ TEST_F(LevelLoadingSceneTest, ASolutionIsReplayedInsideTheGameScreensWithoutSwap
     {
         recorder.take();
         start("MainMenuScene", c.location, 4, "Solutions/friend_solution.plist");
-        EXPECT_EQ(stack(), (Names{"MainMenuScene", "LevelLoadingScene", "GameScene"})) << c.location;
+        EXPECT_EQ(stack(), (Names{"MainMenuScene", "GameScene"})) << c.location;
         EXPECT_EQ(controller->getMode(), c.mode) << c.location;
         EXPECT_EQ(state->levelInfo.levelIndex, 4);
         EXPECT_GT(state->world.physicsObjects.count, 0) << c.location;
