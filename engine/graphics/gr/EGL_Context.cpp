@@ -707,7 +707,11 @@ void EGL_Context::setNativeSize(int width, int height)
 
 void EGL_Context::beginScene() {}
 
-void EGL_Context::endScene() {}
+// The last 2D batch of the frame is drawn before the frame is shown or read back.
+void EGL_Context::endScene()
+{
+    m_batcher.flush();
+}
 
 void EGL_Context::reloadShaders() {}
 
