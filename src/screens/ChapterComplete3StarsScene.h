@@ -1,16 +1,15 @@
 #pragma once
 
-#include "screens/StandInScene.h"
+#include "screens/ChapterComplete3StarsView.h"
+#include "screens/ChapterCompletionScene.h"
 
 namespace UI
 {
 
-// The all-stars screen of a chapter, while its own is to come.
-class ChapterComplete3StarsScene : public StandInScene
+// The screen shown once per profile and chapter when every star of the chapter is collected.
+class ChapterComplete3StarsScene : public ChapterCompletionScene<ChapterComplete3StarsView>
 {
 public:
-    ChapterComplete3StarsScene();
-
     lang::String GetName() const override { return "ChapterComplete3StarsScene"; }
 };
 

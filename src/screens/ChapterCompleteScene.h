@@ -1,16 +1,15 @@
 #pragma once
 
-#include "screens/StandInScene.h"
+#include "screens/ChapterCompleteView.h"
+#include "screens/ChapterCompletionScene.h"
 
 namespace UI
 {
 
-// The chapter-completed screen, while its own is to come.
-class ChapterCompleteScene : public StandInScene
+// The screen shown once per profile and chapter when every level of the chapter is completed.
+class ChapterCompleteScene : public ChapterCompletionScene<ChapterCompleteView>
 {
 public:
-    ChapterCompleteScene();
-
     lang::String GetName() const override { return "ChapterCompleteScene"; }
 };
 

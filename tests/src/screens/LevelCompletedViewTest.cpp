@@ -1,4 +1,4 @@
-#include "GameSceneFixture.h"
+#include "ResultsFixture.h"
 
 #include "play/GameScreenController.h"
 #include "play/resources/AudioId.h"
@@ -20,104 +20,9 @@ namespace screenstest
 namespace
 {
 
-const float FrameTime = 1.0f / 60.0f;
-
-// The view of that name in the subtree; the pause menu has a menu button too.
-UI::View* FindIn(UI::View& root, const std::string& name)
-{
-    if (root.GetViewName() == name.c_str())
-    {
-        return &root;
-    }
-    for (UI::View* child : root.GetSubviews())
-    {
-        if (UI::View* const found = FindIn(*child, name))
-        {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-class LevelCompletedViewTest : public GameSceneFixture
+class LevelCompletedViewTest : public ResultsFixture
 {
 protected:
-    UI::LevelCompletedView& Results() { return scene->GetLevelCompletedView(); }
-
-    UI::View& Widget(const std::string& name)
-    {
-        UI::View* const view = FindIn(Results(), name);
-        EXPECT_NE(view, nullptr) << name;
-        return view ? *view : Results();
-    }
-
-    UIPoint CentreOf(const std::string& name)
-    {
-        const UI::View& view = Widget(name);
-        const UIPoint at = view.GetGlobalPosition();
-        return {at.x + view.GetSize().width / 2.0f, at.y + view.GetSize().height / 2.0f};
-    }
-
-    void Press(const std::string& name)
-    {
-        Tap(CentreOf(name));
-        Frames(30);
-    }
-
-    // A level of the first chapter (or a downloaded one) on screen, its result shown with the stars.
-    void ShowResults(int stars, bool improved, int location = 0)
-    {
-        LoadFixture("goal_touch_anything", location);
-        EnterAndShow(location >= 0 ? GameMode::Chapter : GameMode::SharedLevel, stars, improved);
-    }
-
-    // Once the level has been set up, which resets its goal, the result with the stars.
-    void EnterAndShow(GameMode::Enum mode, int stars, bool improved)
-    {
-        Enter(mode);
-        ASSERT_TRUE(RunUntil(zq::GameScreenState::SetUp));
-        play.state->goalState.starsCollected = stars;
-        zq::SoundSystemUtils::ResetRequestCounts();
-        Results().SetLevelImproved(improved);
-        Results().Show(true);
-    }
-
-    // Frames until the flight has ended and the panel is shown; the frames it took.
-    int RunFlight()
-    {
-        int frames = 0;
-        while (Results().IsFlightRunning() && frames < 200)
-        {
-            Frame(FrameTime);
-            ++frames;
-        }
-        return frames;
-    }
-
-    // Frames until the menu button shows; -1 when it does not within 3 s.
-    int FramesUntilButtons(const std::string& menu = "ButtonMenu")
-    {
-        for (int frames = 0; frames < 180; ++frames)
-        {
-            if (Widget(menu).IsVisible())
-            {
-                return frames;
-            }
-            Frame(FrameTime);
-        }
-        return -1;
-    }
-
-    // Every level of the loaded chapter completed with the stars.
-    void CompleteChapter(int stars)
-    {
-        zq::LocationState& levels = play.state->locationState;
-        for (int i = 0; i < play.state->location.levelCount; ++i)
-        {
-            levels.levels[i].status = zq::LocationState::Completed + stars;
-        }
-    }
-
     int UnlockedItems() const
     {
         int count = 0;

@@ -1,0 +1,26 @@
+#include "screens/ChapterCompleteView.h"
+
+#include "screens/ChapterCompletion.h"
+
+namespace UI
+{
+
+ChapterCompleteView::ChapterCompleteView() : ChapterCompletionView("ChapterCompleteScene", "ChapterCompleteView") {}
+
+void ChapterCompleteView::Hide(bool) {}
+
+void ChapterCompleteView::ButtonPressed(int viewId)
+{
+    if (viewId != NextId() || !IsInteractable())
+    {
+        return;
+    }
+    if (!pushChapterAllStarsIfDue())
+    {
+        returnToChapterSelection();
+    }
+    Hide(true);
+    SetInteraction(false);
+}
+
+} // namespace UI
