@@ -186,13 +186,38 @@ bool differInside(const test::Picture& a, const test::Picture& b, const test::Pi
 
 const int MenuFrame = 300;
 
-TEST_F(DesktopHostTest, PlayOnAFreshProfileStartsTheFirstLevelOfTheFirstChapter)
+// Play on a fresh profile: the first chapter's opening comic comes first, and the back key ends it.
+std::string playNewGame()
 {
-    temp.write("play.txt", tapAt(MenuFrame, 512, 540) + "420 quit\n");
+    return tapAt(MenuFrame, 512, 540) + "385 key 4 down\n387 key 4 up\n";
+}
+
+// Play on a fresh profile opens the first chapter with its comic, which the back key ends, and then its
+// first level; the comic is marked as seen in the chapter's progress file.
+TEST_F(DesktopHostTest, PlayOnAFreshProfileShowsTheOpeningComicThenStartsTheFirstLevelOfTheFirstChapter)
+{
+    temp.write("play.txt", tapAt(MenuFrame, 512, 540) + "380 screenshot " + temp.file("comic.png") +
+                               "\n385 key 4 down\n387 key 4 up\n420 quit\n");
     ASSERT_EQ(runHost("--frame-time 16.667 --frames 600 --script " + temp.file("play.txt")), 0) << output;
     const int press = find("FlurryAgent.onEvent Press Start {}");
     ASSERT_GE(press, 0) << output;
     EXPECT_GT(find("FlurryAgent.onEvent Activate Chapter Level (Unique) {LevelID=0000classroom_press_play}", press), press);
+
+    // The comic's background fills the screen before its first frame, in the same colour at both corners.
+    const test::Picture comic = test::Picture::fromPng(temp.file("comic.png"));
+    ASSERT_EQ(comic.width(), 1024);
+    EXPECT_EQ(comic.at(5, 5), comic.at(1018, 762));
+    EXPECT_EQ(comic.at(5, 5), comic.at(512, 300));
+
+    ASSERT_TRUE(crypto::KeyStore::load(
+        test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()));
+    io::AppDataInputStream::setRootPath(temp.file("data").c_str());
+    Containers::DataDictionary chapter;
+    const bool loaded = chapter.Load("State/Profile0/LOCATION_CLASSROOM.plist", false);
+    io::AppDataInputStream::setRootPath("");
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(chapter.GetValueBool("Visited")) << "the opening comic is seen";
+    EXPECT_FALSE(chapter.GetValueBool("Finished"));
 }
 
 // A second run of the same profile: the chapters, a page turned and back, the first chapter's levels with
@@ -200,7 +225,7 @@ TEST_F(DesktopHostTest, PlayOnAFreshProfileStartsTheFirstLevelOfTheFirstChapter)
 // on a copy of the asset tree without one thumbnail changes that tile alone.
 TEST_F(DesktopHostTest, ASecondRunPicksAChapterAndALevelAmongItsThumbnails)
 {
-    temp.write("first.txt", tapAt(MenuFrame, 512, 540) + "420 quit\n");
+    temp.write("first.txt", playNewGame() + "420 quit\n");
     ASSERT_EQ(runHost("--frame-time 16.667 --frames 600 --script " + temp.file("first.txt")), 0) << output;
     const auto script = [this](const std::string& name) {
         return tapAt(MenuFrame, 512, 540) + "360 screenshot " + temp.file(name + "-book.png") + "\n" +
@@ -271,7 +296,7 @@ TEST_F(DesktopHostTest, APausedLevelShowsItsNewsGoesBackToTheLevelSelectionAndRu
     news.respond({200, "text/html", "<html><head><title>LU4M-NEWS-PAGE-001</title></head></html>"});
     temp.write("servers.txt", "content_server = " + news.url("") + "\n");
     setenv("LU4M_SERVERS", temp.file("servers.txt").c_str(), 1);
-    temp.write("level.txt", tapAt(MenuFrame, 512, 540) + "470 screenshot " + temp.file("level.png") + "\n" +
+    temp.write("level.txt", playNewGame() + "470 screenshot " + temp.file("level.png") + "\n" +
                                 tapAt(500, 50, 50) + "560 screenshot " + temp.file("menu.png") + "\n" +
                                 tapAt(600, 100, 460) + tapAt(900, 100, 220) + tapAt(1060, 224, 278) +
                                 "1230 screenshot " + temp.file("setup.png") + "\n" + tapAt(1240, 964, 320) +
