@@ -67,6 +67,20 @@ protected:
         return -1;
     }
 
+    // A property-list file of the run's data folder, deciphered with the asset tree's keys.
+    bool loadDataFile(const std::string& name, Containers::DataDictionary& into) const
+    {
+        if (!crypto::KeyStore::load(
+                test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()))
+        {
+            return false;
+        }
+        io::AppDataInputStream::setRootPath(temp.file("data").c_str());
+        const bool loaded = into.Load(name.c_str(), false);
+        io::AppDataInputStream::setRootPath("");
+        return loaded;
+    }
+
     test::TempDir temp;
     std::string output;
     Lines log;
@@ -209,13 +223,8 @@ TEST_F(DesktopHostTest, PlayOnAFreshProfileShowsTheOpeningComicThenStartsTheFirs
     EXPECT_EQ(comic.at(5, 5), comic.at(1018, 762));
     EXPECT_EQ(comic.at(5, 5), comic.at(512, 300));
 
-    ASSERT_TRUE(crypto::KeyStore::load(
-        test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()));
-    io::AppDataInputStream::setRootPath(temp.file("data").c_str());
     Containers::DataDictionary chapter;
-    const bool loaded = chapter.Load("State/Profile0/LOCATION_CLASSROOM.plist", false);
-    io::AppDataInputStream::setRootPath("");
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loadDataFile("State/Profile0/LOCATION_CLASSROOM.plist", chapter));
     EXPECT_TRUE(chapter.GetValueBool("Visited")) << "the opening comic is seen";
     EXPECT_FALSE(chapter.GetValueBool("Finished"));
 }
@@ -344,13 +353,8 @@ TEST_F(DesktopHostTest, APausedLevelShowsItsNewsGoesBackToTheLevelSelectionAndRu
               again)
         << "it runs to the level's completion";
 
-    ASSERT_TRUE(crypto::KeyStore::load(
-        test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()));
-    io::AppDataInputStream::setRootPath(temp.file("data").c_str());
     Containers::DataDictionary settings;
-    const bool loaded = settings.Load("Settings.plist", false);
-    io::AppDataInputStream::setRootPath("");
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loadDataFile("Settings.plist", settings));
     EXPECT_FALSE(settings.GetValueBool("soundEffectsOn")) << "the sound switch stored the sound off";
 }
 

@@ -159,9 +159,13 @@ TEST_F(ChapterSelectionSceneTest, EdgeTapsTurnPagesAndAnOpenChapterBookOpensItsL
     tap(56, 700, 40);
     EXPECT_EQ(view().GetPanel().GetActivePage(), 0);
     tap(512, 384);
+    ASSERT_TRUE(framesUntilStackOf(4));
+    EXPECT_EQ(stack(), (std::vector<std::string>{"MainMenuScene", "ChapterSelectionScene", "LevelSelectionScene",
+                                                 "ComicScene"}))
+        << "the first chapter opens with its comic over its levels";
+    frames(40);
+    key(framework::App::KEY_BACK, 40);
     ASSERT_TRUE(framesUntilStackOf(3));
-    EXPECT_EQ(stack(),
-              (std::vector<std::string>{"MainMenuScene", "ChapterSelectionScene", "LevelSelectionScene"}));
     EXPECT_EQ(test::hostLog("FlurryAgent.onEvent"),
               std::vector<std::string>{"FlurryAgent.onEvent Choose Chapter 1 {}"});
     EXPECT_EQ(state->location.index, 0);

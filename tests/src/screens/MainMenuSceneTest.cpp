@@ -42,13 +42,15 @@ protected:
     UI::MainMenuScene* menu = nullptr;
 };
 
-TEST_F(MainMenuSceneTest, PlayOnAFreshProfileGoesStraightToTheFirstLevelOverThePickers)
+TEST_F(MainMenuSceneTest, PlayOnAFreshProfileGoesStraightToTheFirstLevelOverThePickersThroughItsComic)
 {
     ASSERT_EQ(state->progress.locations[0].unlocked, 0);
     tap(512, 540, 0);
-    ASSERT_TRUE(framesUntilStackOf(4));
-    EXPECT_EQ(stack(),
-              (Lines{"MainMenuScene", "ChapterSelectionScene", "LevelSelectionScene", "LevelLoadingScene"}));
+    ASSERT_TRUE(framesUntilStackOf(5));
+    EXPECT_EQ(stack(), (Lines{"MainMenuScene", "ChapterSelectionScene", "LevelSelectionScene", "LevelLoadingScene",
+                              "ComicScene"}))
+        << "the first chapter's opening comic comes first";
+    EXPECT_TRUE(state->locationState.visited);
     const auto* const loading =
         dynamic_cast<UI::LevelLoadingScene*>(UI::SceneManager::Instance()->GetScene("LevelLoadingScene"));
     ASSERT_NE(loading, nullptr);
