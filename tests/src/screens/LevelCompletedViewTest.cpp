@@ -5,6 +5,7 @@
 #include "play/resources/SoundSystemUtils.h"
 #include "support/HostLog.h"
 #include "ui/Button.h"
+#include "screens/LevelLoadingScene.h"
 #include "ui/SceneManager.h"
 #include "world/progress/GameProgressUtils.h"
 #include "world/progress/LocationInfoUtils.h"
@@ -171,6 +172,45 @@ TEST_F(LevelCompletedViewTest, NextIsDisabledOnTheChaptersLastLevelWhileTheNextC
                   nextChapterOpen ? UI::Button::STATE_NORMAL : UI::Button::STATE_DISABLED);
         ASSERT_TRUE(UI::SceneManager::Instance()->PopScene());
         Frames(40);
+    }
+}
+
+TEST_F(LevelCompletedViewTest, NextAfterTheChaptersLastLevelReturnsToTheChapterSelectionThroughTheLoadingScreen)
+{
+    struct MenuScene : UI::Scene
+    {
+        lang::String GetName() const override { return "MainMenuScene"; }
+    };
+    UI::SceneManager& scenes = *UI::SceneManager::Instance();
+    auto* const menu = new MenuScene();
+    scenes.RegisterScene(*menu);
+    menu->Init(context.ptr(), &play.audio);
+    ASSERT_TRUE(scenes.InsertScene(0, "MainMenuScene")) << "the menus below the level selection";
+    auto* const loading = new UI::LevelLoadingScene();
+    scenes.RegisterScene(*loading);
+    loading->Init(context.ptr(), &play.audio);
+    LoadChapterLevel(0, 0);
+    zq::GameState& state = *play.state;
+    state.locationState.currentLevel = state.location.levelCount - 1;
+    state.progress.locations[1].unlocked = 1;
+    // Both completion screens seen already.
+    state.progress.locations[0].completed = 1;
+    state.progress.locations[0].allStars = 1;
+    EnterAndShow(GameMode::Chapter, 0, false);
+    RunFlight();
+    ASSERT_GE(FramesUntilButtons(), 0);
+    Frames(20, FrameTime);
+    Press("ButtonForward");
+    ASSERT_TRUE(WaitForLog("FlurryAgent.onEvent Next Chapter Level "));
+    EXPECT_NE(Events("Next Chapter Level")[0].find("Customer_ID=androidmarket"), std::string::npos);
+    EXPECT_EQ(loading->GetLoadingLocation(), UI::LevelLoadingScene::LoadingChapterSelection);
+    EXPECT_EQ(loading->GetLevelIndex(), -1);
+    const lang::Array<UI::Scene*>& stack = scenes.GetSceneStack();
+    ASSERT_GE(stack.size(), 2);
+    EXPECT_EQ(stack[stack.size() - 1], loading);
+    for (const UI::Scene* below : stack)
+    {
+        EXPECT_NE(below->GetName(), lang::String("LevelSelectionScene")) << "the level selection has left";
     }
 }
 
