@@ -5,7 +5,10 @@
 namespace UI
 {
 
-ChapterCompleteView::ChapterCompleteView() : ChapterCompletionView("ChapterCompleteScene", "ChapterCompleteView") {}
+ChapterCompleteView::ChapterCompleteView()
+    : ChapterCompletionView("ChapterCompleteScene", "ChapterCompleteView")
+{
+}
 
 void ChapterCompleteView::Hide(bool) {}
 

@@ -43,8 +43,9 @@ void SaveProgress(const zq::GameState& state)
 
 bool AllStarsDue(zq::GameState& state)
 {
-    return !ChapterRecord(state).allStars && zq::LocationStateUtils::GetStarCount(state.location, state.locationState) ==
-                                                 zq::LocationInfoUtils::GetMaxStarCount(state.location);
+    return !ChapterRecord(state).allStars &&
+           zq::LocationStateUtils::GetStarCount(state.location, state.locationState) ==
+               zq::LocationInfoUtils::GetMaxStarCount(state.location);
 }
 
 } // namespace
@@ -57,9 +58,8 @@ bool showChapterComplete()
         return false;
     }
     zq::GameProgress::LocationRecord& record = ChapterRecord(*state);
-    if (!record.completed &&
-        zq::LocationStateUtils::GetCompletedLevelsCount(state->location, state->locationState) ==
-            state->location.levelCount)
+    if (!record.completed && zq::LocationStateUtils::GetCompletedLevelsCount(
+                                 state->location, state->locationState) == state->location.levelCount)
     {
         record.completed = 1;
         SaveProgress(*state);
@@ -97,7 +97,8 @@ void returnToChapterSelection()
     {
         showChapterComic(ChapterComicType::End);
     }
-    if (auto* const chapters = dynamic_cast<ChapterSelectionScene*>(manager.GetScene("ChapterSelectionScene")))
+    if (auto* const chapters =
+            dynamic_cast<ChapterSelectionScene*>(manager.GetScene("ChapterSelectionScene")))
     {
         chapters->UpdateChapterPosition();
     }

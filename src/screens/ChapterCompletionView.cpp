@@ -4,6 +4,7 @@
 #include "GameApp/GameApp.h"
 #include "framework/App.h"
 #include "lang/Format.h"
+#include "screens/ScreenWidgets.h"
 #include "ui/Event.h"
 #include "ui/ResourceProxy.h"
 #include "world/GameState.h"
@@ -26,10 +27,10 @@ Containers::DataDictionary* Settings(const char* scene, const char* view)
     return ResourceProxy::Instance()->GetSettings(scene, view);
 }
 
-void Build(View& widget, const char* name, Containers::DataDictionary* settings)
+// The widget's entry of the view's settings.
+Containers::DataDictionary* Entry(Containers::DataDictionary* settings, const char* name)
 {
-    widget.SetViewName(name);
-    widget.Init(settings);
+    return settings ? settings->GetValueDictionary(name) : nullptr;
 }
 
 } // namespace
@@ -43,26 +44,18 @@ void ChapterCompletionView::Init(const UIRect& frame)
 {
     View::Init(frame);
     Containers::DataDictionary* const settings = Settings(m_sceneName, m_viewName);
-    Build(m_background, "Background", settings);
-    Containers::DataDictionary* const next = settings ? settings->GetValueDictionary("ButtonNext") : nullptr;
-    if (next)
-    {
-        Build(m_buttonNext, "ButtonNext", next);
-    }
-    else
-    {
-        m_buttonNext.SetViewName("ButtonNext");
-        m_buttonNext.Init(UIRect{0.0f, 0.0f, 0.0f, 0.0f});
-    }
+    ScreenWidgets::Configure(m_background, "Background", settings);
+    ScreenWidgets::Configure(m_buttonNext, "ButtonNext", Entry(settings, "ButtonNext"));
     m_buttonNext.SetDelegate(this);
-    Build(m_imageUnlockedItems, "ImageUnlockedItems",
-          settings ? settings->GetValueDictionary("ImageUnlockedItems") : nullptr);
-    Build(m_labelCongratulations, "LabelCongratulations",
-          settings ? settings->GetValueDictionary("LabelCongratulations") : nullptr);
-    Build(m_labelUnlockedItems, "LabelUnlockedItems",
-          settings ? settings->GetValueDictionary("LabelUnlockedItems") : nullptr);
-    for (View* child : std::initializer_list<View*>{&m_background, &m_imageUnlockedItems, &m_labelUnlockedItems,
-                                                    &m_labelCongratulations, &m_buttonNext})
+    ScreenWidgets::Configure(m_imageUnlockedItems, "ImageUnlockedItems",
+                             Entry(settings, "ImageUnlockedItems"));
+    ScreenWidgets::Configure(m_labelCongratulations, "LabelCongratulations",
+                             Entry(settings, "LabelCongratulations"));
+    ScreenWidgets::Configure(m_labelUnlockedItems, "LabelUnlockedItems",
+                             Entry(settings, "LabelUnlockedItems"));
+    for (View* child :
+         std::initializer_list<View*>{&m_background, &m_imageUnlockedItems, &m_labelUnlockedItems,
+                                      &m_labelCongratulations, &m_buttonNext})
     {
         AddSubview(*child);
     }
@@ -71,15 +64,14 @@ void ChapterCompletionView::Init(const UIRect& frame)
 
 void ChapterCompletionView::Show(bool)
 {
-    const Containers::DataDictionary* const settings = Settings(m_sceneName, m_viewName);
     const Containers::DataDictionary* const items =
-        settings ? settings->GetValueDictionary("ImageUnlockedItems") : nullptr;
+        Entry(Settings(m_sceneName, m_viewName), "ImageUnlockedItems");
     const zq::GameState* const state = static_cast<GameApp*>(framework::App::get())->getGameState();
     const int chapter = state ? state->location.index : -1;
     if (items && chapter >= 0 && chapter < zq::LocationInfoUtils::ChapterCount)
     {
-        m_imageUnlockedItems.SetImage(lang::Format(items->GetValueString("ItemsImage"), ChapterKeys[chapter]).format(),
-                                      false);
+        m_imageUnlockedItems.SetImage(
+            lang::Format(items->GetValueString("ItemsImage"), ChapterKeys[chapter]).format(), false);
         m_imageUnlockedItems.ResizeFrameToImage(true, true);
     }
     UpdateViewAnchors(true, ResolvesTargetsOnShow());

@@ -1,8 +1,9 @@
 #include "screens/ComicView.h"
 
-#include "DeviceParams.h"
 #include "Containers/DataDictionary.h"
+#include "DeviceParams.h"
 #include "lang/Format.h"
+#include "screens/ScreenWidgets.h"
 #include "ui/Event.h"
 #include "ui/SceneManager.h"
 
@@ -35,16 +36,8 @@ void ComicView::Init(const UIRect& frame, Containers::DataDictionary* settings)
     m_tapArea.SetDelegate(this);
     m_tapArea.SetSilent(true);
     m_tapArea.SetAnimateOnlyBackground(true);
-    m_buttonNext.SetViewName("ButtonNext");
-    Containers::DataDictionary* const next = settings ? settings->GetValueDictionary("ButtonNext") : nullptr;
-    if (next)
-    {
-        m_buttonNext.Init(next);
-    }
-    else
-    {
-        m_buttonNext.Init(UIRect{0.0f, 0.0f, 0.0f, 0.0f});
-    }
+    ScreenWidgets::Configure(m_buttonNext, "ButtonNext",
+                             settings ? settings->GetValueDictionary("ButtonNext") : nullptr);
     m_buttonNext.SetDelegate(this);
     m_buttonNext.SetVisible(false);
     const Containers::DataDictionary* const frames = settings ? settings->GetValueArray("Frames") : nullptr;

@@ -64,8 +64,10 @@ void GameTutorialView::Update(float dt)
     const zq::Hand& hand = tutorial.hand;
     const float letterBox = zq::GameParams::LetterBoxFrameWidth;
     const float width = static_cast<float>(zq::GameParams::NativeScreenWidth) - 2.0f * letterBox;
-    const float height = static_cast<float>(zq::GameParams::NativeScreenHeight) - zq::GameParams::FloorHeightInPixels;
-    const UIPoint at{letterBox + width / WorldWidth * hand.position.x, height - height / WorldHeight * hand.position.y};
+    const float height =
+        static_cast<float>(zq::GameParams::NativeScreenHeight) - zq::GameParams::FloorHeightInPixels;
+    const UIPoint at{letterBox + width / WorldWidth * hand.position.x,
+                     height - height / WorldHeight * hand.position.y};
     m_hand.SetAlpha(hand.alpha);
     m_hand.SetAngle(hand.angle);
     m_hand.SetVisible(true);

@@ -13,6 +13,7 @@
 #include "screens/GameScene.h"
 #include "screens/LevelLoadingScene.h"
 #include "screens/LevelSelectionScene.h"
+#include "screens/ScreenWidgets.h"
 #include "sharing/SharingManager.h"
 #include "ui/AnimationParameters.h"
 #include "ui/Animator.h"
@@ -37,7 +38,7 @@ namespace
 // The character rests small on the level-complete point, then grows into the panel.
 const float FlightScale = 0.46f;
 const zq::GameScreenTransitionsUtils::ValueAnim::Segment FlightSegments[] = {{1.0f, FlightScale, FlightScale},
-                                                                            {0.3f, FlightScale, 1.0f}};
+                                                                             {0.3f, FlightScale, 1.0f}};
 // The world the level screen shows, in metres, and the share of the screen height above the floor.
 const float WorldWidth = 3.41f;
 const float WorldHeight = 2.12459f;
@@ -84,8 +85,7 @@ Containers::DataDictionary* PanelSettings(const char* path)
 
 void Build(View& view, const char* name, const char* path)
 {
-    view.SetViewName(name);
-    view.Init(PanelSettings(path));
+    ScreenWidgets::Configure(view, name, PanelSettings(path));
 }
 
 } // namespace
@@ -163,7 +163,8 @@ void LevelCompletedView::Init(const UIRect& frame)
     }
     for (int k = 0; k < 3; ++k)
     {
-        Build(m_emptyStars[k], EmptyStarNames[k], lang::Format("Stars/{0}", EmptyStarNames[k]).format().c_str());
+        Build(m_emptyStars[k], EmptyStarNames[k],
+              lang::Format("Stars/{0}", EmptyStarNames[k]).format().c_str());
         Build(m_stars[k], StarNames[k], lang::Format("Stars/{0}", StarNames[k]).format().c_str());
     }
     Build(m_imageBestResult, "ImageBestResult", "ImageBestResult");
@@ -171,8 +172,8 @@ void LevelCompletedView::Init(const UIRect& frame)
     for (View* child : std::initializer_list<View*>{
              &m_panelBackground, &m_buttonMenu, &m_buttonMenuWoC, &m_buttonRetry, &m_buttonRetryWoC,
              &m_buttonForward, &m_buttonShare, &m_labelShare, &m_labelSharingSolution,
-             &m_labelSharingSolutionCompleted, &m_emptyStars[0], &m_emptyStars[1], &m_emptyStars[2], &m_stars[0],
-             &m_stars[2], &m_stars[1], &m_imageBestResult})
+             &m_labelSharingSolutionCompleted, &m_emptyStars[0], &m_emptyStars[1], &m_emptyStars[2],
+             &m_stars[0], &m_stars[2], &m_stars[1], &m_imageBestResult})
     {
         m_panelResult.AddSubview(*child);
     }
@@ -189,14 +190,16 @@ void LevelCompletedView::Show(bool)
     SetInteraction(true);
     HideBestResult();
     HideButtons();
-    for (View* view : std::initializer_list<View*>{&m_panelBackground, &m_imageBackgroundBottom, &m_panelResult})
+    for (View* view :
+         std::initializer_list<View*>{&m_panelBackground, &m_imageBackgroundBottom, &m_panelResult})
     {
         view->SetAlpha(0.0f);
     }
     GameScreenController* const controller = App().getGameScreenController();
     const zq::Vec2 at = controller ? controller->getLevelCompletePos() : zq::Vec2{0.0f, 0.0f};
     // From the present screen, as the in-game view places the level-complete picture.
-    const float worldHeight = std::floor(static_cast<float>(zq::GameParams::NativeScreenHeight) * WorldHeightShare);
+    const float worldHeight =
+        std::floor(static_cast<float>(zq::GameParams::NativeScreenHeight) * WorldHeightShare);
     const float fx = static_cast<float>(zq::GameParams::NativeScreenWidth) / WorldWidth;
     const float fy = worldHeight / WorldHeight;
     m_flightStartCentre = {at.x * fx, worldHeight - at.y * fy};
@@ -223,8 +226,8 @@ void LevelCompletedView::Update(float dt)
             const float scale = zq::GameScreenTransitionsUtils::ValueAnimator(dt, m_flight);
             const float share = (scale - FlightScale) / (1.0f - FlightScale);
             m_imageResultVemo.SetScale(scale);
-            m_imageResultVemo.SetPosition(
-                {m_flightStartPosition.x + share * m_flightOffset.x, m_flightStartPosition.y + share * m_flightOffset.y});
+            m_imageResultVemo.SetPosition({m_flightStartPosition.x + share * m_flightOffset.x,
+                                           m_flightStartPosition.y + share * m_flightOffset.y});
         }
         else
         {
@@ -238,7 +241,8 @@ void LevelCompletedView::Update(float dt)
 
 void LevelCompletedView::ShowPanels()
 {
-    for (View* view : std::initializer_list<View*>{&m_panelBackground, &m_imageBackgroundBottom, &m_panelResult})
+    for (View* view :
+         std::initializer_list<View*>{&m_panelBackground, &m_imageBackgroundBottom, &m_panelResult})
     {
         view->SetAlpha(1.0f);
     }
@@ -261,8 +265,8 @@ void LevelCompletedView::ShowPanels()
         zq::GameProgressUtils::CheckForNewLocationUnlocks(state->progress);
         const bool allStars = zq::LocationStateUtils::GetStarCount(state->location, state->locationState) ==
                               zq::LocationInfoUtils::GetMaxStarCount(state->location);
-        zq::GameProgressUtils::UnlockItems(state->progress, state->settings.activeProfile, state->location.index,
-                                           allStars);
+        zq::GameProgressUtils::UnlockItems(state->progress, state->settings.activeProfile,
+                                           state->location.index, allStars);
     }
 }
 
@@ -286,7 +290,8 @@ void LevelCompletedView::ShowStars(int stars)
         const UIRect real = star.GetRealFrame();
         const UISize size = star.GetSize();
         const UIPoint at = star.GetPosition();
-        star.SetPosition({at.x - (real.width - size.width) / 2.0f, at.y - (real.height - size.height) / 2.0f});
+        star.SetPosition(
+            {at.x - (real.width - size.width) / 2.0f, at.y - (real.height - size.height) / 2.0f});
         m_starAnimations[k] = Animator::Instance()->Animate(&star, parameters, this);
     }
 }
@@ -299,10 +304,11 @@ void LevelCompletedView::AnimationStarted(int id)
         {
             m_emptyStars[k].SetVisible(false);
             m_stars[k].SetVisible(true);
-            if (zq::AudioSystem* const audio = GetParentScene() ? GetParentScene()->GetAudioSystem() : nullptr)
+            if (zq::AudioSystem* const audio =
+                    GetParentScene() ? GetParentScene()->GetAudioSystem() : nullptr)
             {
-                zq::SoundSystemUtils::Play(zq::AudioId::ResultScreenStar1 + k, StarVolume, zq::Vec2{0.0f, 0.0f},
-                                           *audio);
+                zq::SoundSystemUtils::Play(zq::AudioId::ResultScreenStar1 + k, StarVolume,
+                                           zq::Vec2{0.0f, 0.0f}, *audio);
             }
         }
     }
@@ -354,9 +360,11 @@ void LevelCompletedView::ShowButtons()
     {
         const zq::LocationInfo& location = state->location;
         const int next = location.index + 1;
-        const bool nextChapterOpen = next < zq::LocationInfoUtils::ChapterCount && state->progress.locations[next].unlocked;
+        const bool nextChapterOpen =
+            next < zq::LocationInfoUtils::ChapterCount && state->progress.locations[next].unlocked;
         forward = zq::LocationStateUtils::CanPlayNextLevel(location, state->locationState) ||
-                  zq::LocationStateUtils::GetCompletedLevelsCount(location, state->locationState) == location.levelCount ||
+                  zq::LocationStateUtils::GetCompletedLevelsCount(location, state->locationState) ==
+                      location.levelCount ||
                   (nextChapterOpen && state->locationState.currentLevel == location.levelCount - 1);
     }
     m_buttonForward.SetState(forward ? Button::STATE_NORMAL : Button::STATE_DISABLED);
@@ -366,8 +374,9 @@ void LevelCompletedView::ShowButtons()
 void LevelCompletedView::HideButtons()
 {
     HideSolutions();
-    for (View* button : std::initializer_list<View*>{&m_buttonMenu, &m_buttonMenuWoC, &m_buttonForward, &m_buttonRetry,
-                                                     &m_buttonRetryWoC, &m_buttonShare, &m_labelShare})
+    for (View* button :
+         std::initializer_list<View*>{&m_buttonMenu, &m_buttonMenuWoC, &m_buttonForward, &m_buttonRetry,
+                                      &m_buttonRetryWoC, &m_buttonShare, &m_labelShare})
     {
         button->SetVisible(false);
     }
@@ -443,8 +452,8 @@ void LevelCompletedView::ButtonPressed(int viewId)
         zq::AnalyticsUtils::Parameters parameters;
         parameters.put("LevelID", levelId);
         parameters.put("Stars", lang::Format("{0}", GoalStars()).format());
-        zq::AnalyticsUtils::LogEvent(viewId == m_buttonRetry.GetID() ? "Continue Chapter Level" : "Continue WoC Level",
-                                     parameters);
+        zq::AnalyticsUtils::LogEvent(
+            viewId == m_buttonRetry.GetID() ? "Continue Chapter Level" : "Continue WoC Level", parameters);
         if (scene)
         {
             scene->ReplayLevel();
@@ -464,7 +473,8 @@ void LevelCompletedView::ButtonPressed(int viewId)
         if (state->locationState.currentLevel == state->location.levelCount - 1)
         {
             manager.RemoveScene("LevelSelectionScene");
-            if (auto* const levels = dynamic_cast<LevelSelectionScene*>(manager.GetScene("LevelSelectionScene")))
+            if (auto* const levels =
+                    dynamic_cast<LevelSelectionScene*>(manager.GetScene("LevelSelectionScene")))
             {
                 levels->SetReturningFromGame(false);
             }
@@ -474,7 +484,8 @@ void LevelCompletedView::ButtonPressed(int viewId)
                 manager.PushScene("LevelLoadingScene");
                 loading->SetLoadingLocation(LevelLoadingScene::LoadingChapterSelection, -1, "");
             }
-            if (auto* const chapters = dynamic_cast<ChapterSelectionScene*>(manager.GetScene("ChapterSelectionScene")))
+            if (auto* const chapters =
+                    dynamic_cast<ChapterSelectionScene*>(manager.GetScene("ChapterSelectionScene")))
             {
                 chapters->UpdateChapterPosition();
             }

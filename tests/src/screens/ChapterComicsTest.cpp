@@ -33,7 +33,8 @@ protected:
 
     UI::ComicView& Comic()
     {
-        auto* const comic = dynamic_cast<UI::ComicScene*>(UI::SceneManager::Instance()->GetScene("ComicScene"));
+        auto* const comic =
+            dynamic_cast<UI::ComicScene*>(UI::SceneManager::Instance()->GetScene("ComicScene"));
         EXPECT_NE(comic, nullptr);
         EXPECT_NE(comic->GetComicView(), nullptr);
         return *comic->GetComicView();
@@ -55,7 +56,8 @@ protected:
     // Frames until the comic has come in.
     void ComeIn()
     {
-        for (int i = 0; i < 60 && !(ComicOnTop() && Comic().GetParentScene()->GetState() == UI::SCENE_ACTIVE); ++i)
+        for (int i = 0; i < 60 && !(ComicOnTop() && Comic().GetParentScene()->GetState() == UI::SCENE_ACTIVE);
+             ++i)
         {
             Frame(FrameTime);
         }
@@ -90,7 +92,8 @@ TEST_F(ChapterComicsTest, FramesAppearEveryTwoSecondsAndNextOneSecondAfterTheLas
     for (int i = 1; i <= 600 && nextAt < 0.0f; ++i)
     {
         Frame(FrameTime);
-        const int shown = [&] {
+        const int shown = [&]
+        {
             int count = 0;
             for (int k = 1; k <= 3; ++k)
             {

@@ -99,8 +99,8 @@ TEST_F(ChapterCompletionTest, EveryStarBringsTheCompletedScreenThenTheAllStarsSc
     EXPECT_TRUE(play.state->progress.locations[0].completed);
     EXPECT_FALSE(play.state->progress.locations[0].allStars) << "not yet";
     EXPECT_EQ(Saved().completed, 1);
-    auto* const completed =
-        dynamic_cast<UI::ChapterCompleteScene*>(UI::SceneManager::Instance()->GetScene("ChapterCompleteScene"));
+    auto* const completed = dynamic_cast<UI::ChapterCompleteScene*>(
+        UI::SceneManager::Instance()->GetScene("ChapterCompleteScene"));
     ASSERT_NE(completed, nullptr);
     EXPECT_EQ(completed->GetCompletionView().GetUnlockedItems().GetImageName(),
               lang::String("CHAPTER_ITEMS_CLASSROOM"));

@@ -160,8 +160,8 @@ TEST_F(ChapterSelectionSceneTest, EdgeTapsTurnPagesAndAnOpenChapterBookOpensItsL
     EXPECT_EQ(view().GetPanel().GetActivePage(), 0);
     tap(512, 384);
     ASSERT_TRUE(framesUntilStackOf(4));
-    EXPECT_EQ(stack(), (std::vector<std::string>{"MainMenuScene", "ChapterSelectionScene", "LevelSelectionScene",
-                                                 "ComicScene"}))
+    EXPECT_EQ(stack(), (std::vector<std::string>{"MainMenuScene", "ChapterSelectionScene",
+                                                 "LevelSelectionScene", "ComicScene"}))
         << "the first chapter opens with its comic over its levels";
     frames(40);
     key(framework::App::KEY_BACK, 40);

@@ -60,8 +60,10 @@ TEST_F(GameTutorialViewTest, TheHandsWorldPositionLiesInsideTheLetterBoxAndAbove
     State().active = true;
     State().hand = zq::Hand({3.41f, 0.0f}, 1.0f, 0.0f, zq::Hand::ImagePoint);
     Frame();
-    const float right = static_cast<float>(zq::GameParams::NativeScreenWidth) - zq::GameParams::LetterBoxFrameWidth;
-    const float floor = static_cast<float>(zq::GameParams::NativeScreenHeight) - zq::GameParams::FloorHeightInPixels;
+    const float right =
+        static_cast<float>(zq::GameParams::NativeScreenWidth) - zq::GameParams::LetterBoxFrameWidth;
+    const float floor =
+        static_cast<float>(zq::GameParams::NativeScreenHeight) - zq::GameParams::FloorHeightInPixels;
     EXPECT_NEAR(HandPoint().x, right, 1.0f);
     EXPECT_NEAR(HandPoint().y, floor, 1.0f);
 

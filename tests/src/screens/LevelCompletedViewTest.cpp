@@ -3,9 +3,9 @@
 #include "play/GameScreenController.h"
 #include "play/resources/AudioId.h"
 #include "play/resources/SoundSystemUtils.h"
+#include "screens/LevelLoadingScene.h"
 #include "support/HostLog.h"
 #include "ui/Button.h"
-#include "screens/LevelLoadingScene.h"
 #include "ui/SceneManager.h"
 #include "world/progress/GameProgressUtils.h"
 #include "world/progress/LocationInfoUtils.h"
@@ -70,11 +70,12 @@ struct StarCase
     bool badge;
 };
 
-TEST_F(LevelCompletedViewTest, TheStarsStampOneAfterAnotherBeforeTheButtonsAndTheBadgeMarksAnImprovedFullResult)
+TEST_F(LevelCompletedViewTest,
+       TheStarsStampOneAfterAnotherBeforeTheButtonsAndTheBadgeMarksAnImprovedFullResult)
 {
-    for (const StarCase& c : {StarCase{0, true, 0.0f, false}, StarCase{1, true, 0.5f, false},
-                              StarCase{2, false, 0.9f, false}, StarCase{3, true, 1.3f, true},
-                              StarCase{3, false, 1.3f, false}})
+    for (const StarCase& c :
+         {StarCase{0, true, 0.0f, false}, StarCase{1, true, 0.5f, false}, StarCase{2, false, 0.9f, false},
+          StarCase{3, true, 1.3f, true}, StarCase{3, false, 1.3f, false}})
     {
         SCOPED_TRACE(testing::Message() << c.stars << " stars, improved " << c.improved);
         ShowResults(c.stars, c.improved);
@@ -155,7 +156,8 @@ TEST_F(LevelCompletedViewTest, AChapterLevelOffersMenuRetryAndNextAndAnyOtherLev
     }
 }
 
-TEST_F(LevelCompletedViewTest, NextIsDisabledOnTheChaptersLastLevelWhileTheNextChapterIsLockedAndLevelsAreOpen)
+TEST_F(LevelCompletedViewTest,
+       NextIsDisabledOnTheChaptersLastLevelWhileTheNextChapterIsLockedAndLevelsAreOpen)
 {
     LoadChapterLevel(0, 0);
     const int last = play.state->location.levelCount - 1;
@@ -175,7 +177,8 @@ TEST_F(LevelCompletedViewTest, NextIsDisabledOnTheChaptersLastLevelWhileTheNextC
     }
 }
 
-TEST_F(LevelCompletedViewTest, NextAfterTheChaptersLastLevelReturnsToTheChapterSelectionThroughTheLoadingScreen)
+TEST_F(LevelCompletedViewTest,
+       NextAfterTheChaptersLastLevelReturnsToTheChapterSelectionThroughTheLoadingScreen)
 {
     struct MenuScene : UI::Scene
     {
@@ -214,7 +217,8 @@ TEST_F(LevelCompletedViewTest, NextAfterTheChaptersLastLevelReturnsToTheChapterS
     }
 }
 
-TEST_F(LevelCompletedViewTest, AnImprovedResultThatCompletesTheChapterUnlocksItsItemsTheExtraOneOnlyWithEveryStar)
+TEST_F(LevelCompletedViewTest,
+       AnImprovedResultThatCompletesTheChapterUnlocksItsItemsTheExtraOneOnlyWithEveryStar)
 {
     struct Case
     {
@@ -224,7 +228,8 @@ TEST_F(LevelCompletedViewTest, AnImprovedResultThatCompletesTheChapterUnlocksIts
         int extra;
     };
     LoadChapterLevel(0, 0);
-    const int chapterItems = [&] {
+    const int chapterItems = [&]
+    {
         zq::GameProgress probe;
         zq::GameProgressUtils::UnlockItems(probe, 0, 0, false);
         int count = 0;
@@ -247,7 +252,8 @@ TEST_F(LevelCompletedViewTest, AnImprovedResultThatCompletesTheChapterUnlocksIts
         zq::GameProgress saved;
         if (c.extra > 0)
         {
-            ASSERT_TRUE(zq::SerializationUtils::Load(saved, "GameProgress.bin", 0)) << "the unlocks are saved";
+            ASSERT_TRUE(zq::SerializationUtils::Load(saved, "GameProgress.bin", 0))
+                << "the unlocks are saved";
             EXPECT_EQ(std::memcmp(saved.items, play.state->progress.items, sizeof saved.items), 0);
         }
         Frames(5);

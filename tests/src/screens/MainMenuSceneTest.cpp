@@ -47,8 +47,8 @@ TEST_F(MainMenuSceneTest, PlayOnAFreshProfileGoesStraightToTheFirstLevelOverTheP
     ASSERT_EQ(state->progress.locations[0].unlocked, 0);
     tap(512, 540, 0);
     ASSERT_TRUE(framesUntilStackOf(5));
-    EXPECT_EQ(stack(), (Lines{"MainMenuScene", "ChapterSelectionScene", "LevelSelectionScene", "LevelLoadingScene",
-                              "ComicScene"}))
+    EXPECT_EQ(stack(), (Lines{"MainMenuScene", "ChapterSelectionScene", "LevelSelectionScene",
+                              "LevelLoadingScene", "ComicScene"}))
         << "the first chapter's opening comic comes first";
     EXPECT_TRUE(state->locationState.visited);
     const auto* const loading =
