@@ -19,9 +19,6 @@ namespace
 // The books of the chapter selection name the pictures, one per chapter.
 const char* const ChapterKeys[] = {"CLASSROOM", "BACKYARD", "BEDROOM", "TREEHOUSE"};
 
-const int KeyBack = 86;
-const int KeyEscape = 40;
-
 Containers::DataDictionary* Settings(const char* scene, const char* view)
 {
     return ResourceProxy::Instance()->GetSettings(scene, view);
@@ -84,7 +81,7 @@ bool ChapterCompletionView::KeyDown(const Event& event)
     {
         return true;
     }
-    if (event.keyCode == KeyBack || event.keyCode == KeyEscape)
+    if (event.keyCode == framework::App::KEY_BACK || event.keyCode == framework::App::ESCAPE)
     {
         ButtonPressed(NextId());
         return true;

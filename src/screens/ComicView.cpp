@@ -2,6 +2,7 @@
 
 #include "Containers/DataDictionary.h"
 #include "DeviceParams.h"
+#include "framework/App.h"
 #include "lang/Format.h"
 #include "screens/ScreenWidgets.h"
 #include "ui/Event.h"
@@ -18,9 +19,6 @@ namespace
 const float FrameSeconds = 2.0f;
 const float NextSeconds = 1.0f;
 const float WidescreenFrameScale = 0.85f;
-
-const int KeyBack = 86;
-const int KeyEscape = 40;
 
 } // namespace
 
@@ -136,7 +134,8 @@ bool ComicView::KeyDown(const Event& event)
     {
         return true;
     }
-    if (m_type == ChapterComicType::Begin && (event.keyCode == KeyBack || event.keyCode == KeyEscape))
+    if (m_type == ChapterComicType::Begin &&
+        (event.keyCode == framework::App::KEY_BACK || event.keyCode == framework::App::ESCAPE))
     {
         SceneManager::Instance()->PopScene();
         return true;

@@ -51,9 +51,6 @@ const float StarVolume = 0.5f;
 const char* const StarNames[] = {"One", "Two", "Three"};
 const char* const EmptyStarNames[] = {"OneEmpty", "TwoEmpty", "ThreeEmpty"};
 
-const int KeyBack = 86;
-const int KeyEscape = 40;
-
 GameApp& App()
 {
     return *static_cast<GameApp*>(framework::App::get());
@@ -507,7 +504,7 @@ bool LevelCompletedView::KeyDown(const Event& event)
     {
         return true;
     }
-    if (event.keyCode == KeyBack || event.keyCode == KeyEscape)
+    if (event.keyCode == framework::App::KEY_BACK || event.keyCode == framework::App::ESCAPE)
     {
         ButtonPressed(MenuButton().GetID());
         return true;
