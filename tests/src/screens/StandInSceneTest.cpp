@@ -2,8 +2,6 @@
 
 #include "ScreenFixture.h"
 #include "gr/Context.h"
-#include "screens/ChapterComics.h"
-#include "screens/ChapterCompletion.h"
 #include "screens/MainMenuScene.h"
 #include "support/GlesContext.h"
 #include "ui/SceneManager.h"
@@ -28,17 +26,16 @@ protected:
 
 TEST_F(StandInSceneTest, AScreenToComeShowsItsColourAndItsName)
 {
-    proxy->Load(ResourceProxy::LOAD_CHAPTER_COMPLETE);
-    auto* const menu =
-        dynamic_cast<UI::StandInScene*>(UI::SceneManager::Instance()->GetScene("ChapterCompleteScene"));
+    proxy->Load(ResourceProxy::LOAD_GAME);
+    auto* const menu = dynamic_cast<UI::StandInScene*>(UI::SceneManager::Instance()->GetScene("SandboxScene"));
     ASSERT_NE(menu, nullptr);
     const UI::View* const name = menu->FindView("Name");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetText(), "ChapterCompleteScene");
+    EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetText(), "SandboxScene");
     EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetFontName(), "FONT_3");
     EXPECT_EQ(menu->GetView()->GetFrame().width, 1024.0f);
 
-    UI::SceneManager::Instance()->SetRootScene("ChapterCompleteScene");
+    UI::SceneManager::Instance()->SetRootScene("SandboxScene");
     frames(2);
     {
         const gr::Context::RenderScene scene(context.ptr());
@@ -59,13 +56,6 @@ TEST_F(StandInSceneTest, TheMainMenuStartsTheThemeAsItComes)
     frames(2);
     EXPECT_EQ(music.current, zq::AudioId::Theme);
     EXPECT_EQ(music.state, zq::BackgroundMusic::Playing);
-}
-
-TEST_F(StandInSceneTest, NoChapterScreenIsDueYet)
-{
-    EXPECT_FALSE(UI::showChapterComplete());
-    EXPECT_FALSE(UI::showChapterComic(UI::ChapterComicType::Begin));
-    EXPECT_FALSE(UI::showChapterComic(UI::ChapterComicType::End));
 }
 
 } // namespace
