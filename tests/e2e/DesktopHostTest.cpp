@@ -1,6 +1,8 @@
 #include "Containers/DataDictionary.h"
 #include "crypto/KeyStore.h"
 #include "io/AppDataInputStream.h"
+#include "io/AppDataOutputStream.h"
+#include "lang/AESUtil.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Picture.h"
 #include "support/TempDir.h"
@@ -79,6 +81,44 @@ protected:
         const bool loaded = into.Load(name.c_str(), false);
         io::AppDataInputStream::setRootPath("");
         return loaded;
+    }
+
+    // The first chapter's progress file of the run's profile, written before the run: its opening comic seen
+    // and every level but the first completed with every star.
+    bool writeFirstChapterAllButItsFirstLevel() const
+    {
+        if (!crypto::KeyStore::load(
+                test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()))
+        {
+            return false;
+        }
+        io::AppDataInputStream::setRootPath((std::string(LU4M_ASSET_TREE) + "/Data").c_str());
+        Containers::DataDictionary location;
+        const bool loaded = location.Load("Levels/00_Classroom/0_Location.plist", false);
+        io::AppDataInputStream::setRootPath("");
+        const Containers::DataDictionary* const levels = location.GetValueArray("levels");
+        if (!loaded || !levels)
+        {
+            return false;
+        }
+        Containers::DataDictionary progress;
+        progress.AddValueBool("Visited", true);
+        progress.AddValueBool("Finished", false);
+        auto* const levelData = new Containers::DataDictionary();
+        for (int i = 0; i < levels->Size(); ++i)
+        {
+            auto* const level = new Containers::DataDictionary();
+            // Playable, or completed with three stars.
+            level->AddValueInteger("status", i == 0 ? 2 : 6);
+            level->AddValueBool("played", i != 0);
+            levelData->AddValueDictionary(levels->GetValueString(i), level);
+        }
+        progress.AddValueDictionary("LevelData", levelData);
+        std::filesystem::create_directories(temp.file("data/State/Profile0"));
+        io::AppDataOutputStream::setRootPath(temp.file("data").c_str());
+        const bool saved = progress.Save("State/Profile0/LOCATION_CLASSROOM.plist");
+        io::AppDataOutputStream::setRootPath("");
+        return saved;
     }
 
     test::TempDir temp;
@@ -356,6 +396,58 @@ TEST_F(DesktopHostTest, APausedLevelShowsItsNewsGoesBackToTheLevelSelectionAndRu
     Containers::DataDictionary settings;
     ASSERT_TRUE(loadDataFile("Settings.plist", settings));
     EXPECT_FALSE(settings.GetValueBool("soundEffectsOn")) << "the sound switch stored the sound off";
+}
+
+// The first chapter finished in the host: its first level, the only one missing, completed by its play
+// button, played again from the results, then left by the menu button through the chapter-completed and
+// all-stars screens to the closing comic over the chapter selection; both completion flags and the comic's
+// are stored.
+TEST_F(DesktopHostTest, TheLastLevelOfTheFirstChapterLeadsThroughBothRewardScreensToTheClosingComic)
+{
+    ASSERT_TRUE(writeFirstChapterAllButItsFirstLevel());
+    temp.write("chapter.txt", tapAt(MenuFrame, 512, 540) + tapAt(500, 964, 320) + "1100 screenshot " +
+                                  temp.file("results.png") + "\n" + tapAt(1110, 512, 600) + tapAt(1200, 964, 320) +
+                                  tapAt(1820, 392, 600) + "1900 screenshot " + temp.file("completed.png") + "\n" +
+                                  tapAt(1910, 512, 680) + "1990 screenshot " + temp.file("stars.png") + "\n" +
+                                  tapAt(2000, 512, 680) + "2100 screenshot " + temp.file("comic.png") +
+                                  "\n2150 quit\n");
+    ASSERT_EQ(runHost("--frame-time 16.667 --frames 2200 --script " + temp.file("chapter.txt")), 0) << output;
+
+    const int completed = find("FlurryAgent.onEvent Complete Chapter Level {Activations=1, FirstTimeCompleted=yes");
+    ASSERT_GE(completed, 0) << output;
+    const int retry =
+        find("FlurryAgent.onEvent Continue Chapter Level {LevelID=0000classroom_press_play, Stars=3}", completed);
+    ASSERT_GT(retry, completed);
+    const int again = find("FlurryAgent.onEvent Complete Chapter Level {Activations=3, FirstTimeCompleted=no", retry);
+    ASSERT_GT(again, retry) << "played again";
+    EXPECT_GT(find("FlurryAgent.onEvent Menu from Result Screen {LevelID=0000classroom_press_play}", again), again);
+
+    const test::Picture results = test::Picture::fromPng(temp.file("results.png"));
+    const test::Picture completedScreen = test::Picture::fromPng(temp.file("completed.png"));
+    const test::Picture stars = test::Picture::fromPng(temp.file("stars.png"));
+    const test::Picture comic = test::Picture::fromPng(temp.file("comic.png"));
+    ASSERT_EQ(comic.width(), 1024);
+    EXPECT_GT(results.at(392, 450)[0], 200) << "the first star is stamped";
+    EXPECT_TRUE(differInside(results, completedScreen, {0, 0, 1024, 768}));
+    EXPECT_TRUE(differInside(completedScreen, stars, {112, 50, 800, 130})) << "another congratulation";
+    EXPECT_FALSE(differInside(completedScreen, stars, {402, 642, 220, 76})) << "the same Next button";
+    EXPECT_EQ(comic.at(5, 5), comic.at(1018, 762)) << "the closing comic's background";
+
+    ASSERT_TRUE(crypto::KeyStore::load(
+        test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()));
+    const std::string file = test::TempDir::read(temp.file("data/State/Profile0/GameProgress.bin"));
+    lang::Array<unsigned char> ciphered;
+    ciphered.resize(static_cast<int>(file.size()));
+    std::copy(file.begin(), file.end(), ciphered.data());
+    lang::Array<unsigned char> plain;
+    ASSERT_TRUE(lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).decrypt(crypto::KeyStore::getFileKey(), ciphered, plain));
+    // After the file's 8-byte header, the first chapter's record from byte 32.
+    ASSERT_GT(plain.size(), 8 + 34);
+    EXPECT_EQ(plain[8 + 33], 1) << "the chapter-completed screen was shown";
+    EXPECT_EQ(plain[8 + 34], 1) << "the all-stars screen was shown";
+    Containers::DataDictionary chapter;
+    ASSERT_TRUE(loadDataFile("State/Profile0/LOCATION_CLASSROOM.plist", chapter));
+    EXPECT_TRUE(chapter.GetValueBool("Finished")) << "the closing comic is seen";
 }
 
 } // namespace
