@@ -232,9 +232,10 @@ TEST_F(PlayedSound, SurvivesPlaysStopsAndReleasesWhileMixing)
     audio::AudioMixer& mixer = output->mixer();
     const lang::Ptr<PulseClip> pulse = new PulseClip;
     mixer.playClip(pulse.ptr(), 1.0f, true, 7);
+    // At least a second of mixing and at least a thousand operations, however loaded the machine.
     int operations = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < end)
+    while (operations < 1000 || std::chrono::steady_clock::now() < end)
     {
         lang::Ptr<audio::AudioClip>& slot = clips[static_cast<size_t>(pick(6))];
         switch (pick(8))
@@ -288,7 +289,6 @@ TEST_F(PlayedSound, SurvivesPlaysStopsAndReleasesWhileMixing)
     }
     fast.call("stopOutput");
     output->stopOutput();
-    EXPECT_GT(operations, 1000);
     EXPECT_GT(pulse->reads, 50) << "the peers mixed all the while";
     EXPECT_FALSE(test::hostLog("AudioOutput.startOutput").empty());
 }
