@@ -6,6 +6,7 @@
 #include "GameApp/GameApp.h"
 #include "GameParams.h"
 #include "io/AppDataOutputStream.h"
+#include "io/ByteArrayOutputStream.h"
 #include "lang/Debug.h"
 #include "lang/Format.h"
 #include "lang/Throwable.h"
@@ -1108,23 +1109,16 @@ bool GameScreenController::saveSandboxLevelAndThumb()
     const int size = ThumbnailUtils::GetThumbnailSize(ThumbnailUtils::Level);
     const lang::String path =
         zq::SerializationUtils::AllocSandboxFilePath(lang::Format("{0}_{1}{2}", name, size, ".jpg").format());
-    const float side = static_cast<float>(size);
-    const zq::ImageData thumbnail = screenshotOfWorld(
-        [side](const zq::Rect& rect, zq::GraphicsDevice& device, zq::GameResources& resources)
-        {
-            return zq::ScreenshotUtils::CreateLevelThumbnail(resources.renderFrameBufferSlot, rect, side,
-                                                             side, device, *resources.scratch);
-        });
-    if (thumbnail.pixels == nullptr)
+    lang::Array<unsigned char> jpeg;
+    if (!levelThumbnailJPG(jpeg))
     {
-        lang::Debug::printf("No thumbnail for %s: no scratch memory for the screenshot\n", path.c_str());
         return false;
     }
     bool written = false;
     try
     {
         io::AppDataOutputStream out(path);
-        thumbnail.WriteJPG(&out, ThumbnailQuality);
+        out.write(jpeg.data(), jpeg.size());
         written = out.close();
     }
     catch (const lang::Throwable& error)
@@ -1138,6 +1132,34 @@ bool GameScreenController::saveSandboxLevelAndThumb()
         lang::Debug::printf("Failed to write the thumbnail %s\n", path.c_str());
     }
     return written;
+}
+
+bool GameScreenController::levelThumbnailJPG(lang::Array<unsigned char>& jpeg)
+{
+    const float side = static_cast<float>(ThumbnailUtils::GetThumbnailSize(ThumbnailUtils::Level));
+    const zq::ImageData thumbnail = screenshotOfWorld(
+        [side](const zq::Rect& rect, zq::GraphicsDevice& device, zq::GameResources& resources)
+        {
+            return zq::ScreenshotUtils::CreateLevelThumbnail(resources.renderFrameBufferSlot, rect, side,
+                                                             side, device, *resources.scratch);
+        });
+    if (thumbnail.pixels == nullptr)
+    {
+        lang::Debug::printf("No level thumbnail: no scratch memory for the screenshot\n");
+        return false;
+    }
+    jpeg.clear();
+    try
+    {
+        io::ByteArrayOutputStream out(&jpeg);
+        thumbnail.WriteJPG(&out, ThumbnailQuality);
+        return true;
+    }
+    catch (const lang::Throwable& error)
+    {
+        lang::Debug::printf("%s\n", error.getMessage().format().c_str());
+        return false;
+    }
 }
 
 bool GameScreenController::saveSandboxLevelSolution()

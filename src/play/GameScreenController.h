@@ -128,6 +128,9 @@ public:
     // The level as "{name}.plist", then the world as a square JPEG thumbnail "{name}_{size}.jpg" of the
     // profile's level-thumbnail size; false when either was not written.
     bool saveSandboxLevelAndThumb();
+    // The world as the square JPEG thumbnail of the profile's level-thumbnail size; false, saying why on
+    // the debug output, when there was no scratch memory for the picture or the encoder failed.
+    bool levelThumbnailJPG(lang::Array<unsigned char>& jpeg);
     // The author's solution as "{name}_solution.plist".
     bool saveSandboxLevelSolution();
     // Hands a 333 pixels high screenshot of the world and the saved level file without its billboards to

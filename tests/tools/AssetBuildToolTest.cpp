@@ -100,8 +100,7 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtPagesSoundsAndPropertyListsAndNo
     for (const std::string& source : filesBelow(SOURCE))
     {
         const std::string top = source.substr(0, source.find('/'));
-        if (source.find('/') != std::string::npos && top != "config" && top != "sounds" && top != "art" &&
-            top != "thumbnails")
+        if (source.find('/') != std::string::npos && top != "config" && top != "sounds" && top != "art")
         {
             const std::string path = assetbuild::PropertyListBuild::treePath(source);
             if (!path.empty())
@@ -129,22 +128,24 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtPagesSoundsAndPropertyListsAndNo
             }
         }
     }
-    // A thumbnail of every chapter level at every profile's size.
-    for (const auto& chapter : fs::directory_iterator(SOURCE + "/Levels"))
+    // Each chapter level's thumbnail in every size.
+    for (const auto& entry : fs::directory_iterator(SOURCE + "/Levels"))
     {
         Containers::DataDictionary list;
-        ASSERT_TRUE(list.FromString(test::TempDir::read(chapter.path().string() + "/0_Location.xml").c_str()));
+        ASSERT_TRUE(list.FromString(test::TempDir::read(entry.path().string() + "/0_Location.xml").c_str()))
+            << entry.path();
         const Containers::DataDictionary* const levels = list.GetValueArray("levels");
-        ASSERT_NE(levels, nullptr);
+        ASSERT_NE(levels, nullptr) << entry.path();
         for (int i = 0; i < levels->Size(); ++i)
         {
-            for (const int size : {65, 98, 130, 175, 350})
+            for (const char* side : {"65", "98", "130", "175", "350"})
             {
-                expected.insert("LevelThumbnails_" + std::to_string(size) + "/" + levels->GetValueString(i).c_str() +
-                                "_" + std::to_string(size) + ".jpg");
+                expected.insert(std::string("LevelThumbnails_") + side + "/" +
+                                levels->GetValueString(i).c_str() + "_" + side + ".jpg");
             }
         }
     }
+    EXPECT_EQ(expected.count("LevelThumbnails_350/classroom_press_play_350.jpg"), 1u);
     EXPECT_EQ(expected.count("Common/Game/GameItems.plist"), 1u);
     EXPECT_EQ(expected.count("Common/Game/GameItems.pvr"), 1u);
     EXPECT_EQ(expected.count("Levels/00_Classroom/0_Location.plist"), 1u);
@@ -232,22 +233,52 @@ TEST_F(AssetBuildTool, EverySoundDecodesAt16000Hz16BitMonoAndIsHeard)
     }
 }
 
-TEST_F(AssetBuildTool, FreshBuildGivesTheSameBytesAndASecondRunWritesNothing)
+TEST_F(AssetBuildTool, FreshBuildGivesTheSameBytesAndAgainWritesOnlyWhatChanged)
 {
-    ASSERT_EQ(run("--source " + SOURCE + " --out " + temp.file("tree")), 0) << output;
+    // A copy of the sources, so that a level can change; the thumbnails are drawn from a tree named Data.
+    fs::copy(SOURCE, temp.file("assets"), fs::copy_options::recursive);
+    const std::string build = "--source " + temp.file("assets") + " --out " + temp.file("tree/Data") +
+                              " --cache " + temp.file("cache") + " --level-play " + LU4M_BIN_DIR +
+                              "/level-play";
+    ASSERT_EQ(run(build), 0) << output;
     const std::set<std::string> files = filesBelow(TREE);
-    ASSERT_EQ(filesBelow(temp.file("tree")), files);
+    ASSERT_EQ(filesBelow(temp.file("tree/Data")), files);
     for (const std::string& file : files)
     {
-        EXPECT_TRUE(test::TempDir::read(TREE + "/" + file) == test::TempDir::read(temp.file("tree/" + file)))
+        EXPECT_TRUE(test::TempDir::read(TREE + "/" + file) ==
+                    test::TempDir::read(temp.file("tree/Data/" + file)))
             << file;
     }
-    const auto stamp = fs::last_write_time(temp.file("tree/Music_low/Theme.mp3"));
-    ASSERT_EQ(run("--source " + SOURCE + " --out " + temp.file("tree")), 0) << output;
+    const std::string other = temp.file("tree/Data/LevelThumbnails_175/classroom_press_play_175.jpg");
+    const auto stamp = fs::last_write_time(temp.file("tree/Data/Music_low/Theme.mp3"));
+    const auto otherStamp = fs::last_write_time(other);
+    ASSERT_EQ(run(build), 0) << output;
     EXPECT_NE(output.find(": 0 files written, " + std::to_string(files.size()) + " unchanged"),
               std::string::npos)
         << output;
-    EXPECT_EQ(fs::last_write_time(temp.file("tree/Music_low/Theme.mp3")), stamp);
+    EXPECT_EQ(fs::last_write_time(temp.file("tree/Data/Music_low/Theme.mp3")), stamp);
+
+    // A level whose item moves: its file and its five thumbnails are written again, nothing else.
+    const std::string level = temp.file("assets/Levels/00_Classroom/classroom_bridge.xml");
+    std::string text = test::TempDir::read(level);
+    const std::string item = "<integer>671092740</integer><key>center_x</key><real>1.9</real>";
+    ASSERT_NE(text.find(item), std::string::npos);
+    text.replace(text.find(item), item.size(),
+                 "<integer>671092740</integer><key>center_x</key><real>1.6</real>");
+    temp.write("assets/Levels/00_Classroom/classroom_bridge.xml", text);
+    ASSERT_EQ(run(build), 0) << output;
+    EXPECT_NE(output.find(": 6 files written, " + std::to_string(files.size() - 6) + " unchanged, 0 removed"),
+              std::string::npos)
+        << output;
+    for (const char* side : {"65", "98", "130", "175", "350"})
+    {
+        const std::string thumbnail =
+            std::string("LevelThumbnails_") + side + "/classroom_bridge_" + side + ".jpg";
+        EXPECT_FALSE(test::TempDir::read(TREE + "/" + thumbnail) ==
+                     test::TempDir::read(temp.file("tree/Data/" + thumbnail)))
+            << thumbnail;
+    }
+    EXPECT_EQ(fs::last_write_time(other), otherStamp);
 }
 
 TEST_F(AssetBuildTool, EnciphersWithTheKeysFileItIsGiven)
@@ -293,6 +324,14 @@ TEST_F(AssetBuildTool, RefusesIncompleteArguments)
     EXPECT_EQ(run("--source " + SOURCE), 2);
     EXPECT_NE(output.find("usage: asset-build"), std::string::npos);
     EXPECT_EQ(run("--source " + SOURCE + " --out " + temp.file("tree") + " --colour red"), 2);
+    // level-play reads the game's data from a folder named Data only.
+    EXPECT_EQ(run("--source " + SOURCE + " --out " + temp.file("tree") + " --level-play " + LU4M_BIN_DIR +
+                  "/level-play"),
+              1);
+    EXPECT_NE(output.find("asset-build: " + temp.file("tree") +
+                          ": level-play finds the game's data only in a folder named Data"),
+              std::string::npos)
+        << output;
 }
 
 } // namespace

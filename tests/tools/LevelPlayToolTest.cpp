@@ -212,6 +212,45 @@ TEST_F(LevelPlayTool, TheEditorSavesTheOwnLevelWithItsThumbnailAndSharesIt)
     EXPECT_EQ(output.find("UploadLevel"), std::string::npos) << output;
 }
 
+// At each screen size the tool's thumbnail is the one the editor saves for an own level, and the one the
+// asset tree ships for the chapter level.
+TEST_F(LevelPlayTool, TheThumbnailIsTheOwnLevelsAtEachScreensSizeAndTheOneTheTreeShips)
+{
+    const std::string level = temp.file("classroom_bridge.plist");
+    std::filesystem::copy_file(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/00_Classroom/classroom_bridge.plist",
+                               level);
+    struct Case
+    {
+        int width;
+        int height;
+        int side;
+    };
+    for (const Case& c : {Case{480, 320, 65}, Case{800, 480, 98}, Case{960, 640, 130}, Case{1024, 768, 175},
+                          Case{2048, 1536, 350}})
+    {
+        const std::string side = std::to_string(c.side);
+        ASSERT_EQ(run("--mode SandboxEdit --frames 1 --width " + std::to_string(c.width) + " --height " +
+                      std::to_string(c.height) + " --thumbnail " + temp.file("thumb.jpg") + " " + level),
+                  0)
+            << errors;
+        const std::string jpeg = test::TempDir::read(temp.file("thumb.jpg"));
+        io::ByteArrayInputStream in(jpeg.data(), static_cast<int>(jpeg.size()));
+        img::ImageReader reader(&in, io::FILEFORMAT_JPG);
+        EXPECT_EQ(reader.surfaceWidth(), c.side);
+        EXPECT_EQ(reader.surfaceHeight(), c.side);
+        EXPECT_TRUE(jpeg == test::TempDir::read(temp.file("data/Sandbox/classroom_bridge_" + side + ".jpg")))
+            << side;
+        EXPECT_TRUE(jpeg == test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/Data/LevelThumbnails_" +
+                                                side + "/classroom_bridge_" + side + ".jpg"))
+            << side;
+    }
+
+    // A thumbnail that cannot be written fails the run.
+    EXPECT_EQ(run("--frames 1 --thumbnail " + temp.file("none/thumb.jpg") + " " + level), 1);
+    EXPECT_EQ(errors, "level-play: cannot write the thumbnail " + temp.file("none/thumb.jpg") +
+                          ": Failed to open " + temp.file("none/thumb.jpg") + " for writing\n");
+}
+
 TEST_F(LevelPlayTool, EachModeNameStartsItsKindOfPlay)
 {
     const std::string level = encode("toolbox_one_slot");

@@ -1,11 +1,14 @@
 // asset-build: makes the game's whole asset tree from the readable sources.
 //
 //   asset-build --source DIR --out DIR [--keys FILE] [--lame PATH] [--rsvg PATH] [--cache DIR]
+//               [--level-play PATH]
 //
 // Only files whose bytes change are written, so a second run with nothing changed writes nothing, and
 // files the sources no longer make are removed. The keys file defaults to the source's config/keys.txt,
 // the MP3 encoder to the lame found in PATH, the SVG renderer to the rsvg-convert found there. With a cache
-// folder, pictures rendered once are taken from it again while their SVG stays the same.
+// folder, pictures rendered once are taken from it again while their SVG stays the same. With level-play,
+// the chapter levels' thumbnails are drawn too, again only when a level or the pages it is drawn with
+// change.
 
 #include "assetbuild/AssetBuild.h"
 
@@ -16,15 +19,18 @@
 namespace
 {
 
-const char* const USAGE = "usage: asset-build --source DIR --out DIR [--keys FILE] [--lame PATH] [--rsvg PATH]\n"
-                          "                   [--cache DIR]\n"
-                          "  --source the readable sources (the project's assets folder)\n"
-                          "  --out    the asset tree to write (build/assets/Data)\n"
-                          "  --keys   keys file whose file_key enciphers the property lists\n"
-                          "           (default: SOURCE/config/keys.txt)\n"
-                          "  --lame   the MP3 encoder (default: lame from PATH)\n"
-                          "  --rsvg   the SVG renderer (default: rsvg-convert from PATH)\n"
-                          "  --cache  keeps rendered pictures for the next build\n";
+const char* const USAGE =
+    "usage: asset-build --source DIR --out DIR [--keys FILE] [--lame PATH] [--rsvg PATH]\n"
+    "                   [--cache DIR] [--level-play PATH]\n"
+    "  --source the readable sources (the project's assets folder)\n"
+    "  --out    the asset tree to write (build/assets/Data)\n"
+    "  --keys   keys file whose file_key enciphers the property lists\n"
+    "           (default: SOURCE/config/keys.txt)\n"
+    "  --lame   the MP3 encoder (default: lame from PATH)\n"
+    "  --rsvg   the SVG renderer (default: rsvg-convert from PATH)\n"
+    "  --cache  keeps rendered pictures for the next build\n"
+    "  --level-play  draws the chapter levels' thumbnails with this level-play\n"
+    "           (OUT must then be named Data)\n";
 
 } // namespace
 
@@ -61,6 +67,10 @@ int main(int argc, char** argv)
         {
             options.rsvg = value;
         }
+        else if (option == "--level-play")
+        {
+            options.levelPlay = value;
+        }
         else if (option == "--cache")
         {
             options.cache = value;
@@ -82,8 +92,7 @@ int main(int argc, char** argv)
     }
     try
     {
-        const assetbuild::AssetTree tree = assetbuild::AssetBuild::make(options);
-        const assetbuild::AssetTree::WriteReport report = tree.write(out);
+        const assetbuild::AssetTree::WriteReport report = assetbuild::AssetBuild::write(options, out);
         std::printf("asset-build: %d files written, %d unchanged, %d removed, in %s\n", report.written,
                     report.unchanged, report.removed, out.c_str());
     }

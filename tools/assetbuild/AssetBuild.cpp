@@ -12,8 +12,8 @@
 #include "assetbuild/SoundBuild.h"
 #include "assetbuild/TextBuild.h"
 #include "assetbuild/TextTable.h"
-#include "assetbuild/WorldArtBuild.h"
 #include "assetbuild/ThumbnailBuild.h"
+#include "assetbuild/WorldArtBuild.h"
 
 namespace assetbuild
 {
@@ -28,7 +28,6 @@ const char* const CONFIG = "config";
 const char* const SOUNDS = "sounds";
 const char* const FONTS = "fonts.txt";
 const char* const TEXTS = "texts.tsv";
-const char* const THUMBNAILS = "thumbnails";
 
 // Every text must be drawable with the text fonts.
 void checkCharacters(const TextTable& texts, const std::string& name)
@@ -54,15 +53,37 @@ AssetTree AssetBuild::make(const Options& options)
     checkCharacters(texts, source + TEXTS);
     const std::vector<FontRecipe> fonts = FontRecipe::parse(source + FONTS, Files::read(source + FONTS));
 
-    PropertyListBuild::build(options.source, {ART, CONFIG, SOUNDS, FONTS, TEXTS, THUMBNAILS}, key, tree);
+    PropertyListBuild::build(options.source, {ART, CONFIG, SOUNDS, FONTS, TEXTS}, key, tree);
     TextBuild::build(texts, tree);
     FontBuild::build(fonts, AssetProfile::all(), key, tree);
     const SvgRenderer renderer(options.rsvg, options.cache);
     ArtBuild::build(source + ART, AssetProfile::all(), renderer, tree);
     WorldArtBuild::build(source + WORLD_ART, AssetProfile::all(), renderer, key, tree);
-    ThumbnailBuild::build(options.source, source + THUMBNAILS, renderer, tree);
     SoundBuild::build(source + SOUNDS, Mp3Encoder(options.lame), tree);
     return tree;
+}
+
+AssetTree::WriteReport AssetBuild::write(const Options& options, const std::string& out)
+{
+    if (options.levelPlay.empty())
+    {
+        return make(options).write(out);
+    }
+    ThumbnailBuild thumbnails(options.source, out, options.levelPlay, options.keysFile,
+                              options.cache.empty() ? "" : options.cache + "/thumbnails");
+    AssetTree tree = make(options);
+    if (thumbnails.addCached(tree))
+    {
+        return tree.write(out);
+    }
+    const AssetTree::WriteReport first = tree.write(out);
+    thumbnails.render(tree);
+    const AssetTree::WriteReport second = tree.write(out);
+    AssetTree::WriteReport report;
+    report.written = first.written + second.written;
+    report.unchanged = second.unchanged - first.written;
+    report.removed = first.removed + second.removed;
+    return report;
 }
 
 } // namespace assetbuild

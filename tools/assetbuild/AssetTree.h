@@ -21,6 +21,8 @@ public:
 
     // A second file under the same path is a BuildError.
     void add(const std::string& path, std::string bytes);
+    // Puts bytes under path, in place of what the tree held there.
+    void replace(const std::string& path, std::string bytes) { m_files[path] = std::move(bytes); }
     const std::map<std::string, std::string>& files() const { return m_files; }
     // Writes into root every file whose bytes differ from what is there, so a build with nothing changed
     // writes nothing, and removes what the tree no longer holds (files of renamed or removed sources, and

@@ -4,15 +4,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
 namespace assetbuild
 {
 
-bool ChildProcess::run(const std::vector<std::string>& arguments)
+bool ChildProcess::run(const std::vector<std::string>& arguments, const std::string& output)
 {
     if (arguments.empty())
     {
@@ -26,7 +28,15 @@ bool ChildProcess::run(const std::vector<std::string>& arguments)
     }
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int failed = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty())
+    {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
     {
         throw BuildError("cannot run " + arguments[0] + ": " + std::strerror(failed));

@@ -12,8 +12,9 @@ class ChildProcess
 {
 public:
     // The program is the first argument, looked up in PATH when it holds no slash. True when it ran and
-    // exited with status 0; a program that cannot be started is a BuildError.
-    static bool run(const std::vector<std::string>& arguments);
+    // exited with status 0; a program that cannot be started is a BuildError. With an output file, the
+    // program's standard output goes there rather than to the build's.
+    static bool run(const std::vector<std::string>& arguments, const std::string& output = "");
 };
 
 } // namespace assetbuild

@@ -7,6 +7,8 @@
 #include "audio/AudioOutput.h"
 #include "crypto/KeyStore.h"
 #include "gr/Context.h"
+#include "io/FileOutputStream.h"
+#include "lang/Throwable.h"
 #include "play/resources/AudioSystemUtils.h"
 #include "play/resources/LevelPlayResources.h"
 #include "play/toolbox/Toolbox.h"
@@ -220,8 +222,38 @@ bool LevelPlayApp::StartLevel(const LevelPlaySettings& settings, lang::String& e
     }
     m_controller->setMode(settings.mode);
     m_controller->playNewLevel();
+    if (!settings.thumbnail.empty() && !WriteThumbnail(settings.thumbnail, error))
+    {
+        return false;
+    }
     m_started = true;
     return true;
+}
+
+bool LevelPlayApp::WriteThumbnail(const std::string& path, lang::String& error)
+{
+    error = "cannot write the thumbnail " + lang::String(path.c_str());
+    lang::Array<unsigned char> jpeg;
+    if (!m_controller->levelThumbnailJPG(jpeg))
+    {
+        error = error + ": no picture of the level";
+        return false;
+    }
+    try
+    {
+        io::FileOutputStream out(path.c_str());
+        out.write(jpeg.data(), jpeg.size());
+        if (out.close())
+        {
+            error.clear();
+            return true;
+        }
+    }
+    catch (const lang::Throwable& failure)
+    {
+        error = error + ": " + failure.getMessage().format();
+    }
+    return false;
 }
 
 LevelPlayApp::~LevelPlayApp()

@@ -34,6 +34,9 @@ struct LevelPlaySettings
     // In GameMode::Chapter the level counts as this level of this chapter's location.
     int location = 0;
     int levelIndex = 0;
+    // Where the level's thumbnail goes as it starts, at the screen's own-level thumbnail size (empty for
+    // none).
+    std::string thumbnail;
     // The game's sound clips and output; without them the level plays silent.
     bool sound = false;
     // Hears every JSON line of the run.
@@ -51,7 +54,7 @@ class LevelPlayApp : public GameApp
 public:
     static void Configure(const LevelPlaySettings& settings);
     // The application the game's start-up hook returns; null, with the reason in CreationError, when
-    // the key, the item templates or the level cannot be set up.
+    // the key, the item templates or the level cannot be set up, or the thumbnail cannot be written.
     static LevelPlayApp* Create(framework::OSInterface* os, gr::Context* context);
     static const lang::String& CreationError();
 
@@ -73,9 +76,11 @@ public:
 
 private:
     LevelPlayApp(framework::OSInterface* os, gr::Context* context, const LevelPlaySettings& settings);
-    // The level files loaded, counted where the mode counts its progress, and started.
+    // The level files loaded, counted where the mode counts its progress, and started, and its thumbnail
+    // written when one is asked for.
     bool StartLevel(const LevelPlaySettings& settings, lang::String& error);
     void Dump(int frame);
+    bool WriteThumbnail(const std::string& path, lang::String& error);
 
     zq::LevelPlayReport m_report;
     bool m_sound;

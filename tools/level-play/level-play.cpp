@@ -2,7 +2,7 @@
 // without a display, driven by a host script, and prints one JSON line per delegate call and per dump:
 //   level-play [--assets DIR] [--data-dir DIR] [--keys FILE | --key HEX] [--width W --height H]
 //              [--mode NAME] [--chapter L:I] [--frames N] [--script FILE] [--screenshot FRAME:PATH]...
-//              [--wav FILE] LEVEL [SOLUTION]
+//              [--thumbnail PATH] [--wav FILE] LEVEL [SOLUTION]
 #include "InProcessHost.h"
 #include "LevelPlayApp.h"
 #include "framework/init.h"
@@ -27,6 +27,8 @@ const char* const Usage =
     "  --mode NAME               Chapter, SandboxEdit, SharedLevel (default), SolutionReplay, SandboxTest\n"
     "                            or SandboxPuzzle\n"
     "  --chapter L:I             in Chapter mode the level counts as level I of chapter L (default 0:0)\n"
+    "  --thumbnail PATH          writes the level as it starts as the screen size's own-level thumbnail,\n"
+    "                            a JPEG\n"
     "  script commands besides the host's: <frame> button CODE, <frame> dump, <frame> share public|private\n";
 
 struct ModeName
@@ -115,8 +117,8 @@ int main(int argc, char** argv)
             std::printf("%s%s", Usage, tools::InProcessHost::OptionsUsage());
             return 0;
         }
-        const bool own =
-            option == "--keys" || option == "--key" || option == "--mode" || option == "--chapter";
+        const bool own = option == "--keys" || option == "--key" || option == "--mode" ||
+                         option == "--chapter" || option == "--thumbnail";
         if (own && i + 1 >= argc)
         {
             return fail(option + " needs a value");
@@ -128,6 +130,10 @@ int main(int argc, char** argv)
         else if (option == "--key")
         {
             settings.hexKey = argv[++i];
+        }
+        else if (option == "--thumbnail")
+        {
+            settings.thumbnail = argv[++i];
         }
         else if (option == "--mode")
         {

@@ -1,11 +1,14 @@
 #include "src/world/LevelRunFixture.h"
 
 #include "Containers/DataDictionary.h"
+#include "DeviceParams.h"
 #include "world/items/ItemType.h"
 #include "world/levels/LevelLayout.h"
 #include "world/levels/LocationInfo.h"
 #include "world/progress/GameProgressUtils.h"
 #include "world/progress/LocationInfoUtils.h"
+#include "world/progress/SerializationUtils.h"
+#include "world/progress/Storage.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +372,93 @@ TEST(ChapterTexts, EveryTitleAndChapterNameHasATextInEveryLocale)
             EXPECT_FALSE(cell.empty()) << id;
         }
     }
+}
+
+// The width and height of a JPEG's frame and whether it is a baseline one, from the markers before its
+// scan; false when the bytes are no JPEG that has a frame.
+bool JpegFrame(const std::string& bytes, int& width, int& height, bool& baseline)
+{
+    size_t at = 2;
+    if (bytes.compare(0, 2, "\xFF\xD8") != 0)
+    {
+        return false;
+    }
+    while (at + 4 <= bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFF)
+    {
+        const unsigned marker = static_cast<unsigned char>(bytes[at + 1]);
+        const size_t length =
+            static_cast<unsigned char>(bytes[at + 2]) * 256u + static_cast<unsigned char>(bytes[at + 3]);
+        // The start-of-frame markers, all but those numbered 4, 8 and 12.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+        {
+            if (at + 9 > bytes.size())
+            {
+                return false;
+            }
+            baseline = marker == 0xC0;
+            height =
+                static_cast<unsigned char>(bytes[at + 5]) * 256 + static_cast<unsigned char>(bytes[at + 6]);
+            width =
+                static_cast<unsigned char>(bytes[at + 7]) * 256 + static_cast<unsigned char>(bytes[at + 8]);
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+// The level list's pictures in every thumbnail size, where the game looks for them on each screen.
+TEST(ChapterThumbnails, EachSizeHoldsOneBaselineJpegPerLevelOfThatSideAndNoTwoAlike)
+{
+    const std::vector<ChapterLevel> levels = AllChapterLevels();
+    ASSERT_GE(levels.size(), static_cast<size_t>(LocationInfoUtils::ChapterCount * MinLevelsPerChapter));
+    const lang::String profile = DeviceParams::AssetProfile;
+    const int levelSide = DeviceParams::LevelThumbProfile;
+    const int solutionSide = DeviceParams::SolutionThumbProfile;
+    const std::string application = std::string(Storage::GetApplicationPath().c_str()) + "/";
+    struct Case
+    {
+        int width;
+        int height;
+        int side;
+    };
+    for (const Case& c : {Case{480, 320, 65}, Case{800, 480, 98}, Case{960, 640, 130}, Case{1024, 768, 175},
+                          Case{2048, 1536, 350}})
+    {
+        selectAssetProfile(c.width, c.height);
+        const std::string folder =
+            std::string(LU4M_ASSET_TREE) + "/Data/LevelThumbnails_" + std::to_string(c.side) + "/";
+        std::set<std::string> files;
+        std::set<std::string> pictures;
+        for (const ChapterLevel& entry : levels)
+        {
+            const std::string path = SerializationUtils::AllocPathFromLevelThumbs(entry.name.c_str()).c_str();
+            ASSERT_EQ(path.rfind(application, 0), 0u) << path;
+            const std::string name = entry.name + "_" + std::to_string(c.side) + ".jpg";
+            ASSERT_EQ(path.substr(application.size()),
+                      "LevelThumbnails_" + std::to_string(c.side) + "/" + name);
+            files.insert(name);
+            const std::string bytes = ReadFile(folder + name);
+            int width = 0;
+            int height = 0;
+            bool baseline = false;
+            ASSERT_TRUE(JpegFrame(bytes, width, height, baseline)) << folder << name;
+            EXPECT_TRUE(baseline) << name;
+            EXPECT_EQ(c.side, width) << name;
+            EXPECT_EQ(c.side, height) << name;
+            EXPECT_TRUE(pictures.insert(bytes).second)
+                << name << " shows what another level's thumbnail shows";
+        }
+        std::set<std::string> found;
+        for (const auto& file : std::filesystem::directory_iterator(folder))
+        {
+            found.insert(file.path().filename().string());
+        }
+        EXPECT_EQ(files, found) << folder;
+    }
+    DeviceParams::AssetProfile = profile;
+    DeviceParams::LevelThumbProfile = levelSide;
+    DeviceParams::SolutionThumbProfile = solutionSide;
 }
 
 // Each level played as the level runner plays it: as shipped, and with its solution.
