@@ -163,6 +163,18 @@ TEST_F(LevelPlayTool, AChapterLevelPlayedWithItsSolutionIsCompletedAndRecorded)
     EXPECT_TRUE(hasData("State/Profile0/LOCATION_CLASSROOM.plist"));
 }
 
+TEST_F(LevelPlayTool, TheFirstChapterLevelIsWonWithThreeStarsByItsPlayButtonAlone)
+{
+    ASSERT_EQ(run("--mode Chapter --chapter 0:0 --frames 450 --script " + script("60 button 5\n") + " " +
+                  std::string(LU4M_CHAPTER_LEVELS_DIR) + "/00_Classroom/classroom_press_play.plist"),
+              0)
+        << errors;
+    EXPECT_NE(output.find("\"call\":\"LevelCompletionStarted\""), std::string::npos) << output;
+    const std::vector<std::string> lines = dumps();
+    ASSERT_EQ(lines.size(), 1u) << output;
+    EXPECT_NE(lines[0].find("\"goal\":{\"complete\":true,\"stars\":3}"), std::string::npos) << lines[0];
+}
+
 TEST_F(LevelPlayTool, TheTutorialHandCarriesAShelfFromTheTrayToItsPlaceOnTheSecondLevel)
 {
     // The second level of the first chapter with a shelf in the tray; item type 1 is the shelf.
