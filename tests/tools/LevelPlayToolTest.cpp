@@ -1,4 +1,5 @@
 #include "support/TempDir.h"
+#include "support/ThumbnailScreens.h"
 #include "support/WavFormat.h"
 
 #include "img/ImageReader.h"
@@ -231,14 +232,7 @@ TEST_F(LevelPlayTool, TheThumbnailIsTheOwnLevelsAtEachScreensSizeAndTheOneTheTre
     const std::string level = temp.file("classroom_bridge.plist");
     std::filesystem::copy_file(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/00_Classroom/classroom_bridge.plist",
                                level);
-    struct Case
-    {
-        int width;
-        int height;
-        int side;
-    };
-    for (const Case& c : {Case{480, 320, 65}, Case{800, 480, 98}, Case{960, 640, 130}, Case{1024, 768, 175},
-                          Case{2048, 1536, 350}})
+    for (const test::ThumbnailScreen& c : test::ThumbnailScreens)
     {
         const std::string side = std::to_string(c.side);
         ASSERT_EQ(run("--mode SandboxEdit --frames 1 --width " + std::to_string(c.width) + " --height " +

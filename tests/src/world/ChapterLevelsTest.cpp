@@ -2,6 +2,7 @@
 
 #include "Containers/DataDictionary.h"
 #include "DeviceParams.h"
+#include "support/ThumbnailScreens.h"
 #include "world/items/ItemType.h"
 #include "world/levels/LevelLayout.h"
 #include "world/levels/LocationInfo.h"
@@ -416,14 +417,7 @@ TEST(ChapterThumbnails, EachSizeHoldsOneBaselineJpegPerLevelOfThatSideAndNoTwoAl
     const int levelSide = DeviceParams::LevelThumbProfile;
     const int solutionSide = DeviceParams::SolutionThumbProfile;
     const std::string application = std::string(Storage::GetApplicationPath().c_str()) + "/";
-    struct Case
-    {
-        int width;
-        int height;
-        int side;
-    };
-    for (const Case& c : {Case{480, 320, 65}, Case{800, 480, 98}, Case{960, 640, 130}, Case{1024, 768, 175},
-                          Case{2048, 1536, 350}})
+    for (const test::ThumbnailScreen& c : test::ThumbnailScreens)
     {
         selectAssetProfile(c.width, c.height);
         const std::string folder =
