@@ -1,6 +1,8 @@
 #include "play/LevelPlayReport.h"
 
+#include "Containers/DataDictionary.h"
 #include "GameParams.h"
+#include "lang/Format.h"
 #include "play/input/ScreenToWorld.h"
 #include "play/toolbox/ToolboxUtils.h"
 #include "world/LevelRunUtils.h"
@@ -156,19 +158,25 @@ std::string LevelPlayReport::Dump(int frame, const GameScreenController& control
     return out;
 }
 
-std::string LevelPlayReport::UploadEvent(const SharingManager::RecordedUpload& upload)
+std::string LevelPlayReport::UploadEvent(const char* report, const UploadLevelInfo& upload)
 {
+    Containers::DataDictionary level;
+    level.FromString(upload.levelText);
+    const int items = level.ContainsKey("itemCount") ? level.GetValueInteger("itemCount") : 0;
     int billboards = 0;
-    for (const int type : upload.itemTypes)
+    for (int i = 0; i < items; ++i)
     {
-        billboards += type == ItemType::Billboard;
+        const Containers::DataDictionary* const item =
+            level.GetValueDictionary(lang::Format("itemInfos_{0}", i).format());
+        billboards += item != nullptr && item->GetValueInteger("type") == ItemType::Billboard;
     }
     cJSON* const line = cJSON_CreateObject();
-    cJSON_AddStringToObject(line, "event", "UploadLevel");
-    cJSON_AddNumberToObject(line, "width", upload.width);
-    cJSON_AddNumberToObject(line, "height", upload.height);
+    cJSON_AddStringToObject(line, "event", report);
     cJSON_AddStringToObject(line, "title", upload.title.c_str());
-    cJSON_AddNumberToObject(line, "items", upload.itemTypes.size());
+    cJSON_AddStringToObject(line, "author", upload.author.c_str());
+    cJSON_AddBoolToObject(line, "public", upload.isPublic);
+    cJSON_AddStringToObject(line, "url", upload.url.c_str());
+    cJSON_AddNumberToObject(line, "items", items);
     cJSON_AddNumberToObject(line, "billboards", billboards);
     char* const printed = cJSON_PrintUnformatted(line);
     std::string out = printed != nullptr ? printed : "";

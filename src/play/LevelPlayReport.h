@@ -2,7 +2,7 @@
 
 #include "play/GameControllerDelegate.h"
 #include "play/GameScreenController.h"
-#include "sharing/SharingManager.h"
+#include "sharing/UploadLevelInfo.h"
 #include "world/GameState.h"
 
 #include <functional>
@@ -35,9 +35,9 @@ public:
     // "x", "y", "angle", "alpha"}]}}, with modes and states as their numbers, world metres and radians for
     // the tutorial, and only the active hand slots.
     static std::string Dump(int frame, const GameScreenController& controller, const GameState& state);
-    // {"event": "UploadLevel", "width", "height", "title", "items", "billboards"}: the image's size, and the
-    // uploaded layout's items and billboards among them.
-    static std::string UploadEvent(const SharingManager::RecordedUpload& upload);
+    // {"event": report, "title", "author", "public", "url", "items", "billboards"}: the upload's names,
+    // its address (empty unless uploaded), and the uploaded layout's items and billboards among them.
+    static std::string UploadEvent(const char* report, const UploadLevelInfo& upload);
 
 private:
     void Write(const std::string& call, const std::string& rest);

@@ -3,6 +3,7 @@
 #include "GameApp/AnalyticsUtils.h"
 #include "GameApp/GameApp.h"
 #include "lang/Debug.h"
+#include "lang/ScopedLock.h"
 #include "screens/FeaturedLevelsScene.h"
 #include "screens/GameScene.h"
 #include "screens/MyContraptionsScene.h"
@@ -16,6 +17,7 @@
 #include "world/LevelLayoutUtils.h"
 #include "world/base/ActionQueue.h"
 #include "world/progress/AppConfig.h"
+#include "world/progress/DataFileLock.h"
 #include "world/progress/LevelInfoUtils.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"
@@ -209,10 +211,13 @@ void LevelLoadingScene::LoadNewOwnLevel()
     zq::ActionQueue queue;
     zq::GameStateUtils::CreateNewSandbox(*state, queue);
     state->levelInfo.backgroundIndex = 0;
-    char name[NameBytes] = {};
-    zq::LocationInfoUtils::GenerateUniqueFilename(state->location, name, NameBytes);
-    zq::LocationInfoUtils::AddLevel(state->location, name);
-    zq::LocationInfoUtils::Save(state->location, zq::AppConfig::SandboxDir);
+    {
+        const lang::ScopedLock held(zq::DataFileLock::Get());
+        char name[NameBytes] = {};
+        zq::LocationInfoUtils::GenerateUniqueFilename(state->location, name, NameBytes);
+        zq::LocationInfoUtils::AddLevel(state->location, name);
+        zq::LocationInfoUtils::Save(state->location, zq::AppConfig::SandboxDir);
+    }
     state->levelInfo.levelIndex = state->location.levelCount - 1;
     const zq::Settings& settings = state->settings;
     zq::LevelInfoUtils::SetAuthorName(state->levelInfo, settings.profiles[settings.activeProfile].name);

@@ -178,6 +178,11 @@ void DownloadOperation::Cancel()
     m_request.Cancel();
 }
 
+bool DownloadOperation::IsIdle() const
+{
+    return m_request.GetState() == HttpOperation::Idle;
+}
+
 // Replies
 
 void DownloadOperation::HttpOperationComplete(long code, const lang::String& header, const lang::Array<unsigned char>&)

@@ -63,6 +63,8 @@ public:
     const lang::String& GetFeaturedLevelsHash() const;
 
     void Cancel();
+    // True once the request's worker has returned from its last step: the operation may then go.
+    bool IsIdle() const;
 
     void HttpOperationComplete(long code, const lang::String& header, const lang::Array<unsigned char>& body) override;
     void HttpOperationFailed(long code) override;

@@ -181,6 +181,11 @@ void UploadOperation::Cancel()
     m_request.Cancel();
 }
 
+bool UploadOperation::IsIdle() const
+{
+    return m_request.GetState() == HttpOperation::Idle;
+}
+
 // Replies
 
 void UploadOperation::HttpOperationComplete(long code, const lang::String&, const lang::Array<unsigned char>& body)

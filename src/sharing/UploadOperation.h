@@ -49,6 +49,8 @@ public:
     // Exchanges the records, to move a checked level into the operation that uploads it.
     void TransferLevelInfo(UploadOperation& other);
     void Cancel();
+    // True once the request's worker has returned from its last step: the operation may then go.
+    bool IsIdle() const;
 
     void HttpOperationComplete(long code, const lang::String& header, const lang::Array<unsigned char>& body) override;
     void HttpOperationFailed(long code) override;

@@ -1,3 +1,4 @@
+#include "LevelServerProcess.h"
 #include "support/TempDir.h"
 #include "support/ThumbnailScreens.h"
 #include "support/WavFormat.h"
@@ -38,7 +39,8 @@ class LevelPlayTool : public ::testing::Test
 protected:
     int run(const std::string& arguments)
     {
-        const std::string command = std::string(LU4M_BIN_DIR) + "/level-play --data-dir " +
+        const std::string command = (servers.empty() ? "" : "LU4M_SERVERS=" + servers + " ") +
+                                    std::string(LU4M_BIN_DIR) + "/level-play --data-dir " +
                                     temp.file("data") + " " + arguments + " >" + temp.file("out.txt") +
                                     " 2>" + temp.file("err.txt");
         const int status = std::system(command.c_str());
@@ -98,6 +100,8 @@ protected:
     bool hasData(const std::string& name) const { return std::filesystem::exists(temp.file("data/" + name)); }
 
     test::TempDir temp;
+    // The servers file the run takes through $LU4M_SERVERS, when set.
+    std::string servers;
     std::string output;
     std::string errors;
 };
@@ -203,6 +207,9 @@ TEST_F(LevelPlayTool, TheTutorialHandCarriesAShelfFromTheTrayToItsPlaceOnTheSeco
 
 TEST_F(LevelPlayTool, TheEditorSavesTheOwnLevelWithItsThumbnailAndSharesIt)
 {
+    test::LevelServerProcess server(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/03_Treehouse");
+    ASSERT_TRUE(server.running()) << server.base;
+    servers = server.servers;
     const std::string level = encode("toolbox_one_slot");
     ASSERT_EQ(run("--mode SandboxEdit --frames 4 --script " + script("2 share public\n") + " " + level), 0)
         << errors;
@@ -212,17 +219,21 @@ TEST_F(LevelPlayTool, TheEditorSavesTheOwnLevelWithItsThumbnailAndSharesIt)
     img::ImageReader reader(&in, io::FILEFORMAT_JPG);
     EXPECT_EQ(reader.surfaceWidth(), 175);
     EXPECT_EQ(reader.surfaceHeight(), 175);
-    EXPECT_NE(output.find(
-                  "\n{\"event\":\"UploadLevel\",\"width\":527,\"height\":333,\"title\":\"toolbox_one_slot\","
-                  "\"items\":3,\"billboards\":0}\n"),
-              std::string::npos)
-        << output;
+    // The run waits for the upload, which the server took under its checked names.
+    const size_t uploaded =
+        output.find("\n{\"event\":\"LevelUploadCompleted\",\"title\":\"toolbox_one_slot\",");
+    ASSERT_NE(uploaded, std::string::npos) << output;
+    const std::string line = output.substr(uploaded + 1, output.find('\n', uploaded + 1) - uploaded - 1);
+    EXPECT_NE(line.find("\"public\":true,\"url\":\"" + server.base + "/android/"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"items\":3,\"billboards\":0}"), std::string::npos) << line;
+    const std::string requests = test::TempDir::read(server.root.file("requests.log"));
+    EXPECT_NE(requests.find("\"hashValid\":true"), std::string::npos) << requests;
 
     // A level that was never saved is not shared.
     std::filesystem::remove(temp.file("data/Sandbox/toolbox_one_slot.plist"));
     ASSERT_EQ(run("--mode SharedLevel --frames 4 --script " + script("2 share private\n") + " " + level), 0)
         << errors;
-    EXPECT_EQ(output.find("UploadLevel"), std::string::npos) << output;
+    EXPECT_EQ(output.find("LevelUpload"), std::string::npos) << output;
 }
 
 // At each screen size the tool's thumbnail is the one the editor saves for an own level, and the one the

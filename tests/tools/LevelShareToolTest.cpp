@@ -1,13 +1,11 @@
+#include "LevelServerProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,37 +21,9 @@ class LevelShareTool : public ::testing::Test
 protected:
     void SetUp() override
     {
-        int out[2];
-        ASSERT_EQ(0, pipe(out));
-        m_server = fork();
-        ASSERT_GE(m_server, 0);
-        if (m_server == 0)
-        {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            const std::string binary = std::string(LU4M_BIN_DIR) + "/level-server";
-            const std::string seed = std::string(LU4M_CHAPTER_LEVELS_DIR) + "/03_Treehouse";
-            execl(binary.c_str(), binary.c_str(), "--root", root.path().c_str(), "--seed", seed.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            base += c;
-        close(out[0]);
-        ASSERT_EQ(0u, base.find("http://127.0.0.1:")) << base;
-        servers = temp.write("servers.txt", "level_server = " + base + "\n");
-    }
-
-    void TearDown() override
-    {
-        if (m_server > 0)
-        {
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-        }
+        ASSERT_TRUE(server.running()) << server.base;
+        base = server.base;
+        servers = server.servers;
     }
 
     int share(const std::string& arguments)
@@ -84,26 +54,23 @@ protected:
         return at == std::string::npos ? "" : line.substr(at + key.size(), line.find('"', at + key.size()) - at - key.size());
     }
 
-    test::TempDir root;
+    test::LevelServerProcess server{std::string(LU4M_CHAPTER_LEVELS_DIR) + "/03_Treehouse"};
+    test::TempDir& root = server.root;
     test::TempDir data;
     test::TempDir temp;
     std::string base;
     std::string servers;
     std::string output;
     std::string errors;
-
-private:
-    pid_t m_server = -1;
 };
 
 TEST_F(LevelShareTool, UploadedLevelComesBackByteForByte)
 {
     ASSERT_EQ(0, share("upload " + ChapterLevel + " --title Snip --author Ann --public")) << output << errors;
     const std::vector<std::string> reports = lines(output);
-    ASSERT_EQ(2u, reports.size()) << output;
-    EXPECT_EQ("NameCheck", member(reports[0], "kind"));
-    EXPECT_EQ("completed", member(reports[1], "outcome"));
-    const std::string url = member(reports[1], "url");
+    ASSERT_EQ(1u, reports.size()) << "the name check is not told: " << output;
+    EXPECT_EQ("LevelUploadCompleted", member(reports[0], "report"));
+    const std::string url = member(reports[0], "url");
     ASSERT_EQ(0u, url.find(base + "/android/")) << url;
     const std::string uuid = url.substr(url.rfind('/') + 1);
 
@@ -121,6 +88,12 @@ TEST_F(LevelShareTool, UploadedLevelComesBackByteForByte)
     EXPECT_FALSE(served.empty());
     EXPECT_EQ(served, test::TempDir::read(stored));
     EXPECT_EQ(0u, test::TempDir::read(data.file("Downloaded/" + uuid + "_175.jpg")).find("\xff\xd8"));
+
+    // Stored once: the same link again is refused before anything is asked.
+    const size_t asked = lines(test::TempDir::read(root.file("requests.log"))).size();
+    EXPECT_EQ(1, share("download " + url + ".plist"));
+    EXPECT_EQ("ErrorAlreadyDownloaded", member(lines(output).at(0), "error")) << output;
+    EXPECT_EQ(asked, lines(test::TempDir::read(root.file("requests.log"))).size());
 }
 
 TEST_F(LevelShareTool, FeaturedPackOfTheSeedIsFetchedOnce)
@@ -130,7 +103,12 @@ TEST_F(LevelShareTool, FeaturedPackOfTheSeedIsFetchedOnce)
     ASSERT_EQ(9u, reports.size()) << output;
     for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ("FeaturedLevel", member(reports[i], "kind")) << reports[i];
-    EXPECT_EQ("FeaturedLevelsPack", member(reports[8], "kind"));
+    EXPECT_EQ("FeaturedLevelsPackDownloadCompleted", member(reports[8], "report"));
+    for (size_t i = 0; i < 8; ++i)
+    {
+        const std::string stored = member(reports[i], "file");
+        EXPECT_EQ(0u, stored.find(data.file("Featured/"))) << reports[i];
+    }
     // The same pack again is refused: nothing new to fetch.
     EXPECT_EQ(1, share("pack"));
     ASSERT_EQ(1u, lines(output).size()) << output;
@@ -141,11 +119,16 @@ TEST_F(LevelShareTool, FaultsOfTheServerAreReportedAsFailures)
 {
     root.write("faults.txt", "/android/treehouse_across.plist 500\n");
     EXPECT_EQ(1, share("download " + base + "/android/treehouse_across.plist"));
-    EXPECT_NE(std::string::npos, output.find("\"outcome\":\"failed\",\"code\":500")) << output;
+    EXPECT_EQ("LevelDownloadFailed", member(lines(output).at(0), "report")) << output;
     EXPECT_EQ(1, share("download " + base + "/android/nothing_here.plist"));
-    EXPECT_NE(std::string::npos, output.find("\"code\":404")) << output;
+    EXPECT_EQ("LevelDownloadFailed", member(lines(output).at(0), "report")) << output;
+    const std::string log = test::TempDir::read(root.file("requests.log"));
+    EXPECT_NE(std::string::npos, log.find("\"status\":500")) << log;
+    EXPECT_NE(std::string::npos, log.find("\"status\":404")) << log;
     EXPECT_EQ(1, share("download file:///etc/hostname"));
-    EXPECT_NE(std::string::npos, output.find("\"code\":0")) << output;
+    EXPECT_EQ("LevelDownloadFailed", member(lines(output).at(0), "report")) << output;
+    EXPECT_EQ(log, test::TempDir::read(root.file("requests.log"))) << "nothing asked of another host";
+    EXPECT_FALSE(std::filesystem::exists(data.file("Downloaded/treehouse_across.plist")));
     EXPECT_EQ(2, share("upload"));
 }
 
@@ -159,7 +142,11 @@ TEST_F(LevelShareTool, SolutionsAreFetchedThenAskedConditionally)
     EXPECT_EQ(solution, test::TempDir::read(data.file("Solutions/ann.plist")));
     EXPECT_NE(std::string::npos, test::TempDir::read(data.file("Solutions/ann.plist.cache")).find("\n\""));
     ASSERT_EQ(0, share("solutions classroom snip_snap")) << output << errors;
-    EXPECT_NE(std::string::npos, lines(output).at(1).find("\"code\":304")) << output;
+    EXPECT_EQ("SolutionDownloadCompleted", member(lines(output).at(1), "report")) << output;
+    const std::vector<std::string> logged = lines(test::TempDir::read(root.file("requests.log")));
+    ASSERT_GE(logged.size(), 2u);
+    EXPECT_NE(std::string::npos, logged[logged.size() - 2].find("\"status\":304")) << logged[logged.size() - 2];
+    EXPECT_FALSE(test::TempDir::read(data.file("Solutions/SolutionCachelist.plist")).empty());
 }
 
 } // namespace

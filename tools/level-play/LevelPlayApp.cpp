@@ -13,6 +13,7 @@
 #include "play/resources/LevelPlayResources.h"
 #include "play/toolbox/Toolbox.h"
 #include "sharing/SharingManager.h"
+#include "sharing/UploadOperation.h"
 #include "ui/Animator.h"
 #include "ui/SceneManager.h"
 #include "world/GamePhysicsUtils.h"
@@ -23,9 +24,11 @@
 #include "world/progress/LocationStateUtils.h"
 #include "world/progress/SerializationUtils.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace levelplay
 {
@@ -39,6 +42,8 @@ lang::String s_creationError;
 const int ShareNone = 0;
 const int SharePrivate = 1;
 const int SharePublic = 2;
+// How long the end of a run waits for the uploads it began.
+const int UploadWaitSeconds = 30;
 
 bool readFile(const std::string& name, lang::String& text)
 {
@@ -146,8 +151,10 @@ LevelPlayApp::LevelPlayApp(framework::OSInterface* os, gr::Context* context,
     : GameApp(os, context, GameObjects()), m_report(settings.writer), m_sound(settings.sound), m_scratch(nullptr),
       m_state(std::make_unique<zq::GameState>()), m_ads(false),
       m_controller(std::make_unique<GameScreenController>()), m_started(false), m_frame(0),
-      m_dumpRequested(false), m_shareRequested(ShareNone)
+      m_dumpRequested(false), m_shareRequested(ShareNone), m_uploadsRunning(0)
 {
+    LoadServers();
+    SharingManager::Instance()->AddDelegate(this, SharingManager::DelegateUpload);
     if (m_sound)
     {
         zq::AudioSystemUtils::Init(m_audio);
@@ -258,6 +265,19 @@ bool LevelPlayApp::WriteThumbnail(const std::string& path, lang::String& error)
 
 LevelPlayApp::~LevelPlayApp()
 {
+    {
+        std::unique_lock<std::mutex> lock(m_uploadsLock);
+        m_uploadEnded.wait_for(lock, std::chrono::seconds(UploadWaitSeconds),
+                               [this] { return m_uploadsRunning == 0; });
+    }
+    SharingManager& sharing = *SharingManager::Instance();
+    sharing.RemoveDelegate(this, SharingManager::DelegateUpload);
+    // The operations go once their workers have returned, so that none is cut off at exit.
+    for (int i = 0; i < UploadWaitSeconds * 100 && !sharing.ClearFinished(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    WriteUploads();
     if (m_started)
     {
         Dump(m_frame > 0 ? m_frame - 1 : 0);
@@ -303,17 +323,10 @@ void LevelPlayApp::update(float dt, gr::Context* context, int flags)
     if (m_shareRequested != ShareNone)
     {
         // The screenshot's drawing goes before the frame's, which covers it.
-        SharingManager& sharing = *SharingManager::Instance();
-        sharing.ClearRecordedUploads();
-        if (m_controller->shareLevel(m_shareRequested == SharePublic))
-        {
-            for (const SharingManager::RecordedUpload& upload : sharing.GetRecordedUploads())
-            {
-                s_settings.writer(zq::LevelPlayReport::UploadEvent(upload));
-            }
-        }
+        m_controller->shareLevel(m_shareRequested == SharePublic);
         m_shareRequested = ShareNone;
     }
+    WriteUploads();
     GameApp::update(dt, context, flags);
     if (m_dumpRequested)
     {
@@ -321,6 +334,43 @@ void LevelPlayApp::update(float dt, gr::Context* context, int flags)
         m_dumpRequested = false;
     }
     ++m_frame;
+}
+
+void LevelPlayApp::LevelUploadBegins()
+{
+    const std::lock_guard<std::mutex> lock(m_uploadsLock);
+    ++m_uploadsRunning;
+}
+
+void LevelPlayApp::LevelUploadCompleted(const UploadOperation* operation)
+{
+    UploadEnded("LevelUploadCompleted", *operation);
+}
+
+void LevelPlayApp::LevelUploadFailed(const UploadOperation* operation)
+{
+    UploadEnded("LevelUploadFailed", *operation);
+}
+
+void LevelPlayApp::UploadEnded(const char* report, const UploadOperation& operation)
+{
+    const std::lock_guard<std::mutex> lock(m_uploadsLock);
+    m_uploadLines.push_back(zq::LevelPlayReport::UploadEvent(report, operation.GetUploadLevelInfo()));
+    m_uploadsRunning = m_uploadsRunning > 0 ? m_uploadsRunning - 1 : 0;
+    m_uploadEnded.notify_all();
+}
+
+void LevelPlayApp::WriteUploads()
+{
+    std::vector<std::string> lines;
+    {
+        const std::lock_guard<std::mutex> lock(m_uploadsLock);
+        lines.swap(m_uploadLines);
+    }
+    for (const std::string& line : lines)
+    {
+        s_settings.writer(line);
+    }
 }
 
 void LevelPlayApp::Dump(int frame)

@@ -10,13 +10,17 @@
 #include "play/render/GraphicsDevice.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
+#include "sharing/SharingManagerDelegate.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/SequentialAllocator.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace levelplay
 {
@@ -49,7 +53,7 @@ struct LevelPlaySettings
 // the window as slot 0; the level screen's resources come from their group load; the level is loaded
 // as level-run loads it and started through the controller in the configured mode, with the run's
 // report as its delegate. Each frame is the running game's, whose one scene holds the level view.
-class LevelPlayApp : public GameApp
+class LevelPlayApp : public GameApp, public SharingManagerDelegate
 {
 public:
     static void Configure(const LevelPlaySettings& settings);
@@ -67,12 +71,18 @@ public:
     void QueueButtonRelease(int code);
     // The level screen's state written after the frame.
     void QueueDump();
-    // The own level handed to the sharing manager before the frame, and the upload it recorded written.
+    // The own level handed to the sharing manager before the frame; the upload's outcome is written in
+    // the first frame after it, or at the end of the run, which waits for it.
     void QueueShare(bool isPublic);
 
     void update(float dt, gr::Context* context, int flags) override;
     // Pauses and resumes the scenes only: a run keeps no analytics session and no launch record.
     void activate(bool active) override;
+
+    // ---- The sharing manager's reports of the shares
+    void LevelUploadBegins() override;
+    void LevelUploadCompleted(const UploadOperation* operation) override;
+    void LevelUploadFailed(const UploadOperation* operation) override;
 
 private:
     LevelPlayApp(framework::OSInterface* os, gr::Context* context, const LevelPlaySettings& settings);
@@ -81,6 +91,9 @@ private:
     bool StartLevel(const LevelPlaySettings& settings, lang::String& error);
     void Dump(int frame);
     bool WriteThumbnail(const std::string& path, lang::String& error);
+    // The upload outcomes that arrived, written in order.
+    void WriteUploads();
+    void UploadEnded(const char* report, const UploadOperation& operation);
 
     zq::LevelPlayReport m_report;
     bool m_sound;
@@ -99,6 +112,11 @@ private:
     bool m_dumpRequested;
     // 0 none, 1 private, 2 public.
     int m_shareRequested;
+    // The uploads begun and not ended, and the outcomes not written yet, from the workers.
+    std::mutex m_uploadsLock;
+    std::condition_variable m_uploadEnded;
+    int m_uploadsRunning;
+    std::vector<std::string> m_uploadLines;
 };
 
 } // namespace levelplay

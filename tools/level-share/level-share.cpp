@@ -1,5 +1,5 @@
-// Runs the level-sharing operations against the configured level server and stores what arrives in a
-// data folder:
+// Runs the level-sharing transfers of the game's sharing manager against the configured level server;
+// the manager stores what arrives in a data folder as the game does:
 //
 //   level-share --data-dir D [--keys FILE] upload LEVEL [--title T] [--author A] [--public]
 //   level-share --data-dir D [--keys FILE] download URL
@@ -8,19 +8,20 @@
 //
 // The server's address comes from the project's servers file, whose settings a file that
 // $LU4M_SERVERS names replaces.
-// Each report is printed as a JSON line ("op", "kind", "outcome", "code", "url", "file"); the exit status
-// is 0 only when every report was a completion.
+// Each report of the manager but the begins is printed as a JSON line ("op", "kind", "report", "outcome",
+// "url", "file", and "error" for a refusal); the exit status is 0 only when every report was a completion.
 
 #include "common/HostCall.h"
 #include "common/HostRenderer.h"
 #include "common/ReplacingWrite.h"
 #include "crypto/KeyStore.h"
+#include "io/AppData.h"
 #include "io/AppDataInputStream.h"
+#include "io/AppDataOutputStream.h"
 #include "play/ImageData.h"
 #include "sharing/DownloadOperation.h"
-#include "sharing/DownloadOperationDelegate.h"
+#include "sharing/SharingManager.h"
 #include "sharing/UploadOperation.h"
-#include "sharing/UploadOperationDelegate.h"
 #include "world/LevelLayoutUtils.h"
 #include "world/levels/LevelLayout.h"
 #include "world/progress/AppConfig.h"
@@ -28,6 +29,7 @@
 
 #include <cJSON.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -48,8 +51,9 @@ namespace
 const int PictureWidth = 527;
 const int PictureHeight = 333;
 const int SolutionPageSize = 10;
+// At most 10 s, in steps of 10 ms, for the workers to return at the end.
+const int FinishWaitSteps = 1000;
 const char* const StagedLevel = "level-share-upload.plist";
-const char* const PackHashFile = "featured-pack.hash";
 
 struct ToolError : std::runtime_error
 {
@@ -66,85 +70,85 @@ std::string readAll(const std::string& path)
     return text.str();
 }
 
-std::string text(const lang::Array<unsigned char>& bytes)
-{
-    return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(bytes.size()));
-}
-
-const char* downloadKind(DownloadOperation::Kind kind)
-{
-    static const char* const names[] = {"Level", "Solution", "SolutionList", "FeaturedLevel", "FeaturedLevelsPack"};
-    return names[kind];
-}
-
-const char* uploadKind(UploadOperation::Kind kind)
-{
-    static const char* const names[] = {"Level", "Solution", "NameCheck", "None"};
-    return names[kind];
-}
-
-// Prints the reports as they come and tells the main thread when the job is over.
-class Reports : public UploadOperationDelegate, public DownloadOperationDelegate
+// Prints the manager's reports as they come and tells the main thread when the job is over.
+class Reports : public SharingManagerDelegate
 {
 public:
     explicit Reports(const fs::path& dataDir) : m_dataDir(dataDir) {}
 
     // Upload reports
-    void NameFilteringCompleted(const UploadOperation* operation) override
+    void LevelUploadCompleted(const UploadOperation* operation) override
     {
-        Print("upload", uploadKind(operation->GetKind()), true, 200, "", "");
-        // The checked names move into a second operation, which uploads them.
-        m_upload = std::make_unique<UploadOperation>();
-        m_upload->SetDelegate(this);
-        m_upload->TransferLevelInfo(*const_cast<UploadOperation*>(operation));
-        m_upload->UploadLevel();
+        Uploaded("Level", operation, true);
     }
-    void UploadOperationCompleted(const UploadOperation* operation, long code) override
+    void LevelUploadFailed(const UploadOperation* operation) override { Uploaded("Level", operation, false); }
+    void SolutionUploadCompleted(const UploadOperation* operation) override
     {
-        Print("upload", uploadKind(operation->GetKind()), true, code, operation->GetUploadLevelInfo().url.c_str(), "");
-        Finish();
+        Uploaded("Solution", operation, true);
     }
-    void UploadOperationFailed(const UploadOperation* operation, long code) override
+    void SolutionUploadFailed(const UploadOperation* operation) override
     {
-        Print("upload", uploadKind(operation->GetKind()), false, code, "", "");
-        Finish();
+        Uploaded("Solution", operation, false);
     }
 
     // Download reports
-    void DownloadOperationCompleted(const DownloadOperation* operation, long code) override
+    void LevelDownloadCompleted(const DownloadOperation* operation) override
     {
-        const DowloadLevelInfo& info = operation->GetDowloadLevelInfo();
-        std::string file;
-        switch (operation->GetKind())
-        {
-        case DownloadOperation::Level:
-            file = Store(zq::AppConfig::DownloadedDir, info);
-            break;
-        case DownloadOperation::FeaturedLevel:
-            file = Store(zq::AppConfig::FeaturedDir, info);
-            break;
-        case DownloadOperation::Solution:
-            if (code != 304)
-            {
-                file = Store(zq::AppConfig::SolutionsDir, info);
-                tools::WriteReplacing(m_dataDir / zq::AppConfig::SolutionsDir / (std::string(info.fileName.c_str()) + ".cache"),
-                         std::string(info.lastModified.c_str()) + "\n" + info.eTag.c_str());
-            }
-            break;
-        case DownloadOperation::FeaturedLevelsPack:
-            tools::WriteReplacing(m_dataDir / zq::AppConfig::FeaturedDir / PackHashFile, operation->GetFeaturedLevelsHash().c_str());
-            break;
-        case DownloadOperation::SolutionList:
-            break;
-        }
-        Print("download", downloadKind(operation->GetKind()), true, code, info.fileUrl.c_str(), file);
-        Next(*operation, true);
+        Downloaded("Level", "LevelDownloadCompleted", operation, zq::AppConfig::DownloadedDir, true);
+        Finish();
     }
-    void DownloadOperationFailed(const DownloadOperation* operation, long code) override
+    void LevelDownloadFailed(const DownloadOperation* operation) override
     {
-        Print("download", downloadKind(operation->GetKind()), false, code,
-              operation->GetDowloadLevelInfo().fileUrl.c_str(), "");
-        Next(*operation, false);
+        Downloaded("Level", "LevelDownloadFailed", operation, nullptr, false);
+        Finish();
+    }
+    void LevelDownloadError(ErrorType error) override
+    {
+        Print("download", "Level", "LevelDownloadError", false, "", "",
+              error == ErrorLocationFull ? "ErrorLocationFull" : "ErrorAlreadyDownloaded");
+        Finish();
+    }
+    void FeaturedLevelDownloadCompleted(const DownloadOperation* operation) override
+    {
+        Downloaded("FeaturedLevel", "FeaturedLevelDownloadCompleted", operation, zq::AppConfig::FeaturedDir,
+                   true);
+    }
+    void FeaturedLevelDownloadFailed(const DownloadOperation* operation) override
+    {
+        Downloaded("FeaturedLevel", "FeaturedLevelDownloadFailed", operation, nullptr, false);
+    }
+    void FeaturedLevelsPackDownloadCompleted(const DownloadOperation* operation) override
+    {
+        Downloaded("FeaturedLevelsPack", "FeaturedLevelsPackDownloadCompleted", operation, nullptr, true);
+        Finish();
+    }
+    void FeaturedLevelsPackDownloadFailed(const DownloadOperation* operation) override
+    {
+        Downloaded("FeaturedLevelsPack", "FeaturedLevelsPackDownloadFailed", operation, nullptr, false);
+        Finish();
+    }
+    void SolutionListDownloadCompleted(const DownloadOperation* operation) override
+    {
+        Downloaded("SolutionList", "SolutionListDownloadCompleted", operation, nullptr, true);
+        if (operation->GetSolutions().size() == 0)
+            Finish();
+    }
+    void SolutionListDownloadFailed(const DownloadOperation* operation) override
+    {
+        Downloaded("SolutionList", "SolutionListDownloadFailed", operation, nullptr, false);
+        Finish();
+    }
+    void SolutionDownloadCompleted(const DownloadOperation* operation) override
+    {
+        Downloaded("Solution", "SolutionDownloadCompleted", operation, zq::AppConfig::SolutionsDir, true);
+        if (operation->IsQueueEmpty())
+            Finish();
+    }
+    void SolutionDownloadFailed(const DownloadOperation* operation) override
+    {
+        Downloaded("Solution", "SolutionDownloadFailed", operation, nullptr, false);
+        if (operation->IsQueueEmpty())
+            Finish();
     }
 
     // True when every report was a completion.
@@ -156,47 +160,46 @@ public:
     }
 
 private:
-    // The file and its thumbnail as they arrived; the stored file's path.
-    std::string Store(const char* folder, const DowloadLevelInfo& info)
+    void Finish()
     {
-        const fs::path file = m_dataDir / folder / info.fileName.c_str();
-        tools::WriteReplacing(file, text(info.fileData));
-        tools::WriteReplacing(m_dataDir / folder / info.thumbnailFileName.c_str(), text(info.thumbnailData));
-        return file.string();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        m_changed.notify_all();
     }
 
-    // Whether the job goes on after this report.
-    void Next(const DownloadOperation& operation, bool completed)
+    void Uploaded(const char* kind, const UploadOperation* operation, bool completed)
     {
-        switch (operation.GetKind())
-        {
-        case DownloadOperation::Level:
-        case DownloadOperation::FeaturedLevelsPack:
-            Finish();
-            break;
-        case DownloadOperation::SolutionList:
-            if (!completed || operation.GetSolutions().size() == 0)
-                Finish();
-            break;
-        case DownloadOperation::Solution:
-            if (operation.IsQueueEmpty())
-                Finish();
-            break;
-        case DownloadOperation::FeaturedLevel:
-            break;
-        }
+        Print("upload", kind,
+              completed ? (std::string(kind) + "UploadCompleted").c_str()
+                        : (std::string(kind) + "UploadFailed").c_str(),
+              completed, completed ? operation->GetUploadLevelInfo().url.c_str() : "", "", "");
+        Finish();
     }
 
-    void Print(const char* op, const char* kind, bool completed, long code, const std::string& url,
-               const std::string& file)
+    // The stored file is named when it is in the folder.
+    void Downloaded(const char* kind, const char* report, const DownloadOperation* operation,
+                    const char* folder, bool completed)
+    {
+        const DowloadLevelInfo& info = operation->GetDowloadLevelInfo();
+        const fs::path file = folder ? m_dataDir / folder / info.fileName.c_str() : fs::path();
+        Print("download", kind, report, completed, info.fileUrl.c_str(),
+              folder && info.fileName.length() > 0 && fs::is_regular_file(file) ? file.string() : "", "");
+    }
+
+    void Print(const char* op, const char* kind, const char* report, bool completed, const std::string& url,
+               const std::string& file, const std::string& error)
     {
         cJSON* const line = cJSON_CreateObject();
         cJSON_AddStringToObject(line, "op", op);
         cJSON_AddStringToObject(line, "kind", kind);
+        cJSON_AddStringToObject(line, "report", report);
         cJSON_AddStringToObject(line, "outcome", completed ? "completed" : "failed");
-        cJSON_AddNumberToObject(line, "code", static_cast<double>(code));
-        cJSON_AddItemToObject(line, "url", url.empty() ? cJSON_CreateNull() : cJSON_CreateString(url.c_str()));
-        cJSON_AddItemToObject(line, "file", file.empty() ? cJSON_CreateNull() : cJSON_CreateString(file.c_str()));
+        cJSON_AddItemToObject(line, "url",
+                              url.empty() ? cJSON_CreateNull() : cJSON_CreateString(url.c_str()));
+        cJSON_AddItemToObject(line, "file",
+                              file.empty() ? cJSON_CreateNull() : cJSON_CreateString(file.c_str()));
+        if (!error.empty())
+            cJSON_AddStringToObject(line, "error", error.c_str());
         char* const printed = cJSON_PrintUnformatted(line);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -208,15 +211,7 @@ private:
         cJSON_Delete(line);
     }
 
-    void Finish()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_done = true;
-        m_changed.notify_all();
-    }
-
     fs::path m_dataDir;
-    std::unique_ptr<UploadOperation> m_upload;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_done = false;
@@ -302,14 +297,19 @@ int main(int argc, char** argv)
         fs::create_directories(dataDir);
         const fs::path data = fs::absolute(dataDir);
         io::AppDataInputStream::setRootPath(data.string().c_str());
+        io::AppDataOutputStream::setRootPath(data.string().c_str());
+        for (const char* const folder :
+             {zq::AppConfig::DownloadedDir, zq::AppConfig::FeaturedDir, zq::AppConfig::SolutionsDir})
+            io::AppData::CreateDirectory(folder);
         const fs::path assets = data / ".assets";
         fs::create_directories(assets);
         const tools::HostRenderer renderer(assets.string(), data.string());
         const tools::HostCall call(renderer);
 
+        SharingManager& sharing = *SharingManager::Instance();
         Reports reports(data);
-        std::unique_ptr<UploadOperation> check;
-        std::unique_ptr<DownloadOperation> download;
+        sharing.AddDelegate(&reports, SharingManager::DelegateUpload);
+        sharing.AddDelegate(&reports, SharingManager::DelegateDownload);
         std::vector<unsigned char> pixels;
         if (words[0] == "upload")
         {
@@ -318,39 +318,32 @@ int main(int argc, char** argv)
             const bool loaded = zq::LevelLayoutUtils::LoadPlist(StagedLevel, *layout, -1, false);
             fs::remove(data / StagedLevel);
             if (!loaded)
-                throw ToolError(words[1] + ": not a level the game loads (wrong key, damaged file, or refused content)");
+                throw ToolError(words[1] +
+                                ": not a level the game loads (wrong key, damaged file, or refused content)");
             pixels = picture();
             zq::ImageData image;
             image.width = PictureWidth;
             image.height = PictureHeight;
             image.pixels = pixels.data();
-            check = std::make_unique<UploadOperation>();
-            check->SetDelegate(&reports);
-            check->CreateLevelOperation(image, *layout, haveTitle ? title.c_str() : layout->title, "android",
-                                        haveAuthor ? author.c_str() : layout->authorName, isPublic);
-            check->FilterLevelName();
+            sharing.UploadLevel(image, *layout, haveTitle ? title.c_str() : layout->title, "android",
+                                haveAuthor ? author.c_str() : layout->authorName, isPublic);
         }
+        else if (words[0] == "download")
+            sharing.DownloadLevel(words[1].c_str());
+        else if (words[0] == "solutions")
+            sharing.DownloadSolutionList(words[1].c_str(), words[2].c_str(), 0, SolutionPageSize, false);
         else
-        {
-            download = std::make_unique<DownloadOperation>(1);
-            download->SetDelegate(&reports);
-            if (words[0] == "download")
-                download->DownloadLevel(words[1].c_str());
-            else if (words[0] == "solutions")
-                download->DownloadSolutionList(words[1].c_str(), words[2].c_str(), 0, SolutionPageSize, false);
-            else
-            {
-                std::ifstream stored(data / zq::AppConfig::FeaturedDir / PackHashFile);
-                std::string hash;
-                std::getline(stored, hash);
-                download->DownloadFeaturedLevelsPack(hash.c_str());
-            }
-        }
+            sharing.DownloadFeaturedLevelsPack();
         const bool allCompleted = reports.Wait();
-        // The operations end their workers before the host objects go.
-        check.reset();
-        download.reset();
+        // The operations go once their workers have returned, so that none is cut off at exit.
+        for (int i = 0; i < FinishWaitSteps && !sharing.ClearFinished(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sharing.RemoveDelegate(&reports, SharingManager::DelegateUpload);
+        sharing.RemoveDelegate(&reports, SharingManager::DelegateDownload);
+        // Making a folder completes the deletes asked before, such as those of a replaced pack.
+        io::AppData::CreateDirectory(zq::AppConfig::FeaturedDir);
         io::AppDataInputStream::setRootPath("");
+        io::AppDataOutputStream::setRootPath("");
         return allCompleted ? 0 : 1;
     }
     catch (const std::exception& error)

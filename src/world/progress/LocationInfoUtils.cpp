@@ -2,11 +2,13 @@
 
 #include "Containers/DataDictionary.h"
 #include "lang/Format.h"
+#include "lang/ScopedLock.h"
 #include "lang/System.h"
 #include "world/base/Random.h"
 #include "world/base/TextFieldUtils.h"
 #include "world/levels/LocationInfo.h"
 #include "world/progress/AppConfig.h"
+#include "world/progress/DataFileLock.h"
 #include "world/progress/SerializationUtils.h"
 
 #include <cstring>
@@ -95,12 +97,14 @@ void LocationInfoUtils::Load(LocationInfo& info, int index)
 
 void LocationInfoUtils::LoadFromDocs(LocationInfo& info, const lang::String& folder)
 {
+    const lang::ScopedLock held(DataFileLock::Get());
     info = LocationInfo();
     ReadLocationFile(info, folder, SerializationUtils::AllocPathFromDocs(folder, LocationFileName()), false);
 }
 
 bool LocationInfoUtils::Save(const LocationInfo& info, const lang::String& folder)
 {
+    const lang::ScopedLock held(DataFileLock::Get());
     Containers::DataDictionary dictionary;
     dictionary.AddValueString("name", info.name);
     std::unique_ptr<Containers::DataDictionary> levels(new Containers::DataDictionary());

@@ -2,10 +2,12 @@
 
 #include "Containers/DataDictionary.h"
 #include "lang/Format.h"
+#include "lang/ScopedLock.h"
 #include "world/base/TextFieldUtils.h"
 #include "world/levels/GoalState.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"
+#include "world/progress/DataFileLock.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/SerializationUtils.h"
 
@@ -35,15 +37,18 @@ bool IsCompleted(const LocationState::Level& level)
     return level.status >= LocationState::Completed;
 }
 
-// The location's title names its progress file, so it has to be a plain file name.
+// The location's title names its progress file, so it has to be a plain file name. A data-directory list
+// stored without a title keeps its progress under its folder's name, so that it is kept at all.
 bool StateFilePath(const LocationInfo& info, int profile, lang::String& path)
 {
-    if (!TextFieldUtils::IsSafeFileName(info.name, LocationInfo::NameBytes - 1))
+    const bool untitled = info.index < 0 && info.name[0] == '\0';
+    const char* const name = untitled ? info.folder : info.name;
+    const int capacity = untitled ? LocationInfo::FolderBytes : LocationInfo::NameBytes;
+    if (!TextFieldUtils::IsSafeFileName(name, capacity - 1))
     {
         return false;
     }
-    path =
-        SerializationUtils::AllocStateFilePath(lang::Format("{0}{1}", info.name, ".plist").format(), profile);
+    path = SerializationUtils::AllocStateFilePath(lang::Format("{0}{1}", name, ".plist").format(), profile);
     return true;
 }
 
@@ -226,6 +231,7 @@ bool LocationStateUtils::CanPlayNextLevel(const LocationInfo& info, const Locati
 
 bool LocationStateUtils::Save(const LocationState& state, const LocationInfo& info, int profile)
 {
+    const lang::ScopedLock held(DataFileLock::Get());
     lang::String path;
     if (!StateFilePath(info, profile, path))
     {
@@ -248,6 +254,7 @@ bool LocationStateUtils::Save(const LocationState& state, const LocationInfo& in
 
 void LocationStateUtils::Load(LocationState& state, const LocationInfo& info, int profile)
 {
+    const lang::ScopedLock held(DataFileLock::Get());
     lang::String path;
     const std::unique_ptr<Containers::DataDictionary> dictionary(
         StateFilePath(info, profile, path)

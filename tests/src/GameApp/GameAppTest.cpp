@@ -2,6 +2,8 @@
 
 #include "Ads/VemoAds/VemoAds.h"
 #include "Containers/DataDictionary.h"
+#include "LevelServer.h"
+#include "crypto/KeyStore.h"
 #include "framework/AndroidOSInterface.h"
 #include "framework/init.h"
 #include "gr/EGL_Context.h"
@@ -12,23 +14,33 @@
 #include "play/effects/VisualWorldState.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
+#include "sharing/DownloadOperation.h"
 #include "sharing/SharingManager.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
 #include "src/ui/UiRecorders.h"
 #include "support/ActivityFixture.h"
 #include "support/GlesContext.h"
 #include "support/HostLog.h"
+#include "support/TempDir.h"
+#include "ui/ResourceProxy.h"
+#include "ui/SceneManager.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
+#include "world/progress/AppConfig.h"
 #include "world/progress/SerializationUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -52,6 +64,144 @@ void setToday(int year, int month, int day)
     GameApp::SetLocalDate(fixedDate);
 }
 
+// What the sharing manager tells the download delegates: the begins as they come, and the ends of the
+// featured pack and of level downloads with the address asked for.
+class SharingReports : public SharingManagerDelegate
+{
+public:
+    void FeaturedLevelsPackDownloadBegins() override { Add("FeaturedLevelsPackDownloadBegins"); }
+    void FeaturedLevelsPackDownloadCompleted(const DownloadOperation*) override
+    {
+        Add("FeaturedLevelsPackDownloadCompleted");
+    }
+    void FeaturedLevelsPackDownloadFailed(const DownloadOperation*) override
+    {
+        Add("FeaturedLevelsPackDownloadFailed");
+    }
+    void LevelDownloadBegins() override { Add("LevelDownloadBegins"); }
+    void LevelDownloadError(ErrorType error) override { Add("LevelDownloadError " + std::to_string(error)); }
+    void LevelDownloadCompleted(const DownloadOperation* operation) override
+    {
+        Add(std::string("LevelDownloadCompleted ") + operation->GetDowloadLevelInfo().fileUrl.c_str());
+    }
+    void LevelDownloadFailed(const DownloadOperation* operation) override
+    {
+        Add(std::string("LevelDownloadFailed ") + operation->GetDowloadLevelInfo().fileUrl.c_str());
+    }
+
+    // The reports so far, forgotten.
+    Lines Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Lines taken;
+        taken.swap(m_lines);
+        return taken;
+    }
+
+    // Waits until the report came (true), and forgets it and those before it.
+    bool WaitFor(const std::string& line)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const bool came = m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return Has(line); });
+        while (came && !m_lines.empty())
+        {
+            const std::string first = m_lines.front();
+            m_lines.erase(m_lines.begin());
+            if (first == line)
+            {
+                break;
+            }
+        }
+        return came;
+    }
+
+    // Waits until every pack begun has ended, so that the next test's pack is not refused.
+    void WaitForPacks()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_packsRunning == 0; });
+    }
+
+private:
+    void Add(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+        m_packsRunning += line == "FeaturedLevelsPackDownloadBegins" ? 1 : 0;
+        m_packsRunning -=
+            line == "FeaturedLevelsPackDownloadFailed" || line == "FeaturedLevelsPackDownloadCompleted" ? 1
+                                                                                                        : 0;
+        m_changed.notify_all();
+    }
+
+    bool Has(const std::string& line) const
+    {
+        for (const std::string& each : m_lines)
+        {
+            if (each == line)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Lines m_lines;
+    int m_packsRunning = 0;
+};
+
+// The stand-in level server on a free port, seeded with the treehouse levels, which the game reaches
+// through the servers file that LU4M_SERVERS names. The server settings the game loads are put back
+// afterwards.
+class LevelServerRun
+{
+public:
+    LevelServerRun()
+    {
+        for (int i = 0; i < SettingCount; ++i)
+            m_saved[i] = *Settings()[i];
+        crypto::KeyStore::load(
+            test::TempDir::read(std::string(LU4M_SOURCE_DIR) + "/assets/config/keys.txt").c_str());
+        m_server.reset(new tools::LevelServer(m_root.path(), 0));
+        m_server->Seed(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/03_Treehouse");
+        m_thread = std::thread([this] { m_server->Serve(m_stop); });
+        setenv(zq::AppConfig::ServersVariable,
+               m_root.write("servers.txt", "level_server = " + m_server->BaseUrl() + "\n").c_str(), 1);
+    }
+
+    ~LevelServerRun()
+    {
+        unsetenv(zq::AppConfig::ServersVariable);
+        m_stop = true;
+        m_thread.join();
+        for (int i = 0; i < SettingCount; ++i)
+            *Settings()[i] = m_saved[i];
+    }
+
+    std::string BaseUrl() const { return m_server->BaseUrl(); }
+    // The requests answered so far, one JSON line each.
+    std::string Requests() const { return test::TempDir::read(m_root.file("requests.log")); }
+
+private:
+    static const int SettingCount = 7;
+    static lang::String* const* Settings()
+    {
+        static lang::String* const settings[SettingCount] = {
+            &zq::AppConfig::Server,     &zq::AppConfig::ContentServer, &zq::AppConfig::LinkRedirect,
+            &zq::AppConfig::NewsMarker, &zq::AppConfig::FacebookPage,  &zq::AppConfig::TwitterPage,
+            &zq::AppConfig::Trailer};
+        return settings;
+    }
+
+    lang::String m_saved[SettingCount];
+    test::TempDir m_root;
+    std::unique_ptr<tools::LevelServer> m_server;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // The game's application in process: the real JVM with the host renderer over the built asset tree (its
 // "Data" and "config" folders), a fresh data directory, a GLES 1.1 context, and a local date the test sets.
 class GameAppTest : public test::ActivityFixture
@@ -65,12 +215,14 @@ protected:
         io::AppDataInputStream::setRootPath(data.path().c_str());
         io::AppDataOutputStream::setRootPath(data.path().c_str());
         setToday(2026, 3, 9);
-        SharingManager::Instance()->ClearRecordedCalls();
+        SharingManager::Instance()->AddDelegate(&sharing, SharingManager::DelegateDownload);
         context = gr::EGL_createContext(Width, Height, gr::Context::ORIENTATION_0);
     }
 
     void TearDown() override
     {
+        sharing.WaitForPacks();
+        SharingManager::Instance()->RemoveDelegate(&sharing, SharingManager::DelegateDownload);
         app.reset();
         context = nullptr;
         GameApp::SetLocalDate(nullptr);
@@ -105,6 +257,8 @@ protected:
     lang::Ptr<gr::Context> context;
     framework::AndroidOSInterface os;
     std::unique_ptr<GameApp> app;
+    LevelServerRun levelServer;
+    SharingReports sharing;
 };
 
 TEST_F(GameAppTest, ConstructorStartsTheSessionAndLogsTheCustomerAndTheDevice)
@@ -244,36 +398,44 @@ Lines sceneStack()
     return names;
 }
 
-Lines sharingCalls()
+// True once the data-directory file is gone; deletes run in the background.
+bool eventuallyGone(const std::string& path)
 {
-    Lines calls;
-    for (const lang::String& call : SharingManager::Instance()->GetRecordedCalls())
+    for (int i = 0; i < 200 && std::filesystem::exists(path); ++i)
     {
-        calls.push_back(call.c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    SharingManager::Instance()->ClearRecordedCalls();
-    return calls;
+    return !std::filesystem::exists(path);
 }
 
 TEST_F(GameAppTest, StartUpShowsTheSplashSetsTheGameUpBehindItAndRootsTheMainMenu)
 {
     makeApp();
+    // A solution cached by an earlier run, which the game's set-up purges.
+    std::filesystem::create_directories(data.file("Solutions"));
+    std::ofstream(data.file("Solutions/ann.plist")) << "solution";
+    Containers::DataDictionary cached;
+    cached.AddValueString("Solutions/ann.plist", "solution");
+    ASSERT_TRUE(cached.Save("Solutions/SolutionCachelist.plist"));
     app->update(0.1f, context.ptr(), 0);
     EXPECT_EQ(app->getStartUpState(), GameApp::SplashSetUp);
     EXPECT_EQ(surface.pixel(Width / 2, Height / 2), (test::GlesContext::Rgba{0, 0, 0, 0})) << "nothing drawn";
-    EXPECT_FALSE(std::filesystem::exists(data.file("Solutions"))) << "the first frame only reports the resolution";
+    EXPECT_FALSE(std::filesystem::exists(data.file("Downloaded")))
+        << "the first frame only reports the resolution";
     EXPECT_FLOAT_EQ(app->getClock(), 0.0f);
     app->update(0.1f, context.ptr(), 0);
     EXPECT_EQ(app->getStartUpState(), GameApp::SplashShowing);
-    for (const char* const folder : {"Solutions", "Downloaded", "Featured", "Sandbox", "State/Profile0",
-                                     "State/Profile1", "State/Profile2", "State/Profile3", "State/Profile4",
-                                     "State/Profile5"})
+    for (const char* const folder :
+         {"Solutions", "Downloaded", "Featured", "Sandbox", "State/Profile0", "State/Profile1",
+          "State/Profile2", "State/Profile3", "State/Profile4", "State/Profile5"})
     {
         EXPECT_TRUE(std::filesystem::is_directory(data.file(folder))) << folder;
     }
     EXPECT_EQ(sceneStack(), Lines{"SplashScene"});
     EXPECT_NE(UI::ResourceProxy::Instance()->GetSprite("SPLASH_LOADING_PAGE"), nullptr);
-    EXPECT_EQ(sharingCalls(), Lines{"DownloadFeaturedLevelsPack"});
+    EXPECT_TRUE(sharing.WaitFor("FeaturedLevelsPackDownloadBegins"));
+    EXPECT_TRUE(std::filesystem::exists(data.file("Solutions/ann.plist")))
+        << "not purged before the game's set-up";
 
     int previous = app->getStartUpState();
     int setUpFrame = -1;
@@ -297,8 +459,18 @@ TEST_F(GameAppTest, StartUpShowsTheSplashSetsTheGameUpBehindItAndRootsTheMainMen
     EXPECT_GE(setUpFrame, 19) << "the game is set up once the splash's first page is done, after 2 s";
     EXPECT_GE(menuFrame - setUpFrame, 19) << "the menu comes once its second page is done";
     EXPECT_EQ(sceneStack(), Lines{"MainMenuScene"});
-    EXPECT_EQ(UI::ResourceProxy::Instance()->GetSprite("SPLASH_LOADING_PAGE"), nullptr) << "the splash group is unloaded";
-    EXPECT_EQ(sharingCalls(), Lines{"InvalidateCachedSolutions"});
+    EXPECT_EQ(UI::ResourceProxy::Instance()->GetSprite("SPLASH_LOADING_PAGE"), nullptr)
+        << "the splash group is unloaded";
+    EXPECT_TRUE(sharing.WaitFor("FeaturedLevelsPackDownloadCompleted"));
+    EXPECT_EQ(std::string::npos,
+              test::TempDir::read(data.file("Featured/0_Location.plist")).find("treehouse"))
+        << "the list is enciphered";
+    int featured = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.file("Featured")))
+        featured += entry.path().extension() == ".jpg" ? 1 : 0;
+    EXPECT_EQ(featured, 8) << "the eight featured levels are stored with their thumbnails";
+    EXPECT_TRUE(eventuallyGone(data.file("Solutions/ann.plist")));
+    EXPECT_TRUE(eventuallyGone(data.file("Solutions/SolutionCachelist.plist")));
     ASSERT_NE(app->getGameState(), nullptr);
     ASSERT_NE(app->getAudioSystem(), nullptr);
     EXPECT_NE(app->getAudioSystem()->output, nullptr);
@@ -315,43 +487,55 @@ TEST_F(GameAppTest, PauseStopsTheSoundAndResumeAsksForTheFeaturedPackUnlessALink
 {
     makeApp();
     ASSERT_TRUE(runUntil(*app, context.ptr(), GameApp::Running));
-    sharingCalls();
+    sharing.WaitForPacks();
+    sharing.Take();
     test::clearHostLog();
     app->activateAudio(false);
     app->activate(false);
     EXPECT_EQ(test::hostLog("AudioOutput."), Lines{"AudioOutput.stopOutput"});
-    EXPECT_EQ(sharingCalls(), Lines{});
+    EXPECT_EQ(sharing.Take(), Lines{});
     app->activate(true);
     app->activateAudio(true);
     EXPECT_EQ(test::hostLog("AudioOutput.startOutput"), Lines{"AudioOutput.startOutput"});
-    EXPECT_EQ(sharingCalls(), Lines{"DownloadFeaturedLevelsPack"});
+    EXPECT_EQ(sharing.Take(), Lines{"FeaturedLevelsPackDownloadBegins"});
+    sharing.WaitForPacks();
+    sharing.Take();
     app->loadFromUrl("svemo://127.0.0.1:8642/x");
     app->activate(false);
     app->activate(true);
-    EXPECT_EQ(sharingCalls(), Lines{}) << "not while a link is pending";
+    EXPECT_EQ(sharing.Take(), Lines{}) << "not while a link is pending";
 }
 
 TEST_F(GameAppTest, LinkBeforeStartUpEndsOpensTheSharedLevelsOverTheMenus)
 {
     makeApp();
-    app->loadFromUrl("svemo://127.0.0.1:8642/x");
+    const std::string level = levelServer.BaseUrl() + "/android/treehouse_across.plist";
+    const std::string link = "svemo" + level.substr(4);
+    app->loadFromUrl(link.c_str());
     ASSERT_TRUE(runUntil(*app, context.ptr(), GameApp::Running));
     EXPECT_TRUE(app->isLinkPending()) << "kept until the first running frame";
-    sharingCalls();
+    sharing.Take();
     app->update(0.1f, context.ptr(), 0);
     EXPECT_FALSE(app->isLinkPending());
     EXPECT_EQ(sceneStack(), (Lines{"MainMenuScene", "ChapterSelectionScene", "RivuzErIrororurazurScene"}));
-    EXPECT_EQ(sharingCalls(), Lines{"DownloadLevel http://127.0.0.1:8642/x"});
+    EXPECT_TRUE(sharing.WaitFor("LevelDownloadCompleted " + level));
+    EXPECT_EQ(
+        test::TempDir::read(data.file("Downloaded/treehouse_across.plist")),
+        test::TempDir::read(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/03_Treehouse/treehouse_across.plist"));
     for (int frame = 0; frame < 20; ++frame)
     {
         app->update(0.1f, context.ptr(), 0);
     }
-    app->loadFromUrl("https://127.0.0.1:8642/y");
-    app->loadFromUrl("svemo://127.0.0.1:8642/z");
+    // The start-up pack ends first, so that only the link could ask for more.
+    sharing.WaitForPacks();
+    const std::string asked = levelServer.Requests();
+    app->loadFromUrl(("https" + level.substr(4)).c_str());
+    app->loadFromUrl(link.c_str());
     app->update(0.1f, context.ptr(), 0);
     EXPECT_EQ(sceneStack(), (Lines{"MainMenuScene", "ChapterSelectionScene", "RivuzErIrororurazurScene"}))
         << "with the shared levels on top only the download starts";
-    EXPECT_EQ(sharingCalls(), Lines{"DownloadLevel http://127.0.0.1:8642/z"});
+    EXPECT_TRUE(sharing.WaitFor("LevelDownloadError 1")) << "the level is stored already";
+    EXPECT_EQ(levelServer.Requests(), asked) << "so nothing is asked";
 }
 
 TEST_F(GameAppTest, ShutDownDuringGameSetUpLeavesTheNextApplicationToSetUpAfresh)

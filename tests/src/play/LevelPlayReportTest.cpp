@@ -2,12 +2,16 @@
 
 #include "engine/core/io/AppDataFixture.h"
 
+#include "Containers/DataDictionary.h"
 #include "play/LevelPlayReport.h"
 #include "play/input/ScreenToWorld.h"
 #include "play/toolbox/ToolboxUtils.h"
+#include "world/LevelLayoutUtils.h"
+#include "world/levels/LevelLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,18 +104,23 @@ TEST_F(LevelPlayDump, TheTutorialShowsItsStepTheHandAndOnlyTheActiveHandSlots)
     EXPECT_EQ(dump.substr(dump.size() - tail.size()), tail) << dump;
 }
 
-TEST(LevelPlayReport, AnUploadIsItsImagesSizeTitleAndItemsWithTheBillboardsCounted)
+TEST(LevelPlayReport, AnUploadIsItsNamesAddressAndItemsWithTheBillboardsCounted)
 {
-    SharingManager::RecordedUpload upload;
-    upload.width = 527;
-    upload.height = 333;
+    std::unique_ptr<LevelLayout> layout = std::make_unique<LevelLayout>();
+    layout->itemCount = 3;
+    layout->items[0].type = ItemType::Book;
+    layout->items[1].type = ItemType::Billboard;
+    layout->items[2].type = ItemType::Shelf;
+    const std::unique_ptr<Containers::DataDictionary> level(LevelLayoutUtils::GetDictionary(*layout));
+    UploadLevelInfo upload;
+    level->ToString(upload.levelText);
     upload.title = "A \"new\" level";
-    upload.itemTypes.add(ItemType::Book);
-    upload.itemTypes.add(ItemType::Billboard);
-    upload.itemTypes.add(ItemType::Shelf);
-    EXPECT_EQ(LevelPlayReport::UploadEvent(upload),
-              "{\"event\":\"UploadLevel\",\"width\":527,\"height\":333,"
-              "\"title\":\"A \\\"new\\\" level\",\"items\":3,\"billboards\":1}");
+    upload.author = "Ada";
+    upload.isPublic = true;
+    upload.url = "http://127.0.0.1:1/android/u1";
+    EXPECT_EQ(LevelPlayReport::UploadEvent("LevelUploadCompleted", upload),
+              "{\"event\":\"LevelUploadCompleted\",\"title\":\"A \\\"new\\\" level\",\"author\":\"Ada\","
+              "\"public\":true,\"url\":\"http://127.0.0.1:1/android/u1\",\"items\":3,\"billboards\":1}");
 }
 
 } // namespace

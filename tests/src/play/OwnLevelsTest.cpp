@@ -7,16 +7,24 @@
 #include "img/ImageReader.h"
 #include "io/ByteArrayInputStream.h"
 #include "play/resources/GameResources.h"
+#include "Containers/DataDictionary.h"
+#include "crypto/KeyStore.h"
+#include "lang/Format.h"
 #include "sharing/SharingManager.h"
+#include "sharing/UploadOperation.h"
+#include "src/sharing/SharingFixture.h"
+#include "world/progress/AppConfig.h"
 #include "world/LevelLayoutUtils.h"
 #include "world/SettingsUtils.h"
 #include "world/progress/LocationInfoUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zq
 {
@@ -52,7 +60,6 @@ protected:
         profile = DeviceParams::AssetProfile;
         levelThumb = DeviceParams::LevelThumbProfile;
         solutionThumb = DeviceParams::SolutionThumbProfile;
-        SharingManager::Instance()->ClearRecordedUploads();
     }
 
     void TearDown() override
@@ -120,30 +127,81 @@ TEST_F(OwnLevels, AThumbnailThatCannotBeTakenOrWrittenIsReported)
     EXPECT_FALSE(exists("Sandbox/mine_175.jpg"));
 }
 
+// What the sharing manager tells of uploads: the begins, and the record of each upload's end.
+class UploadReports : public SharingManagerDelegate
+{
+public:
+    void LevelUploadBegins() override { ++begun; }
+    void LevelUploadCompleted(const UploadOperation* operation) override
+    {
+        ended.Add(operation->GetUploadLevelInfo());
+    }
+    void LevelUploadFailed(const UploadOperation* operation) override
+    {
+        ended.Add(operation->GetUploadLevelInfo());
+    }
+
+    std::atomic<int> begun{0};
+    test::ReportLog<UploadLevelInfo> ended;
+};
+
 TEST_F(OwnLevels, SharingUploadsTheSavedLevelWithoutBillboardsAndAScreenshot)
 {
+    test::LoopbackHttpServer server;
+    const std::string keys = test::TempDir::read(std::string(LU4M_SOURCE_DIR) + "/assets/config/keys.txt");
+    ASSERT_TRUE(crypto::KeyStore::load(keys.c_str()));
+    AppConfig::Server = server.url("").c_str();
+    test::LoopbackHttpServer::Response names;
+    names.body = "{\"title\":\"Mine\",\"author\":\"Ada\"}";
+    server.respondTo("/goodname.php", names);
+    test::LoopbackHttpServer::Response uploaded;
+    uploaded.body = "{\"url\":\"" + server.url("/android/u1") + "\"}";
+    server.respondTo("/upload.php", uploaded);
+    UploadReports reports;
+    SharingManager::Instance()->AddDelegate(&reports, SharingManager::DelegateUpload);
+
     OwnLevel level(1024, 768, root());
     level.play.Add(ItemType::Book, Vec2{2.5f, 1.0f});
     level.play.Add(ItemType::Billboard, Vec2{1.5f, 1.5f});
     SettingsUtils::SetPlayerName(level.play.state->settings, "Ada");
     EXPECT_FALSE(level.play.controller->shareLevel(true)) << "nothing saved yet";
-    EXPECT_EQ(SharingManager::Instance()->GetRecordedUploads().size(), 0);
+    EXPECT_EQ(reports.begun, 0);
 
     ASSERT_TRUE(level.play.controller->saveSandboxLevelAndThumb());
     ASSERT_TRUE(level.play.controller->shareLevel(true));
-    const lang::Array<SharingManager::RecordedUpload> uploads =
-        SharingManager::Instance()->GetRecordedUploads();
-    ASSERT_EQ(uploads.size(), 1);
-    const SharingManager::RecordedUpload& upload = uploads[0];
-    EXPECT_EQ(upload.width, 527);
-    EXPECT_EQ(upload.height, 333);
-    EXPECT_EQ(upload.pixels.size(), 527 * 333 * 4);
+    EXPECT_EQ(reports.begun, 1);
+    const std::vector<UploadLevelInfo> ended = reports.ended.WaitFor(1);
+    SharingManager::Instance()->RemoveDelegate(&reports, SharingManager::DelegateUpload);
+    AppConfig::Server = "";
+    ASSERT_EQ(ended.size(), 1u);
+    const UploadLevelInfo& upload = ended[0];
+    EXPECT_STREQ(upload.url.c_str(), server.url("/android/u1").c_str());
     EXPECT_STREQ(upload.playerId.c_str(), "android");
     EXPECT_STREQ(upload.author.c_str(), "Ada");
-    EXPECT_STREQ(upload.title.c_str(), level.play.state->levelInfo.title);
     EXPECT_TRUE(upload.isPublic);
-    EXPECT_EQ(upload.itemTypes.indexOf(ItemType::Billboard), -1);
-    EXPECT_NE(upload.itemTypes.indexOf(ItemType::Book), -1);
+    ASSERT_EQ(server.requestCount(), 2);
+    std::string picture;
+    for (const test::FormPart& part : test::FormParts(server.requests()[1]))
+    {
+        picture = part.name == "jpg" ? part.data : picture;
+    }
+    EXPECT_EQ(picture.rfind("\xff\xd8", 0), 0u) << "the screenshot goes as a JPEG";
+
+    Containers::DataDictionary sent;
+    ASSERT_TRUE(sent.FromString(upload.levelText));
+    const int sentItems = sent.GetValueInteger("itemCount");
+    int sentBillboards = 0;
+    int sentBooks = 0;
+    for (int i = 0; i < sentItems; ++i)
+    {
+        const Containers::DataDictionary* const item =
+            sent.GetValueDictionary(lang::Format("itemInfos_{0}", i).format());
+        const int type = item ? item->GetValueInteger("type") : -1;
+        sentBillboards += type == ItemType::Billboard;
+        sentBooks += type == ItemType::Book;
+    }
+    EXPECT_EQ(sentBillboards, 0);
+    EXPECT_EQ(sentBooks, 1);
 
     const std::unique_ptr<LevelLayout> saved = std::make_unique<LevelLayout>();
     ASSERT_TRUE(LevelLayoutUtils::LoadPlist("Sandbox/mine.plist", *saved, 0, false));
@@ -153,7 +211,7 @@ TEST_F(OwnLevels, SharingUploadsTheSavedLevelWithoutBillboardsAndAScreenshot)
         billboards += saved->items[i].type == ItemType::Billboard;
     }
     EXPECT_EQ(billboards, 1) << "the saved file keeps its billboard";
-    EXPECT_EQ(upload.itemTypes.size(), saved->itemCount - 1);
+    EXPECT_EQ(sentItems, saved->itemCount - 1);
 }
 
 TEST_F(OwnLevels, ANewBackgroundForbidsSharingUntilTheNextTest)

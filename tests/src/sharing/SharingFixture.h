@@ -42,6 +42,26 @@ protected:
         return response;
     }
 
+    // A level or solution file at path on the server and its thumbnail beside it.
+    void Serve(const std::string& stem, const std::string& content, const std::string& headers = "")
+    {
+        server.respondTo(stem + ".plist", Reply(200, content), headers);
+        server.respondTo(stem + "_175.jpg", Reply(200, "jpeg of " + stem));
+    }
+
+    // A featured pack of the levels u1 to u{levels} of player "android", every one served.
+    std::string PackOf(int levels, const std::string& hash = "week52")
+    {
+        std::string json = "{\"hash\":\"" + hash + "\",\"levels\":[";
+        for (int i = 1; i <= levels; ++i)
+        {
+            json += std::string(i > 1 ? "," : "") + "{\"data_server\":\"" + server.url("").substr(7) +
+                    "\",\"player_id\":\"android\",\"uuid\":\"u" + std::to_string(i) + "\"}";
+            Serve("/android/u" + std::to_string(i), "level " + std::to_string(i));
+        }
+        return json + "]}";
+    }
+
     // The targets asked, in order.
     std::vector<std::string> Targets() const
     {

@@ -1,8 +1,29 @@
 #include "sharing/SharingManager.h"
 
+#include "Containers/DataDictionary.h"
+#include "DeviceParams.h"
+#include "SharingFixture.h"
+#include "io/AppDataInputStream.h"
+#include "io/AppDataOutputStream.h"
+#include "lang/ScopedLock.h"
+#include "play/ImageData.h"
+#include "sharing/DownloadOperation.h"
+#include "sharing/UploadOperation.h"
+#include "support/ActivityFixture.h"
+#include "world/levels/LevelLayout.h"
+#include "world/levels/LocationInfo.h"
+#include "world/levels/LocationState.h"
+#include "world/progress/AppConfig.h"
+#include "world/progress/DataFileLock.h"
+#include "world/progress/LocationInfoUtils.h"
+#include "world/progress/LocationStateUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,8 +60,6 @@ private:
 class SharingManagerTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { SharingManager::Instance()->ClearRecordedCalls(); }
-
     static SharingManager& manager() { return *SharingManager::Instance(); }
     Calls calls;
 };
@@ -159,17 +178,392 @@ TEST_F(SharingManagerTest, NoReportReachesAViewOnceItsDestructorHasLeftTheLists)
     EXPECT_GT(notifications, 0);
 }
 
-TEST_F(SharingManagerTest, TheStartUpTransfersAreRecordedAndRefused)
+using test::LoopbackHttpServer;
+using Lines = std::vector<std::string>;
+
+struct Report
 {
-    manager().ClearRecordedCalls();
-    EXPECT_EQ(manager().DownloadLevel("http://127.0.0.1:8642/levels/a.plist"), -1);
-    EXPECT_EQ(manager().DownloadFeaturedLevelsPack(), -1);
-    manager().InvalidateCachedSolutions();
-    const lang::Array<lang::String> recorded = manager().GetRecordedCalls();
-    ASSERT_EQ(recorded.size(), 3);
-    EXPECT_STREQ(recorded[0].c_str(), "DownloadLevel http://127.0.0.1:8642/levels/a.plist");
-    EXPECT_STREQ(recorded[1].c_str(), "DownloadFeaturedLevelsPack");
-    EXPECT_STREQ(recorded[2].c_str(), "InvalidateCachedSolutions");
+    std::string line;
+    std::thread::id thread;
+};
+
+std::string FileOf(const DownloadOperation* operation)
+{
+    return std::string(" ") + operation->GetDowloadLevelInfo().fileName.c_str();
+}
+
+// Every report of both lists as a line: the report's name and, for a download, the file it is about.
+class Delegate : public SharingManagerDelegate
+{
+public:
+    void LevelUploadBegins() override { Add("LevelUploadBegins"); }
+    void SolutionUploadBegins() override { Add("SolutionUploadBegins"); }
+    void LevelDownloadBegins() override { Add("LevelDownloadBegins"); }
+    void SolutionDownloadBegins() override { Add("SolutionDownloadBegins"); }
+    void FeaturedLevelsPackDownloadBegins() override { Add("FeaturedLevelsPackDownloadBegins"); }
+    void SolutionListDownloadCompleted(const DownloadOperation*) override
+    {
+        Add("SolutionListDownloadCompleted");
+    }
+    void SolutionListDownloadFailed(const DownloadOperation*) override { Add("SolutionListDownloadFailed"); }
+    void FeaturedLevelsPackDownloadCompleted(const DownloadOperation*) override
+    {
+        Add("FeaturedLevelsPackDownloadCompleted");
+    }
+    void FeaturedLevelsPackDownloadFailed(const DownloadOperation*) override
+    {
+        Add("FeaturedLevelsPackDownloadFailed");
+    }
+    void LevelDownloadError(ErrorType error) override { Add("LevelDownloadError " + std::to_string(error)); }
+    void LevelUploadCompleted(const UploadOperation*) override { Add("LevelUploadCompleted"); }
+    void LevelUploadFailed(const UploadOperation*) override { Add("LevelUploadFailed"); }
+    void SolutionUploadCompleted(const UploadOperation*) override { Add("SolutionUploadCompleted"); }
+    void SolutionUploadFailed(const UploadOperation*) override { Add("SolutionUploadFailed"); }
+    void LevelDownloadCompleted(const DownloadOperation* operation) override
+    {
+        Add("LevelDownloadCompleted" + FileOf(operation));
+    }
+    void LevelDownloadFailed(const DownloadOperation* operation) override
+    {
+        Add("LevelDownloadFailed" + FileOf(operation));
+    }
+    void FeaturedLevelDownloadCompleted(const DownloadOperation* operation) override
+    {
+        Add("FeaturedLevelDownloadCompleted" + FileOf(operation));
+    }
+    void FeaturedLevelDownloadFailed(const DownloadOperation* operation) override
+    {
+        Add("FeaturedLevelDownloadFailed" + FileOf(operation));
+    }
+    void SolutionDownloadCompleted(const DownloadOperation* operation) override
+    {
+        Add("SolutionDownloadCompleted" + FileOf(operation));
+    }
+    void SolutionDownloadFailed(const DownloadOperation* operation) override
+    {
+        Add("SolutionDownloadFailed" + FileOf(operation));
+    }
+
+    Lines WaitFor(size_t count, int seconds = 20)
+    {
+        Lines lines;
+        for (const Report& report : reports.WaitFor(count, seconds))
+            lines.push_back(report.line);
+        return lines;
+    }
+
+    test::ReportLog<Report> reports;
+
+private:
+    void Add(const std::string& line) { reports.Add({line, std::this_thread::get_id()}); }
+};
+
+// The manager over a fresh data directory and the loopback server, followed by a delegate on both
+// lists. Every test waits for the end of what it started, since the manager outlives the test.
+class SharingManagerTransfers : public test::SharingFixtureOn<test::ActivityFixture>
+{
+protected:
+    void SetUp() override
+    {
+        test::SharingFixtureOn<test::ActivityFixture>::SetUp();
+        savedThumbnailSize = zq::DeviceParams::LevelThumbProfile;
+        zq::DeviceParams::LevelThumbProfile = 350;
+        io::AppDataInputStream::setRootPath(data.path().c_str());
+        io::AppDataOutputStream::setRootPath(data.path().c_str());
+        for (const char* const folder : {"Downloaded", "Featured", "Solutions", "State/Profile0"})
+            std::filesystem::create_directories(data.file(folder));
+        manager.AddDelegate(&delegate, SharingManager::DelegateUpload);
+        manager.AddDelegate(&delegate, SharingManager::DelegateDownload);
+    }
+
+    void TearDown() override
+    {
+        manager.RemoveDelegate(&delegate, SharingManager::DelegateUpload);
+        manager.RemoveDelegate(&delegate, SharingManager::DelegateDownload);
+        io::AppDataInputStream::setRootPath("");
+        io::AppDataOutputStream::setRootPath("");
+        zq::DeviceParams::LevelThumbProfile = savedThumbnailSize;
+        test::SharingFixtureOn<test::ActivityFixture>::TearDown();
+    }
+
+    // A data-directory list of the names, each with its level file and thumbnail.
+    void Store(const char* folder, const Lines& names, const std::string& listName = "")
+    {
+        zq::LocationInfo location;
+        std::strcpy(location.name, listName.c_str());
+        for (const std::string& name : names)
+        {
+            ASSERT_TRUE(zq::LocationInfoUtils::AddLevel(location, name.c_str()));
+            data.write(std::string(folder) + "/" + name + ".plist", "stored " + name);
+            data.write(std::string(folder) + "/" + name + "_175.jpg", "stored jpeg " + name);
+        }
+        ASSERT_TRUE(zq::LocationInfoUtils::Save(location, folder));
+    }
+
+    static std::unique_ptr<zq::LocationInfo> Listed(const char* folder)
+    {
+        std::unique_ptr<zq::LocationInfo> location(new zq::LocationInfo());
+        zq::LocationInfoUtils::LoadFromDocs(*location, folder);
+        return location;
+    }
+
+    static Lines Names(const zq::LocationInfo& location)
+    {
+        Lines names;
+        for (int i = 0; i < location.levelCount; ++i)
+            names.push_back(location.levels[i]);
+        return names;
+    }
+
+    // Deletes run in the background.
+    bool EventuallyGone(const std::string& name) const
+    {
+        for (int i = 0; i < 300 && std::filesystem::exists(data.file(name)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !std::filesystem::exists(data.file(name));
+    }
+
+    SharingManager& manager = *SharingManager::Instance();
+    Delegate delegate;
+    int savedThumbnailSize = 0;
+};
+
+TEST_F(SharingManagerTransfers, LevelLinkIsRefusedWithoutARequestWhenPresentOrFull)
+{
+    Lines full;
+    for (int i = 0; i < 96; ++i)
+        full.push_back("level" + std::to_string(i));
+    const struct
+    {
+        const char* what;
+        Lines stored;
+        std::string error;
+    } cases[] = {
+        {"the name in another case", {"other", "mylevel"}, "LevelDownloadError 1"},
+        {"96 levels", full, "LevelDownloadError 2"},
+    };
+    for (const auto& c : cases)
+    {
+        Store("Downloaded", c.stored);
+        test::ReportLog<Report>& reports = delegate.reports;
+        const size_t before = reports.WaitFor(0).size();
+        EXPECT_EQ(-1, manager.DownloadLevel(server.url("/android/MyLevel.plist").c_str())) << c.what;
+        const std::vector<Report> now = reports.WaitFor(before + 1, 1);
+        ASSERT_EQ(before + 1, now.size()) << c.what;
+        EXPECT_EQ(c.error, now.back().line) << c.what;
+        EXPECT_EQ(std::this_thread::get_id(), now.back().thread) << "told on the caller's thread";
+    }
+    EXPECT_EQ(0, server.requestCount());
+}
+
+TEST_F(SharingManagerTransfers, LevelByAddressIsStoredAsServedAndListed)
+{
+    Store("Downloaded", {"older"});
+    Serve("/android/abc", "enciphered level");
+    const int id = manager.DownloadLevel(server.url("/android/abc.plist").c_str());
+    EXPECT_GT(id, 0);
+    EXPECT_EQ((Lines{"LevelDownloadBegins", "LevelDownloadCompleted abc.plist"}), delegate.WaitFor(2));
+    EXPECT_EQ("enciphered level", test::TempDir::read(data.file("Downloaded/abc.plist")));
+    EXPECT_EQ("jpeg of /android/abc", test::TempDir::read(data.file("Downloaded/abc_175.jpg")));
+    EXPECT_EQ((Lines{"older", "abc"}), Names(*Listed("Downloaded")));
+    EXPECT_EQ("Downloaded/abc.plist", std::string(GetLevelFileName("Downloaded", "abc").c_str()));
+    EXPECT_EQ("Downloaded/abc_175.jpg", std::string(GetThumbFileName("Downloaded", "abc").c_str()));
+
+    // The name arrived meanwhile: the fetched level is not stored.
+    Serve("/android/def", "new def");
+    EXPECT_EQ(id + 1, manager.DownloadLevel(server.url("/android/def.plist").c_str()));
+    Store("Downloaded", {"older", "abc", "DEF"});
+    EXPECT_EQ("LevelDownloadError 1", delegate.WaitFor(4).at(3));
+    EXPECT_EQ("stored DEF", test::TempDir::read(data.file("Downloaded/DEF.plist")));
+    EXPECT_FALSE(std::filesystem::exists(data.file("Downloaded/def.plist")));
+}
+
+TEST_F(SharingManagerTransfers, PackRequestWhileOneRunsIsRefusedSilently)
+{
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52")));
+    EXPECT_GT(manager.DownloadFeaturedLevelsPack(), 0);
+    EXPECT_EQ(-1, manager.DownloadFeaturedLevelsPack());
+    const Lines stored = delegate.WaitFor(10);
+    ASSERT_EQ(10u, stored.size());
+    EXPECT_EQ("FeaturedLevelsPackDownloadBegins", stored[0]);
+    EXPECT_EQ("FeaturedLevelDownloadCompleted u1.plist", stored[1]);
+    EXPECT_EQ("FeaturedLevelsPackDownloadCompleted", stored[9]);
+
+    // The same pack again is refused by the operation, and the request after that runs.
+    EXPECT_GT(manager.DownloadFeaturedLevelsPack(), 0);
+    EXPECT_EQ("FeaturedLevelsPackDownloadFailed", delegate.WaitFor(12).at(11));
+    EXPECT_GT(manager.DownloadFeaturedLevelsPack(), 0);
+    EXPECT_EQ(14u, delegate.WaitFor(14).size());
+}
+
+TEST_F(SharingManagerTransfers, NewPackReplacesTheLevelsItNoLongerHolds)
+{
+    // A stored name in another case is the pack's level all the same.
+    Store("Featured", {"old1", "U1", "old2", "u2", "old3", "u3", "old4", "old5"}, "week51");
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52")));
+    ASSERT_GT(manager.DownloadFeaturedLevelsPack(), 0);
+    const Lines reports = delegate.WaitFor(10);
+    ASSERT_EQ(10u, reports.size());
+    EXPECT_EQ("FeaturedLevelsPackDownloadCompleted", reports[9]);
+    const std::unique_ptr<zq::LocationInfo> featured = Listed("Featured");
+    EXPECT_EQ((Lines{"U1", "u2", "u3", "u4", "u5", "u6", "u7", "u8"}), Names(*featured));
+    EXPECT_STREQ("week52", featured->name);
+    EXPECT_EQ("stored U1", test::TempDir::read(data.file("Featured/U1.plist"))) << "kept, not written again";
+    EXPECT_FALSE(std::filesystem::exists(data.file("Featured/u1.plist")));
+    EXPECT_EQ("level 4", test::TempDir::read(data.file("Featured/u4.plist")));
+    EXPECT_EQ("jpeg of /android/u8", test::TempDir::read(data.file("Featured/u8_175.jpg")));
+    for (const char* const old : {"old1", "old2", "old3", "old4", "old5"})
+    {
+        EXPECT_TRUE(EventuallyGone(std::string("Featured/") + old + ".plist")) << old;
+        EXPECT_TRUE(EventuallyGone(std::string("Featured/") + old + "_175.jpg")) << old;
+    }
+    zq::LocationState progress;
+    zq::LocationStateUtils::Load(progress, *featured, 0);
+    EXPECT_FALSE(progress.visited);
+    EXPECT_TRUE(std::filesystem::exists(data.file("State/Profile0/week52.plist")));
+}
+
+TEST_F(SharingManagerTransfers, PackWhoseThirdLevelFailsKeepsTheStoredPack)
+{
+    Store("Featured", {"old1", "old2"}, "week51");
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52")));
+    server.respondTo("/android/u3.plist", Reply(500, ""));
+    ASSERT_GT(manager.DownloadFeaturedLevelsPack(), 0);
+    const Lines reports = delegate.WaitFor(5);
+    EXPECT_EQ((Lines{"FeaturedLevelsPackDownloadBegins", "FeaturedLevelDownloadCompleted u1.plist",
+                     "FeaturedLevelDownloadCompleted u2.plist", "FeaturedLevelDownloadFailed u3.plist",
+                     "FeaturedLevelsPackDownloadFailed"}),
+              reports);
+    const std::unique_ptr<zq::LocationInfo> featured = Listed("Featured");
+    EXPECT_EQ((Lines{"old1", "old2", "u1", "u2"}), Names(*featured));
+    EXPECT_STREQ("week51", featured->name);
+    EXPECT_TRUE(std::filesystem::exists(data.file("Featured/old1.plist")));
+    EXPECT_GT(manager.DownloadFeaturedLevelsPack(), 0) << "the next request runs";
+    server.respondTo("/android/u3.plist", Reply(200, "level 3"));
+    EXPECT_EQ("FeaturedLevelsPackDownloadCompleted", delegate.WaitFor(15).at(14));
+}
+
+TEST_F(SharingManagerTransfers, WriteThatThrowsEndsTheDownloadAsFailed)
+{
+    // A folder where the temporary file must go makes the write throw.
+    std::filesystem::create_directories(data.file("Downloaded/abc.plist.tmp"));
+    Serve("/android/abc", "level");
+    ASSERT_GT(manager.DownloadLevel(server.url("/android/abc.plist").c_str()), 0);
+    EXPECT_EQ((Lines{"LevelDownloadBegins", "LevelDownloadFailed abc.plist"}), delegate.WaitFor(2));
+    EXPECT_EQ(0, Listed("Downloaded")->levelCount);
+
+    std::filesystem::create_directories(data.file("Featured/u2.plist.tmp"));
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52")));
+    ASSERT_GT(manager.DownloadFeaturedLevelsPack(), 0);
+    const Lines reports = delegate.WaitFor(12);
+    ASSERT_EQ(12u, reports.size());
+    EXPECT_EQ("FeaturedLevelDownloadFailed u2.plist", reports[4]);
+    EXPECT_EQ("FeaturedLevelsPackDownloadFailed", reports[11]) << "a pack with a level missing is not taken";
+    EXPECT_STREQ("", Listed("Featured")->name);
+    EXPECT_GT(manager.DownloadFeaturedLevelsPack(), 0) << "the pack flag was cleared";
+    EXPECT_EQ("FeaturedLevelsPackDownloadFailed", delegate.WaitFor(22).at(21));
+}
+
+TEST_F(SharingManagerTransfers, SolutionIsCachedUntilTheStartUpPurge)
+{
+    Serve("/s/ann", "solution", "Last-Modified: Sun, 27 Dec 2026 04:00:00 GMT\r\nETag: \"e1\"\r\n");
+    ASSERT_GT(manager.DownloadSolution(server.url("/s/ann.plist").c_str()), 0);
+    EXPECT_EQ((Lines{"SolutionDownloadBegins", "SolutionDownloadCompleted ann.plist"}), delegate.WaitFor(2));
+    EXPECT_EQ("solution", test::TempDir::read(data.file("Solutions/ann.plist")));
+    EXPECT_EQ("jpeg of /s/ann", test::TempDir::read(data.file("Solutions/ann_175.jpg")));
+    EXPECT_EQ("Sun, 27 Dec 2026 04:00:00 GMT\n\"e1\"",
+              test::TempDir::read(data.file("Solutions/ann.plist.cache")));
+    Containers::DataDictionary list;
+    ASSERT_TRUE(list.Load("Solutions/SolutionCachelist.plist", false));
+    Lines keys;
+    for (const lang::String& key : list.GetKeys())
+        keys.push_back(std::string(key.c_str()) + "=" + list.GetValueString(key).c_str());
+    EXPECT_EQ((Lines{"Solutions/ann.plist=solution", "Solutions/ann_175.jpg=thumb",
+                     "Solutions/ann.plist.cache=cache"}),
+              keys);
+
+    const std::string listed = test::TempDir::read(data.file("Solutions/SolutionCachelist.plist"));
+    server.respondTo("/s/ann.plist", Reply(304, ""));
+    ASSERT_GT(manager.DownloadSolution(server.url("/s/ann.plist").c_str()), 0);
+    EXPECT_EQ("SolutionDownloadCompleted ann.plist", delegate.WaitFor(4).at(3));
+    EXPECT_EQ("solution", test::TempDir::read(data.file("Solutions/ann.plist")));
+    EXPECT_EQ(listed, test::TempDir::read(data.file("Solutions/SolutionCachelist.plist")));
+
+    manager.InvalidateCachedSolutions();
+    for (const char* const file : {"Solutions/ann.plist", "Solutions/ann_175.jpg",
+                                   "Solutions/ann.plist.cache", "Solutions/SolutionCachelist.plist"})
+        EXPECT_TRUE(EventuallyGone(file)) << file;
+}
+
+TEST_F(SharingManagerTransfers, UploadIsBegunOnTheCallerAndEndsOnAWorker)
+{
+    std::unique_ptr<zq::LevelLayout> layout(new zq::LevelLayout());
+    std::strcpy(layout->title, "Draft");
+    std::vector<unsigned char> pixels(527 * 333 * 4, 0x80);
+    zq::ImageData image;
+    image.width = 527;
+    image.height = 333;
+    image.pixels = pixels.data();
+    server.respondTo("/goodname.php", Reply(500, ""));
+    manager.UploadLevel(image, *layout, "Mine", "android", "Me", true);
+    std::vector<Report> reports = delegate.reports.WaitFor(2);
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_EQ("LevelUploadBegins", reports[0].line);
+    EXPECT_EQ(std::this_thread::get_id(), reports[0].thread);
+    EXPECT_EQ("LevelUploadFailed", reports[1].line) << "a refused name check";
+    EXPECT_NE(std::this_thread::get_id(), reports[1].thread);
+
+    server.respondTo("/goodname.php", Reply(200, "{\"title\":\"Mine\",\"author\":\"Me\"}"));
+    server.respondTo("/upload.php", Reply(500, ""));
+    manager.UploadLevel(image, *layout, "Mine", "android", "Me", true);
+    reports = delegate.reports.WaitFor(4);
+    ASSERT_EQ(4u, reports.size());
+    EXPECT_EQ("LevelUploadFailed", reports[3].line) << "a failed upload";
+    EXPECT_NE(std::this_thread::get_id(), reports[3].thread);
+
+    server.respondTo("/upload.php", Reply(200, "{\"url\":\"" + server.url("/android/u1") + "\"}"));
+    manager.UploadLevel(image, *layout, "Mine", "android", "Me", true);
+    EXPECT_EQ("LevelUploadCompleted", delegate.WaitFor(6).at(5));
+}
+
+// A level arriving while a screen deletes another, both under the data-file lock, leaves every listed
+// level with its files and no file unlisted.
+TEST_F(SharingManagerTransfers, LevelsArrivingWhileOthersAreDeletedStayConsistent)
+{
+    const int rounds = 50;
+    Lines stored;
+    for (int i = 0; i < rounds; ++i)
+        stored.push_back("old" + std::to_string(i));
+    Store("Downloaded", stored);
+    for (int i = 0; i < rounds; ++i)
+        Serve("/android/new" + std::to_string(i), "new " + std::to_string(i));
+    for (int i = 0; i < rounds; ++i)
+    {
+        ASSERT_GT(manager.DownloadLevel(server.url("/android/new" + std::to_string(i) + ".plist").c_str()),
+                  0);
+        const lang::ScopedLock held(zq::DataFileLock::Get());
+        zq::LocationInfo location;
+        zq::LocationInfoUtils::LoadFromDocs(location, "Downloaded");
+        const int index = zq::LocationInfoUtils::GetLevelIndex(location, ("old" + std::to_string(i)).c_str());
+        ASSERT_GE(index, 0);
+        std::filesystem::remove(data.file("Downloaded/old" + std::to_string(i) + ".plist"));
+        std::filesystem::remove(data.file("Downloaded/old" + std::to_string(i) + "_175.jpg"));
+        zq::LocationInfoUtils::RemoveLevel(location, index);
+        ASSERT_TRUE(zq::LocationInfoUtils::Save(location, "Downloaded"));
+    }
+    EXPECT_EQ(static_cast<size_t>(rounds * 2), delegate.WaitFor(rounds * 2, 60).size());
+    const Lines names = Names(*Listed("Downloaded"));
+    EXPECT_EQ(static_cast<size_t>(rounds), names.size());
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.file("Downloaded")))
+        files +=
+            entry.path().extension() == ".plist" && entry.path().filename() != "0_Location.plist" ? 1 : 0;
+    for (const std::string& name : names)
+    {
+        EXPECT_EQ(0u, name.find("new")) << name;
+        EXPECT_TRUE(std::filesystem::exists(data.file("Downloaded/" + name + ".plist"))) << name;
+    }
+    EXPECT_EQ(names.size(), files);
 }
 
 } // namespace

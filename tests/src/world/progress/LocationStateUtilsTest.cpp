@@ -214,6 +214,21 @@ TEST_F(LocationProgress, HostileStoredValuesDoNotReachTheState)
     EXPECT_EQ(3, LocationStateUtils::GetStarCount(info, state));
 }
 
+TEST_F(LocationProgress, UntitledDataDirectoryListKeepsItsProgressUnderItsFolder)
+{
+    LocationInfo info = chapterOf(4);
+    info.index = -1;
+    std::strcpy(info.folder, "Downloaded");
+    info.name[0] = '\0';
+    LocationState saved = freshState(info);
+    LocationStateUtils::MarkLevelAsDone(saved, goalWith(3), 1, info);
+    ASSERT_TRUE(LocationStateUtils::Save(saved, info, 0));
+    EXPECT_TRUE(exists("State/Profile0/Downloaded.plist"));
+    LocationState loaded;
+    LocationStateUtils::Load(loaded, info, 0);
+    EXPECT_EQ(3, LocationStateUtils::GetLevelStarCount(loaded, 1));
+}
+
 TEST_F(LocationProgress, LocationWhoseTitleIsNoFileNameIsNeitherSavedNorRead)
 {
     LocationInfo info = chapterOf(4);
