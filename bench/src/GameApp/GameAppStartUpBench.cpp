@@ -8,6 +8,7 @@
 #include "framework/AndroidOSInterface.h"
 #include "framework/init.h"
 #include "GameApp/GameApp.h"
+#include "audio/AudioOutputImpl.h"
 #include "gr/EGL_Context.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
@@ -49,6 +50,17 @@ struct Host
         renderer = std::make_unique<tools::HostRenderer>(LU4M_ASSET_TREE, data);
         s_env = renderer->env();
         s_activityObject = renderer->object();
+        // The host's audio thread mixes through the library's native method, which the VM finds in an
+        // executable only when it is registered.
+        jclass audio = s_env->FindClass("com/kelto/lu4m/AudioOutput");
+        const JNINativeMethod mix[] = {{const_cast<char*>("nativeMixData"), const_cast<char*>("(J[BI)V"),
+                                        reinterpret_cast<void*>(&Java_com_kelto_lu4m_AudioOutput_nativeMixData)}};
+        if (audio == nullptr || s_env->RegisterNatives(audio, mix, 1) != JNI_OK)
+        {
+            std::fprintf(stderr, "cannot register the audio peer's native method\n");
+            std::exit(1);
+        }
+        s_env->DeleteLocalRef(audio);
         io::AppDataInputStream::setRootPath(data.c_str());
         io::AppDataOutputStream::setRootPath(data.c_str());
         context = gr::EGL_createContext(Width, Height, gr::Context::ORIENTATION_0);
