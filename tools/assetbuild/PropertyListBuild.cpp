@@ -35,7 +35,9 @@ void PropertyListBuild::build(const std::string& source, const std::set<std::str
         const std::string target = treePath(relative.generic_string());
         if (!target.empty())
         {
-            tree.add(target, PropertyListFile::encipher(path, Files::read(path), key));
+            const bool message = relative.extension() == ".html";
+            tree.add(target, message ? PropertyListFile::encipherText(Files::read(path), key)
+                                     : PropertyListFile::encipher(path, Files::read(path), key));
         }
     }
     if (error)

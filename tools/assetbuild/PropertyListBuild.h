@@ -12,8 +12,8 @@ namespace assetbuild
 // The game's property lists: every file of the source tree outside the build's own inputs is a plain
 // XML property list, enciphered with the file key into the asset tree under the name the game reads:
 // the same path, with ".xml" made ".plist" except for the layout settings in "XML/" folders, whose names
-// end in ".xml" in the game too. The proven solutions beside the chapter levels ("*_solution.xml") are
-// for the tests and are not shipped.
+// end in ".xml" in the game too. The e-mail templates (".html") are enciphered the same way. The proven
+// solutions beside the chapter levels ("*_solution.xml") are for the tests and are not shipped.
 class PropertyListBuild
 {
 public:

@@ -65,6 +65,11 @@ std::string PropertyListFile::encipher(const std::string& name, const std::strin
     {
         throw BuildError(name + ": not a property list: " + problem);
     }
+    return encipherText(text, key);
+}
+
+std::string PropertyListFile::encipherText(const std::string& text, const lang::Array<unsigned char>& key)
+{
     lang::Array<unsigned char> bytes = bytesOf(text);
     lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).encrypt(key, bytes, bytes);
     return std::string(bytes.begin(), bytes.end());

@@ -17,6 +17,8 @@ public:
     // The file form of a property-list text; a text the game would refuse is a BuildError naming name.
     static std::string encipher(const std::string& name, const std::string& text,
                                 const lang::Array<unsigned char>& key);
+    // Any text enciphered as the property lists are, as the game reads its message templates.
+    static std::string encipherText(const std::string& text, const lang::Array<unsigned char>& key);
     // The text of a file, with its padding checked in full, which the game does not do; a wrong key or
     // a damaged file is a BuildError naming name.
     static std::string decipher(const std::string& name, const std::string& file,
