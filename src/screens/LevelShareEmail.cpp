@@ -64,7 +64,8 @@ bool ReadDeciphered(const lang::String& path, lang::String& text)
         }
         lang::Array<unsigned char> plain;
         // A template that does not decipher gives an empty body; the message still goes.
-        if (!lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).decrypt(crypto::KeyStore::getFileKey(), bytes, plain))
+        if (!lang::AESUtil(lang::AESUtil::KEY_LENGTH_256)
+                 .decrypt(crypto::KeyStore::getFileKey(), bytes, plain))
         {
             plain.clear();
         }
@@ -128,7 +129,7 @@ lang::String LevelShareEmail::EscapeHtml(const lang::String& text)
                                    : c == '>'  ? "&gt;"
                                    : c == '"'  ? "&quot;"
                                    : c == '\'' ? "&#39;"
-                                                : nullptr;
+                                               : nullptr;
         if (entity != nullptr)
         {
             escaped.append(entity, static_cast<int>(std::strlen(entity)));
@@ -151,7 +152,8 @@ lang::String LevelShareEmail::Body(const lang::String& templateText, const lang:
     const int slash = address.lastIndexOf("/", address.length() - 1);
     lang::String uuid;
     uuid.assign(address, slash + 1);
-    const lang::String webLink = lang::Format("{0}://{1}/info.php?uuid={2}", "http", ServerHost(), uuid).format();
+    const lang::String webLink =
+        lang::Format("{0}://{1}/info.php?uuid={2}", "http", ServerHost(), uuid).format();
     return lang::Format(templateText, appLink, EscapeHtml(title), webLink).format();
 }
 

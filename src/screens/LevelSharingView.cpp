@@ -1,5 +1,6 @@
 #include "screens/LevelSharingView.h"
 
+#include "Containers/DataDictionary.h"
 #include "GameApp/AnalyticsUtils.h"
 #include "GameApp/GameApp.h"
 #include "framework/App.h"
@@ -79,7 +80,11 @@ void LevelSharingView::Init(const UIRect& frame)
     const auto init = [&proxy](View& view, const char* name, const char* path)
     {
         view.SetViewName(name);
-        view.Init(proxy.GetSettings("Dialogs", path));
+        // Without its settings file a widget keeps its defaults.
+        if (Containers::DataDictionary* const settings = proxy.GetSettings("Dialogs", path))
+        {
+            view.Init(settings);
+        }
     };
     init(m_background, "Background", "Dialogs/LevelSharingView");
     init(m_back, "ButtonBack", "Dialogs/LevelSharingView/ButtonBack");
@@ -87,7 +92,8 @@ void LevelSharingView::Init(const UIRect& frame)
     init(m_notepad, "Notepad", "Dialogs/LevelSharingView/Notepad");
     init(m_notepadTop, "NotepadTop", "Dialogs/LevelSharingView/Notepad/NotepadTop");
     init(m_notepadMiddleTop, "NotepadMiddleTop", "Dialogs/LevelSharingView/Notepad/NotepadMiddleTop");
-    init(m_notepadMiddleBottom, "NotepadMiddleBottom", "Dialogs/LevelSharingView/Notepad/NotepadMiddleBottom");
+    init(m_notepadMiddleBottom, "NotepadMiddleBottom",
+         "Dialogs/LevelSharingView/Notepad/NotepadMiddleBottom");
     init(m_notepadBottom, "NotepadBottom", "Dialogs/LevelSharingView/Notepad/NotepadBottom");
     init(m_sharingSticker, "SharingSticker", "Dialogs/LevelSharingView/Notepad/SharingSticker");
     init(m_labelBy, "LabelBy", "Dialogs/LevelSharingView/Notepad/LabelBy");
@@ -113,35 +119,38 @@ void LevelSharingView::Init(const UIRect& frame)
 
     // A new initialisation of the scene configures the widgets again but adds none twice.
     const bool added = GetSubviews().size() > 0;
-    for (View* const part : std::initializer_list<View*>{&m_notepadTop, &m_notepadMiddleTop, &m_notepadMiddleBottom,
-                                                         &m_notepadBottom, &m_sharingSticker, &m_labelBy,
-                                                         &m_levelName, &m_myName, &m_shareByEmail, &m_shareByWeb})
+    for (View* const part : std::initializer_list<View*>{
+             &m_notepadTop, &m_notepadMiddleTop, &m_notepadMiddleBottom, &m_notepadBottom, &m_sharingSticker,
+             &m_labelBy, &m_levelName, &m_myName, &m_shareByEmail, &m_shareByWeb})
     {
         if (!added)
         {
             m_notepad.AddSubview(*part);
         }
     }
-    for (View* const part : std::initializer_list<View*>{&m_background, &m_notepad, &m_menu, &m_back, &m_uploadDialog,
-                                                         &m_uploadCompleted, &m_uploadFailed, &m_emailAccountError})
+    for (View* const part :
+         std::initializer_list<View*>{&m_background, &m_notepad, &m_menu, &m_back, &m_uploadDialog,
+                                      &m_uploadCompleted, &m_uploadFailed, &m_emailAccountError})
     {
         if (!added)
         {
             AddSubview(*part);
         }
     }
-    for (View* const dialog : std::initializer_list<View*>{&m_uploadDialog, &m_uploadCompleted, &m_uploadFailed,
-                                                           &m_emailAccountError})
+    for (View* const dialog : std::initializer_list<View*>{&m_uploadDialog, &m_uploadCompleted,
+                                                           &m_uploadFailed, &m_emailAccountError})
     {
         dialog->SetVisible(false);
     }
     UpdateViewAnchors(true, true);
 
     // The lower middle fills what the other parts leave of the notepad.
-    const int filled = static_cast<int>(m_notepadMiddleTop.GetPosition().y + m_notepadMiddleTop.GetSize().height) +
-                       static_cast<int>(m_notepadBottom.GetSize().height);
+    const int filled =
+        static_cast<int>(m_notepadMiddleTop.GetPosition().y + m_notepadMiddleTop.GetSize().height) +
+        static_cast<int>(m_notepadBottom.GetSize().height);
     m_notepadMiddleBottom.SetSize(
-        {m_notepadMiddleBottom.GetSize().width, static_cast<float>(static_cast<int>(m_notepad.GetSize().height - filled))});
+        {m_notepadMiddleBottom.GetSize().width,
+         static_cast<float>(static_cast<int>(m_notepad.GetSize().height - filled))});
 }
 
 void LevelSharingView::Show(bool animated)
@@ -368,7 +377,8 @@ void LevelSharingView::ComposeEmail()
         return;
     }
     zq::GameState& state = State();
-    const lang::String body = LevelShareEmail::Body(templateText, state.levelInfo.serverPath, state.levelInfo.title);
+    const lang::String body =
+        LevelShareEmail::Body(templateText, state.levelInfo.serverPath, state.levelInfo.title);
     // The launcher reports through LauncherCompleted before it returns.
     App().suspendUpdates(true);
     m_launcher.openEmail("", localization.GetLocalizedString("TEXT_EMAIL_SUBJECT"), body);
