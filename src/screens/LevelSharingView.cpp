@@ -8,12 +8,12 @@
 #include "play/GameMode.h"
 #include "play/GameScreenController.h"
 #include "screens/LevelShareEmail.h"
+#include "screens/SceneViewUtils.h"
 #include "sharing/SharingManager.h"
 #include "sharing/UploadLevelInfo.h"
 #include "sharing/UploadOperation.h"
 #include "ui/Event.h"
 #include "ui/Localization.h"
-#include "ui/ResourceProxy.h"
 #include "ui/SceneManager.h"
 #include "world/GameState.h"
 
@@ -76,16 +76,8 @@ LevelSharingView::~LevelSharingView()
 void LevelSharingView::Init(const UIRect& frame)
 {
     View::Init(frame);
-    ResourceProxy& proxy = *ResourceProxy::Instance();
-    const auto init = [&proxy](View& view, const char* name, const char* path)
-    {
-        view.SetViewName(name);
-        // Without its settings file a widget keeps its defaults.
-        if (Containers::DataDictionary* const settings = proxy.GetSettings("Dialogs", path))
-        {
-            view.Init(settings);
-        }
-    };
+    const auto init = [](View& view, const char* name, const char* path)
+    { SceneViewUtils::InitPart(view, name, "Dialogs", path); };
     init(m_background, "Background", "Dialogs/LevelSharingView");
     init(m_back, "ButtonBack", "Dialogs/LevelSharingView/ButtonBack");
     init(m_menu, "ButtonMenu", "Dialogs/LevelSharingView/ButtonMenu");

@@ -10,6 +10,7 @@
 #include "play/GameScreenController.h"
 #include "play/input/TouchUtils.h"
 #include "screens/SandboxScene.h"
+#include "screens/SceneViewUtils.h"
 #include "ui/AnimationParameters.h"
 #include "ui/Animator.h"
 #include "ui/Event.h"
@@ -82,16 +83,8 @@ SandboxView::SandboxView()
 void SandboxView::Init(const UIRect& frame)
 {
     View::Init(frame);
-    ResourceProxy& proxy = *ResourceProxy::Instance();
-    const auto init = [&proxy](View& view, const char* name, const char* path)
-    {
-        view.SetViewName(name);
-        // Without its settings file a widget keeps its defaults.
-        if (Containers::DataDictionary* const settings = proxy.GetSettings("SandboxScene", path))
-        {
-            view.Init(settings);
-        }
-    };
+    const auto init = [](View& view, const char* name, const char* path)
+    { SceneViewUtils::InitPart(view, name, "SandboxScene", path); };
     init(m_sidebarLeft, "SidebarLeft", "SandboxView/SidebarLeft");
     init(m_back, "ButtonBack", "SandboxView/SidebarLeft/ButtonBack");
     init(m_background, "ButtonBackground", "SandboxView/ButtonBackground");
@@ -109,7 +102,7 @@ void SandboxView::Init(const UIRect& frame)
     m_ready.SetState(Button::STATE_DISABLED);
     m_instructions.SetVisible(false);
     if (const Containers::DataDictionary* const texts =
-            proxy.GetSettings("SandboxScene", "SandboxView/LabelInstructions"))
+            ResourceProxy::Instance()->GetSettings("SandboxScene", "SandboxView/LabelInstructions"))
     {
         m_textWorkingContraption = texts->GetValueString("TextWorkingContraption");
         m_textCompleteDesign = texts->GetValueString("TextCompleteDesign");
@@ -164,6 +157,26 @@ void SandboxView::HideInstructions()
 int SandboxView::Slide(const lang::Array<View*>& views, float dx, float dy, float duration)
 {
     return Animator::Instance()->Animate(views, Offset(dx, dy, duration), this);
+}
+
+int SandboxView::Fade(float alpha)
+{
+    // Everything but the alpha stays as it is.
+    const UIRect frame = GetFrame();
+    AnimationParameters fade{};
+    fade.x = frame.x;
+    fade.y = frame.y;
+    fade.width = frame.width;
+    fade.height = frame.height;
+    fade.angle = GetAngle();
+    fade.scale = GetScale();
+    fade.pivotX = GetPivot().x;
+    fade.pivotY = GetPivot().y;
+    fade.alpha = alpha;
+    fade.curve = Smoothstep;
+    fade.duration = FadeSeconds;
+    fade.repeat = 1;
+    return Animator::Instance()->Animate(this, fade, this);
 }
 
 // ---- Panels
@@ -324,21 +337,7 @@ void SandboxView::Show(bool)
     ShowGameControls(true);
 
     SetAlpha(0.0f);
-    const UIRect frame = GetFrame();
-    AnimationParameters fade{};
-    fade.x = frame.x;
-    fade.y = frame.y;
-    fade.width = frame.width;
-    fade.height = frame.height;
-    fade.angle = GetAngle();
-    fade.scale = GetScale();
-    fade.pivotX = GetPivot().x;
-    fade.pivotY = GetPivot().y;
-    fade.alpha = 1.0f;
-    fade.curve = Smoothstep;
-    fade.duration = FadeSeconds;
-    fade.repeat = 1;
-    m_entranceAnimation = Animator::Instance()->Animate(this, fade, this);
+    m_entranceAnimation = Fade(1.0f);
 
     m_play.SetState(Button::STATE_NORMAL);
     ShowInstructions(IsTested() ? m_textThreeStars : m_textWorkingContraption);
@@ -349,21 +348,7 @@ void SandboxView::Hide(bool animated)
 {
     HideLeftPanel(animated);
     HideGameControls(animated);
-    const UIRect frame = GetFrame();
-    AnimationParameters fade{};
-    fade.x = frame.x;
-    fade.y = frame.y;
-    fade.width = frame.width;
-    fade.height = frame.height;
-    fade.angle = GetAngle();
-    fade.scale = GetScale();
-    fade.pivotX = GetPivot().x;
-    fade.pivotY = GetPivot().y;
-    fade.alpha = 0.0f;
-    fade.curve = Smoothstep;
-    fade.duration = FadeSeconds;
-    fade.repeat = 1;
-    m_exitAnimation = Animator::Instance()->Animate(this, fade, this);
+    m_exitAnimation = Fade(0.0f);
     HideInstructions();
 }
 

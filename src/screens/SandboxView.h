@@ -69,6 +69,8 @@ private:
     void ShowInstructions(const lang::String& textId);
     // Moves the views by the offset in duration seconds, with this view told of the end.
     int Slide(const lang::Array<View*>& views, float dx, float dy, float duration);
+    // Fades the whole display to the alpha, with this view told of the end.
+    int Fade(float alpha);
     void PressBack();
     void PressPlay();
     void PressReady();
