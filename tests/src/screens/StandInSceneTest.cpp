@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 #include "gr/Context.h"
 #include "screens/MainMenuScene.h"
+#include "screens/MyContraptionsScene.h"
 #include "support/GlesContext.h"
 #include "ui/SceneManager.h"
 
@@ -26,16 +27,16 @@ protected:
 
 TEST_F(StandInSceneTest, AScreenToComeShowsItsColourAndItsName)
 {
-    proxy->Load(ResourceProxy::LOAD_GAME);
-    auto* const menu = dynamic_cast<UI::StandInScene*>(UI::SceneManager::Instance()->GetScene("SandboxScene"));
-    ASSERT_NE(menu, nullptr);
+    UI::StandInScene* const menu = new UI::MyContraptionsScene();
+    menu->Init(context.ptr(), &audio);
+    UI::SceneManager::Instance()->RegisterScene(*menu);
     const UI::View* const name = menu->FindView("Name");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetText(), "SandboxScene");
+    EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetText(), "MyContraptionsScene");
     EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetFontName(), "FONT_3");
     EXPECT_EQ(menu->GetView()->GetFrame().width, 1024.0f);
 
-    UI::SceneManager::Instance()->SetRootScene("SandboxScene");
+    UI::SceneManager::Instance()->SetRootScene("MyContraptionsScene");
     frames(2);
     {
         const gr::Context::RenderScene scene(context.ptr());
