@@ -254,10 +254,7 @@ void GameView::Init(const UIRect& frame)
     m_hiddenX = -m_sidebarButtonArea.GetSize().width;
     if (m_letterBoxed)
     {
-        const float frameWidth = zq::GameParams::PixelScale * zq::GameParams::LetterBoxFrameWidth;
-        m_borderLeft.SetPosition({frameWidth - m_borderLeft.GetSize().width, m_borderLeft.GetPosition().y});
-        m_borderRight.SetPosition({static_cast<float>(zq::GameParams::NativeScreenWidth) - frameWidth - 1.0f,
-                                   m_borderRight.GetPosition().y});
+        LetterBoxView::PlaceBesideFrame(m_borderLeft, m_borderRight);
     }
 
     const float areaWidth = m_sidebarButtonArea.GetSize().width;

@@ -10,6 +10,9 @@ class LetterBoxView : public ImageView
 {
 public:
     void Draw(gr::Context* context, UIRect screenRect) override;
+
+    // Puts the bars against the inner edges of the letter-box frame, their y unchanged.
+    static void PlaceBesideFrame(LetterBoxView& left, LetterBoxView& right);
 };
 
 } // namespace UI

@@ -76,7 +76,7 @@ SandboxView::SandboxView()
       m_leftPanelHidden(true), m_entranceAnimation(0), m_exitAnimation(0), m_leftShowAnimation(0),
       m_leftHideAnimation(0), m_backgroundShowAnimation(0), m_backgroundHideAnimation(0),
       m_rightShowAnimation(0), m_rightHideAnimation(0), m_toolboxCount(0), m_pendingReturn(false),
-      m_pendingBack(false)
+      m_pendingBack(false), m_letterBoxed(false)
 {
 }
 
@@ -85,6 +85,12 @@ void SandboxView::Init(const UIRect& frame)
     View::Init(frame);
     const auto init = [](View& view, const char* name, const char* path)
     { SceneViewUtils::InitPart(view, name, "SandboxScene", path); };
+    m_letterBoxed = zq::GameParams::LetterBox;
+    if (m_letterBoxed)
+    {
+        init(m_borderLeft, "BorderLeft", "SandboxView/BorderLeft");
+        init(m_borderRight, "BorderRight", "SandboxView/BorderRight");
+    }
     init(m_sidebarLeft, "SidebarLeft", "SandboxView/SidebarLeft");
     init(m_back, "ButtonBack", "SandboxView/SidebarLeft/ButtonBack");
     init(m_background, "ButtonBackground", "SandboxView/ButtonBackground");
@@ -114,6 +120,11 @@ void SandboxView::Init(const UIRect& frame)
     // A new initialisation of the scene configures the widgets again but adds none twice.
     if (GetSubviews().size() == 0)
     {
+        if (m_letterBoxed)
+        {
+            AddSubview(m_borderLeft);
+            AddSubview(m_borderRight);
+        }
         for (View* const child : std::initializer_list<View*>{
                  &m_sidebarLeft, &m_back, &m_background, &m_sidebarRight, &m_play, &m_ready, &m_instructions,
                  &m_constructionBorderLeft, &m_constructionBorderRight})
@@ -122,6 +133,10 @@ void SandboxView::Init(const UIRect& frame)
         }
     }
     UpdateViewAnchors(true, true);
+    if (m_letterBoxed)
+    {
+        LetterBoxView::PlaceBesideFrame(m_borderLeft, m_borderRight);
+    }
 
     m_rightPanelOnScreen = m_sidebarRight.GetPosition();
     m_rightPanelOffScreen = {static_cast<float>(zq::GameParams::NativeScreenWidth), m_rightPanelOnScreen.y};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/String.h"
+#include "screens/LetterBoxView.h"
 #include "ui/AnimatorDelegate.h"
 #include "ui/Button.h"
 #include "ui/ButtonDelegate.h"
@@ -79,6 +80,9 @@ private:
     GameScreenController* m_game;
     float m_frameTime;
 
+    // Made only on a letter-boxed screen.
+    LetterBoxView m_borderLeft;
+    LetterBoxView m_borderRight;
     ImageView m_sidebarLeft;
     Button m_back;
     Button m_background;
@@ -108,6 +112,7 @@ private:
     int m_toolboxCount;
     bool m_pendingReturn;
     bool m_pendingBack;
+    bool m_letterBoxed;
 
     lang::String m_textWorkingContraption;
     lang::String m_textCompleteDesign;

@@ -1,6 +1,6 @@
 #include "GameSceneFixture.h"
+#include "LetterBoxedScreen.h"
 
-#include "GameParams.h"
 #include "play/GameScreenController.h"
 #include "ui/Button.h"
 #include "ui/LabelView.h"
@@ -205,17 +205,8 @@ TEST_F(GameViewTest, TheBordersExistOnlyOnALetterBoxedScreen)
     EXPECT_EQ(scene->FindView("BorderLeft"), nullptr);
     EXPECT_EQ(scene->FindView("BorderRight"), nullptr);
 
-    const bool letterBox = zq::GameParams::LetterBox;
-    const float frameWidth = zq::GameParams::LetterBoxFrameWidth;
-    const float pixelScale = zq::GameParams::PixelScale;
-    zq::GameParams::LetterBox = true;
-    zq::GameParams::LetterBoxFrameWidth = 80.0f;
-    zq::GameParams::PixelScale = 1.0f;
     UI::GameView boxed;
-    boxed.Init({0.0f, 0.0f, static_cast<float>(Width), static_cast<float>(Height)});
-    zq::GameParams::LetterBox = letterBox;
-    zq::GameParams::LetterBoxFrameWidth = frameWidth;
-    zq::GameParams::PixelScale = pixelScale;
+    screentest::InitLetterBoxed(boxed);
     const UI::View* left = nullptr;
     const UI::View* right = nullptr;
     for (const UI::View* const view : boxed.GetSubviews())
@@ -225,9 +216,7 @@ TEST_F(GameViewTest, TheBordersExistOnlyOnALetterBoxedScreen)
     }
     ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
-    EXPECT_FLOAT_EQ(left->GetPosition().x, 80.0f - left->GetSize().width);
-    EXPECT_FLOAT_EQ(right->GetPosition().x,
-                    static_cast<float>(zq::GameParams::NativeScreenWidth) - 80.0f - 1.0f);
+    screentest::ExpectBarsBesideFrame(*left, *right);
 }
 
 TEST_F(GameViewTest, TheLevelNameFadesInStaysAndFadesOutInChapterAndDownloadedLevelsOnly)

@@ -1,5 +1,6 @@
 #include "screens/SandboxScene.h"
 
+#include "LetterBoxedScreen.h"
 #include "ScreenFixture.h"
 #include "framework/App.h"
 #include "play/GameMode.h"
@@ -152,6 +153,18 @@ TEST_F(SandboxSceneTest, TheEntranceTellsATestedLevelFromAnUntestedOne)
         proxy->Unload(UI::ResourceProxy::LOAD_GAME);
         proxy->Load(UI::ResourceProxy::LOAD_GAME);
     }
+}
+
+TEST_F(SandboxSceneTest, TheBarsBesideTheFrameExistOnlyOnALetterBoxedScreenAndAreDrawnFirst)
+{
+    EXPECT_EQ(editor->FindView("BorderLeft"), nullptr);
+    EXPECT_EQ(editor->FindView("BorderRight"), nullptr);
+
+    SandboxView boxed;
+    screentest::InitLetterBoxed(boxed);
+    const auto& subviews = boxed.GetSubviews();
+    ASSERT_GE(subviews.size(), 2u);
+    screentest::ExpectBarsBesideFrame(*subviews[0], *subviews[1]);
 }
 
 TEST_F(SandboxSceneTest, TheBackgroundButtonCyclesFourBackgroundsAndUntestsTheLevel)
