@@ -23,7 +23,7 @@
 #include "play/render/GraphicsDevice.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
-#include "screens/GameScene.h"
+#include "screens/game/GameScene.h"
 #include "ui/Animator.h"
 #include "ui/ResourceProxy.h"
 #include "ui/SceneManager.h"

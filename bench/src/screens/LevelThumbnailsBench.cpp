@@ -17,7 +17,7 @@
 #include "io/FileFormat.h"
 #include "io/FileInputStream.h"
 #include "lang/Ptr.h"
-#include "screens/LevelSelectionScene.h"
+#include "screens/levels/LevelSelectionScene.h"
 #include "support/Ratio.h"
 #include "ui/ResourceProxy.h"
 #include "ui/SceneManager.h"

@@ -5,7 +5,7 @@
 #include "gr/Context.h"
 #include "lang/Ptr.h"
 #include "play/resources/BackgroundMusic.h"
-#include "screens/GameScene.h"
+#include "screens/game/GameScene.h"
 #include "support/ActivityFixture.h"
 #include "support/GlesContext.h"
 #include "support/LoopbackHttpServer.h"

@@ -4,12 +4,12 @@
 #include "ScreenFixture.h"
 #include "game/IFont.h"
 #include "game/Resources.h"
-#include "screens/ChapterSelectionScene.h"
-#include "screens/ComicScene.h"
-#include "screens/CreditsScene.h"
-#include "screens/GameScene.h"
-#include "screens/MainMenuScene.h"
-#include "screens/SandboxScene.h"
+#include "screens/menus/ChapterSelectionScene.h"
+#include "screens/menus/ComicScene.h"
+#include "screens/menus/CreditsScene.h"
+#include "screens/game/GameScene.h"
+#include "screens/menus/MainMenuScene.h"
+#include "screens/editor/SandboxScene.h"
 #include "ui/SceneManager.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,683 @@
+#include "screens/editor/SandboxView.h"
+
+#include "Containers/DataDictionary.h"
+#include "GameApp/AnalyticsUtils.h"
+#include "GameApp/GameApp.h"
+#include "GameParams.h"
+#include "framework/App.h"
+#include "gr/EGL_State.h"
+#include "play/GameMode.h"
+#include "play/GameScreenController.h"
+#include "play/input/TouchUtils.h"
+#include "screens/editor/SandboxScene.h"
+#include "screens/SceneViewUtils.h"
+#include "ui/AnimationParameters.h"
+#include "ui/Animator.h"
+#include "ui/Event.h"
+#include "ui/ResourceProxy.h"
+#include "ui/SceneManager.h"
+#include "world/GameState.h"
+#include "world/LevelLayoutUtils.h"
+#include "world/items/WorldStateUtils.h"
+#include "world/progress/SerializationUtils.h"
+
+#include <GLES/gl.h>
+
+namespace UI
+{
+
+namespace
+{
+
+const float PanelSlideSeconds = 0.2f;
+const float FadeSeconds = 0.3f;
+const int EaseIn = 1;
+const int Smoothstep = 4;
+const int BackgroundCount = 4;
+// The controller's button code that starts or stops the simulation.
+const int StartStopButton = 5;
+
+zq::GameState& State()
+{
+    return *static_cast<GameApp*>(framework::App::get())->getGameState();
+}
+
+AnimationParameters Offset(float dx, float dy, float duration)
+{
+    AnimationParameters offset{};
+    offset.x = dx;
+    offset.y = dy;
+    offset.curve = EaseIn;
+    offset.duration = duration;
+    offset.repeat = 1;
+    return offset;
+}
+
+void Cancel(int& animation)
+{
+    if (animation != 0)
+    {
+        Animator::Instance()->CancelAnimation(animation);
+        animation = 0;
+    }
+}
+
+void SetToggle(ToggleButton& button, Button::ButtonState state, bool checked)
+{
+    button.SetState(state);
+    button.SetChecked(checked);
+}
+
+} // namespace
+
+SandboxView::SandboxView()
+    : m_game(nullptr), m_frameTime(0.0f), m_leftPanelWidth(0.0f), m_sidebarLeftPosition{0.0f, 0.0f},
+      m_backPosition{0.0f, 0.0f}, m_rightPanelOnScreen{0.0f, 0.0f}, m_rightPanelOffScreen{0.0f, 0.0f},
+      m_leftPanelHidden(true), m_entranceAnimation(0), m_exitAnimation(0), m_leftShowAnimation(0),
+      m_leftHideAnimation(0), m_backgroundShowAnimation(0), m_backgroundHideAnimation(0),
+      m_rightShowAnimation(0), m_rightHideAnimation(0), m_toolboxCount(0), m_pendingReturn(false),
+      m_pendingBack(false), m_letterBoxed(false)
+{
+}
+
+void SandboxView::Init(const UIRect& frame)
+{
+    View::Init(frame);
+    const auto init = [](View& view, const char* name, const char* path)
+    { SceneViewUtils::InitPart(view, name, "SandboxScene", path); };
+    m_letterBoxed = zq::GameParams::LetterBox;
+    if (m_letterBoxed)
+    {
+        init(m_borderLeft, "BorderLeft", "SandboxView/BorderLeft");
+        init(m_borderRight, "BorderRight", "SandboxView/BorderRight");
+    }
+    init(m_sidebarLeft, "SidebarLeft", "SandboxView/SidebarLeft");
+    init(m_back, "ButtonBack", "SandboxView/SidebarLeft/ButtonBack");
+    init(m_background, "ButtonBackground", "SandboxView/ButtonBackground");
+    init(m_sidebarRight, "SidebarRight", "SandboxView/SidebarRight");
+    init(m_play, "ButtonPlay", "SandboxView/SidebarRight/ButtonPlay");
+    init(m_ready, "ButtonReady", "SandboxView/SidebarRight/ButtonReady");
+    init(m_instructions, "LabelInstructions", "SandboxView/LabelInstructions");
+    init(m_constructionBorderLeft, "ConstructionBorderLeft", "SandboxView/ConstructionBorderLeft");
+    init(m_constructionBorderRight, "ConstructionBorderRight", "SandboxView/ConstructionBorderRight");
+    for (Button* const button : std::initializer_list<Button*>{&m_back, &m_background, &m_play, &m_ready})
+    {
+        button->SetDelegate(this);
+    }
+    m_play.SetState(Button::STATE_NORMAL);
+    m_ready.SetState(Button::STATE_DISABLED);
+    m_instructions.SetVisible(false);
+    if (const Containers::DataDictionary* const texts =
+            ResourceProxy::Instance()->GetSettings("SandboxScene", "SandboxView/LabelInstructions"))
+    {
+        m_textWorkingContraption = texts->GetValueString("TextWorkingContraption");
+        m_textCompleteDesign = texts->GetValueString("TextCompleteDesign");
+        m_textThreeStars = texts->GetValueString("TextThreeStars");
+        m_textPiecesToToolbox = texts->GetValueString("TextPiecesToToolbox");
+        m_textAtleastOneItem = texts->GetValueString("TextAtleastOneItem");
+    }
+
+    // A new initialisation of the scene configures the widgets again but adds none twice.
+    if (GetSubviews().size() == 0)
+    {
+        if (m_letterBoxed)
+        {
+            AddSubview(m_borderLeft);
+            AddSubview(m_borderRight);
+        }
+        for (View* const child : std::initializer_list<View*>{
+                 &m_sidebarLeft, &m_back, &m_background, &m_sidebarRight, &m_play, &m_ready, &m_instructions,
+                 &m_constructionBorderLeft, &m_constructionBorderRight})
+        {
+            AddSubview(*child);
+        }
+    }
+    UpdateViewAnchors(true, true);
+    if (m_letterBoxed)
+    {
+        LetterBoxView::PlaceBesideFrame(m_borderLeft, m_borderRight);
+    }
+
+    m_rightPanelOnScreen = m_sidebarRight.GetPosition();
+    m_rightPanelOffScreen = {static_cast<float>(zq::GameParams::NativeScreenWidth), m_rightPanelOnScreen.y};
+    // The left panel is laid out hidden; shown, it sits one panel width further right.
+    m_leftPanelWidth = m_sidebarLeft.GetSize().width;
+    m_sidebarLeftPosition = m_sidebarLeft.GetPosition();
+    m_backPosition = m_back.GetPosition();
+    m_leftPanelHidden = true;
+}
+
+bool SandboxView::InPuzzleStep() const
+{
+    return m_game != nullptr && m_game->getMode() == GameMode::SandboxPuzzle;
+}
+
+bool SandboxView::IsTested() const
+{
+    return GameScreenController::isShareAllowed();
+}
+
+void SandboxView::ShowInstructions(const lang::String& textId)
+{
+    m_instructionsText = textId;
+    m_instructions.SetText(textId, "");
+    m_instructions.SetVisible(true);
+}
+
+void SandboxView::HideInstructions()
+{
+    m_instructions.SetVisible(false);
+}
+
+int SandboxView::Slide(const lang::Array<View*>& views, float dx, float dy, float duration)
+{
+    return Animator::Instance()->Animate(views, Offset(dx, dy, duration), this);
+}
+
+int SandboxView::Fade(float alpha)
+{
+    // Everything but the alpha stays as it is.
+    const UIRect frame = GetFrame();
+    AnimationParameters fade{};
+    fade.x = frame.x;
+    fade.y = frame.y;
+    fade.width = frame.width;
+    fade.height = frame.height;
+    fade.angle = GetAngle();
+    fade.scale = GetScale();
+    fade.pivotX = GetPivot().x;
+    fade.pivotY = GetPivot().y;
+    fade.alpha = alpha;
+    fade.curve = Smoothstep;
+    fade.duration = FadeSeconds;
+    fade.repeat = 1;
+    return Animator::Instance()->Animate(this, fade, this);
+}
+
+// ---- Panels
+
+void SandboxView::ShowLeftPanel(bool animated)
+{
+    if (!m_leftPanelHidden)
+    {
+        return;
+    }
+    if (animated)
+    {
+        lang::Array<View*> panel;
+        panel.add(&m_sidebarLeft);
+        panel.add(&m_back);
+        m_leftShowAnimation = Slide(panel, m_leftPanelWidth, 0.0f, PanelSlideSeconds);
+        return;
+    }
+    m_sidebarLeft.SetPosition({m_sidebarLeftPosition.x + m_leftPanelWidth, m_sidebarLeftPosition.y});
+    m_back.SetPosition({m_backPosition.x + m_leftPanelWidth, m_backPosition.y});
+    m_leftPanelHidden = false;
+}
+
+void SandboxView::HideLeftPanel(bool animated)
+{
+    if (m_leftPanelHidden)
+    {
+        return;
+    }
+    if (animated)
+    {
+        lang::Array<View*> panel;
+        panel.add(&m_sidebarLeft);
+        panel.add(&m_back);
+        m_leftHideAnimation = Slide(panel, -m_leftPanelWidth, 0.0f, PanelSlideSeconds);
+        return;
+    }
+    m_sidebarLeft.SetPosition(m_sidebarLeftPosition);
+    m_back.SetPosition(m_backPosition);
+    m_leftPanelHidden = true;
+}
+
+void SandboxView::ShowGameControls(bool animated)
+{
+    const float duration = animated ? PanelSlideSeconds : 0.0f;
+    const bool puzzle = InPuzzleStep();
+    m_play.SetState(puzzle ? Button::STATE_DISABLED : Button::STATE_NORMAL);
+    if (puzzle)
+    {
+        if (m_toolboxCount < 1)
+        {
+            ShowInstructions(m_textPiecesToToolbox);
+            m_ready.SetState(Button::STATE_DISABLED);
+            m_ready.SetInteraction(true);
+        }
+        else
+        {
+            m_ready.SetState(Button::STATE_NORMAL);
+        }
+    }
+    else
+    {
+        m_ready.SetState(IsTested() ? Button::STATE_NORMAL : Button::STATE_DISABLED);
+    }
+    if (m_rightShowAnimation == 0)
+    {
+        Cancel(m_rightHideAnimation);
+        lang::Array<View*> panel;
+        panel.add(&m_sidebarRight);
+        panel.add(&m_play);
+        panel.add(&m_ready);
+        m_rightShowAnimation =
+            Slide(panel, m_rightPanelOnScreen.x - m_sidebarRight.GetPosition().x, 0.0f, duration);
+    }
+    if (m_backgroundShowAnimation == 0)
+    {
+        Cancel(m_backgroundHideAnimation);
+    }
+    if (!puzzle)
+    {
+        m_background.SetVisible(true);
+        m_background.SetInteraction(true);
+    }
+    m_play.SetInteraction(true);
+    m_ready.SetInteraction(true);
+    m_play.SetChecked(false);
+    if (!m_instructions.IsVisible())
+    {
+        ShowInstructions(IsTested() ? m_textThreeStars : m_textCompleteDesign);
+    }
+}
+
+void SandboxView::HideGameControls(bool animated)
+{
+    const float duration = animated ? PanelSlideSeconds : 0.0f;
+    if (m_rightHideAnimation == 0)
+    {
+        Cancel(m_rightShowAnimation);
+        lang::Array<View*> panel;
+        panel.add(&m_sidebarRight);
+        panel.add(&m_play);
+        panel.add(&m_ready);
+        m_rightHideAnimation =
+            Slide(panel, m_rightPanelOffScreen.x - m_sidebarRight.GetPosition().x, 0.0f, duration);
+    }
+    if (!animated)
+    {
+        m_background.SetVisible(false);
+    }
+    else if (m_backgroundHideAnimation == 0)
+    {
+        Cancel(m_backgroundShowAnimation);
+        const UIRect frame = m_background.GetFrame();
+        lang::Array<View*> button;
+        button.add(&m_background);
+        // It ends with its top half its height above the top of the view.
+        m_backgroundHideAnimation = Slide(button, 0.0f, -(frame.y + frame.height / 2.0f), PanelSlideSeconds);
+    }
+    m_background.SetInteraction(false);
+    m_play.SetInteraction(false);
+    m_ready.SetInteraction(false);
+    m_play.SetChecked(false);
+}
+
+void SandboxView::ShowSimulationControls()
+{
+    HideLeftPanel(false);
+    m_play.SetChecked(true);
+    m_background.SetVisible(false);
+    m_background.SetInteraction(false);
+}
+
+void SandboxView::HideSimulationControls()
+{
+    ShowLeftPanel(false);
+    m_play.SetChecked(false);
+    if (!InPuzzleStep())
+    {
+        m_background.SetVisible(true);
+        m_background.SetInteraction(true);
+    }
+}
+
+// ---- Entrance and exit
+
+void SandboxView::Show(bool)
+{
+    if (m_game != nullptr)
+    {
+        m_game->setMode(GameMode::SandboxEdit);
+        m_game->playNewLevel();
+        m_game->setRenderWorld(true);
+    }
+    zq::WorldStateUtils::MarkAllObjectsNotFixed(State().world);
+    HideLeftPanel(false);
+    ShowLeftPanel(true);
+    HideGameControls(false);
+    ShowGameControls(true);
+
+    SetAlpha(0.0f);
+    m_entranceAnimation = Fade(1.0f);
+
+    m_play.SetState(Button::STATE_NORMAL);
+    ShowInstructions(IsTested() ? m_textThreeStars : m_textWorkingContraption);
+    SceneManager::Instance()->RemoveScene("LevelLoadingScene");
+}
+
+void SandboxView::Hide(bool animated)
+{
+    HideLeftPanel(animated);
+    HideGameControls(animated);
+    m_exitAnimation = Fade(0.0f);
+    HideInstructions();
+}
+
+void SandboxView::AnimationFinished(int id)
+{
+    if (id == 0)
+    {
+        return;
+    }
+    SandboxScene* const scene = dynamic_cast<SandboxScene*>(GetParentScene());
+    if (id == m_entranceAnimation)
+    {
+        if (scene != nullptr)
+        {
+            scene->AnimationFinished(id);
+        }
+    }
+    else if (id == m_exitAnimation)
+    {
+        if (m_game != nullptr)
+        {
+            m_game->setRenderWorld(false);
+        }
+        if (scene != nullptr)
+        {
+            scene->AnimationFinished(id);
+        }
+    }
+    else if (id == m_leftShowAnimation)
+    {
+        m_leftPanelHidden = false;
+        m_leftShowAnimation = 0;
+    }
+    else if (id == m_leftHideAnimation)
+    {
+        m_leftPanelHidden = true;
+        m_leftHideAnimation = 0;
+    }
+    else if (id == m_rightShowAnimation)
+    {
+        m_rightShowAnimation = 0;
+    }
+    else if (id == m_rightHideAnimation)
+    {
+        m_rightHideAnimation = 0;
+    }
+    else if (id == m_backgroundShowAnimation)
+    {
+        m_backgroundShowAnimation = 0;
+    }
+    else if (id == m_backgroundHideAnimation)
+    {
+        m_backgroundHideAnimation = 0;
+    }
+}
+
+// ---- Presses
+
+void SandboxView::ButtonPressed(int viewId)
+{
+    State().touchState.selectedObject = -1;
+    HideInstructions();
+    if (m_game == nullptr)
+    {
+        return;
+    }
+    if (viewId == m_back.GetID())
+    {
+        PressBack();
+    }
+    else if (viewId == m_background.GetID())
+    {
+        PressBackground();
+    }
+    else if (viewId == m_play.GetID())
+    {
+        PressPlay();
+    }
+    else if (viewId == m_ready.GetID())
+    {
+        PressReady();
+    }
+}
+
+void SandboxView::PressBack()
+{
+    zq::GameState& state = State();
+    if (InPuzzleStep())
+    {
+        // Back to construction as saved: the puzzle step's moves are undone and nothing is saved.
+        const lang::String path =
+            zq::SerializationUtils::AllocSandboxFilePath(state.location.levels[state.levelInfo.levelIndex]);
+        zq::LevelLayoutUtils::LoadLevel(&state, path, state.levelInfo.levelIndex, false);
+        m_game->setMode(GameMode::SandboxEdit);
+        SetToggle(m_play, Button::STATE_NORMAL, false);
+        if (IsTested())
+        {
+            m_ready.SetState(Button::STATE_NORMAL);
+        }
+        ShowInstructions(m_textCompleteDesign);
+        m_background.SetVisible(true);
+        m_background.SetInteraction(true);
+        return;
+    }
+    if (m_game->isAddingOrRemovingItems())
+    {
+        m_pendingBack = true;
+        return;
+    }
+    zq::WorldStateUtils::MarkAllObjectsFixed(state.world);
+    m_game->saveSandboxLevelAndThumb();
+    if (!IsTested())
+    {
+        m_game->saveSandboxLevelSolution();
+    }
+    SceneManager::Instance()->PopScene();
+}
+
+void SandboxView::PressBackground()
+{
+    zq::LevelInfo& info = State().levelInfo;
+    info.backgroundIndex = (info.backgroundIndex + 1) % BackgroundCount;
+    m_game->backgroundChanged(1);
+    m_ready.SetState(Button::STATE_DISABLED);
+}
+
+void SandboxView::PressPlay()
+{
+    SceneManager& manager = *SceneManager::Instance();
+    manager.SetUserInteractionEnabled(false);
+    SetToggle(m_ready, Button::STATE_DISABLED, false);
+    if (!m_play.IsChecked())
+    {
+        m_game->handleButtonRelease(StartStopButton);
+        m_game->setMode(GameMode::SandboxEdit);
+        ShowInstructions(m_textCompleteDesign);
+    }
+    else
+    {
+        // The mode first, so that the controller keeps the construction to come back to.
+        m_game->setMode(GameMode::SandboxTest);
+        m_game->handleButtonRelease(StartStopButton);
+    }
+    manager.SetUserInteractionEnabled(true);
+}
+
+void SandboxView::PressReady()
+{
+    zq::GameState& state = State();
+    const GameMode::Enum mode = m_game->getMode();
+    if (mode == GameMode::SandboxEdit)
+    {
+        if (!IsTested())
+        {
+            m_ready.SetState(Button::STATE_DISABLED);
+            return;
+        }
+        zq::AnalyticsUtils::LogEvent("Move Forward in Own Level");
+        m_play.SetState(Button::STATE_DISABLED);
+        m_game->setMode(GameMode::SandboxPuzzle);
+        m_background.SetVisible(false);
+        m_background.SetInteraction(false);
+        ShowInstructions(m_textPiecesToToolbox);
+        m_toolboxCount = 0;
+        m_ready.SetState(Button::STATE_DISABLED);
+        m_ready.SetInteraction(true);
+        m_game->saveSandboxLevelAndThumb();
+    }
+    else if (mode == GameMode::SandboxPuzzle)
+    {
+        if (m_game->isManipulationActive())
+        {
+            m_game->releaseHeldItems();
+        }
+        ShowSimulationControls();
+        HideGameControls(false);
+        HideLeftPanel(false);
+        m_toolboxCount = 0;
+        zq::WorldStateUtils::MarkAllObjectsFixed(state.world);
+        zq::AnalyticsUtils::LogEvent("Start Sharing Own Level");
+        if (Scene* const scene = GetParentScene())
+        {
+            scene->ShowView("LevelSharingView", true);
+        }
+        m_pendingReturn = true;
+        m_game->saveSandboxLevelAndThumb();
+    }
+    else
+    {
+        m_game->saveSandboxLevelAndThumb();
+    }
+}
+
+// ---- Frames
+
+void SandboxView::Update(float dt)
+{
+    View::Update(dt);
+    m_frameTime = dt;
+    if (m_game != nullptr && InPuzzleStep())
+    {
+        const int count = m_game->getNumItemsInToolbox();
+        if (count != m_toolboxCount)
+        {
+            m_toolboxCount = count;
+            m_ready.SetState(count < 1 ? Button::STATE_DISABLED : Button::STATE_NORMAL);
+            m_ready.SetInteraction(true);
+        }
+    }
+    const SandboxScene* const scene = dynamic_cast<const SandboxScene*>(GetParentScene());
+    if (m_pendingReturn && (scene == nullptr || !scene->IsSharing()))
+    {
+        m_pendingReturn = false;
+        ShowInstructions(m_textPiecesToToolbox);
+        HideLeftPanel(false);
+        ShowLeftPanel(true);
+        zq::WorldState& world = State().world;
+        zq::WorldStateUtils::MarkAllObjectsNotFixed(world);
+        zq::WorldStateUtils::MarkAllStarsFixed(world);
+        ShowSimulationControls();
+        HideGameControls(false);
+        ShowGameControls(true);
+    }
+    if (m_pendingBack)
+    {
+        m_pendingBack = false;
+        if (m_game != nullptr)
+        {
+            ButtonPressed(m_back.GetID());
+        }
+    }
+}
+
+void SandboxView::Draw(gr::Context* context, UIRect screenRect)
+{
+    if (m_game != nullptr)
+    {
+        m_game->doFrame(m_frameTime);
+    }
+    // The world was drawn behind the engine's state cache: the widgets must set every state they need.
+    EGL_State::sm_current = EGL_State::sm_defaults;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    View::Draw(context, screenRect);
+}
+
+// ---- Touches and keys: what no widget takes goes to the level
+
+void SandboxView::TouchesStarted(const Event& event)
+{
+    HideInstructions();
+    if (m_game != nullptr)
+    {
+        zq::TouchUtils::QueueTouchesBegan(event, m_game->getTouches());
+    }
+}
+
+void SandboxView::TouchesMovedInside(const Event& event)
+{
+    if (m_game != nullptr)
+    {
+        zq::TouchUtils::QueueTouchesMoved(event, m_game->getTouches());
+    }
+}
+
+void SandboxView::TouchesMovedOutside(const Event& event)
+{
+    TouchesMovedInside(event);
+}
+
+void SandboxView::TouchesFinishedInside(const Event& event)
+{
+    if (m_game != nullptr)
+    {
+        zq::TouchUtils::QueueTouchesEnded(event, m_game->getTouches());
+    }
+}
+
+void SandboxView::TouchesFinishedOutside(const Event& event)
+{
+    TouchesFinishedInside(event);
+}
+
+void SandboxView::TouchesCancel(const Event& event)
+{
+    if (m_game != nullptr)
+    {
+        zq::TouchUtils::QueueTouchesCancel(event, m_game->getTouches());
+    }
+}
+
+bool SandboxView::KeyDown(const Event& event)
+{
+    if (View::KeyDown(event))
+    {
+        return true;
+    }
+    if (!event.IsBackKey())
+    {
+        return false;
+    }
+    if (!m_leftPanelHidden)
+    {
+        m_pendingBack = true;
+    }
+    else if (m_play.GetState() == Button::STATE_NORMAL && m_play.IsChecked())
+    {
+        // The back key during a test run stops it instead of leaving.
+        m_play.SetChecked(false);
+        ButtonPressed(m_play.GetID());
+    }
+    return true;
+}
+
+} // namespace UI
