@@ -1,8 +1,12 @@
 #include "screens/SceneViewUtils.h"
 
+#include "gr/EGL_State.h"
+#include "play/GameScreenController.h"
 #include "ui/ResourceProxy.h"
 #include "ui/Scene.h"
 #include "ui/View.h"
+
+#include <GLES/gl.h>
 
 namespace UI
 {
@@ -25,6 +29,30 @@ void SceneViewUtils::InitPart(View& view, const char* name, const char* settings
     if (Containers::DataDictionary* const entry = ResourceProxy::Instance()->GetSettings(settings, path))
     {
         view.Init(entry);
+    }
+}
+
+// ---- The views over a running level
+
+void SceneViewUtils::DrawLevelFrame(GameScreenController* controller, float frameTime)
+{
+    if (controller != nullptr)
+    {
+        controller->doFrame(frameTime);
+    }
+    EGL_State::sm_current = EGL_State::sm_defaults;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void SceneViewUtils::QueueLevelTouches(GameScreenController* controller, const Event& event,
+                                       void (*queue)(const Event&, zq::Touches&))
+{
+    if (controller != nullptr)
+    {
+        queue(event, controller->getTouches());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class GameScreenController;
+
 namespace gr
 {
 class Context;
@@ -7,6 +9,7 @@ class Context;
 namespace zq
 {
 struct AudioSystem;
+struct Touches;
 }
 
 namespace UI
@@ -14,6 +17,7 @@ namespace UI
 
 class Scene;
 class View;
+struct Event;
 
 // What the screens that hold one view by value share.
 class SceneViewUtils
@@ -25,6 +29,16 @@ public:
     // Names a widget and configures it from the entry at the path of the settings file; without the
     // file or the entry the widget keeps what it has.
     static void InitPart(View& view, const char* name, const char* settings, const char* path);
+
+    // ---- The views over a running level
+    // The level's frame, when there is a level, then GL as the widgets drawn over the world expect it:
+    // the world was drawn behind the engine's state cache, so the cache goes back to its defaults and
+    // both matrices to the identity.
+    static void DrawLevelFrame(GameScreenController* controller, float frameTime);
+    // A touch that no widget took, queued in the level's touch store by one of zq::TouchUtils' queue
+    // steps; nothing without a level.
+    static void QueueLevelTouches(GameScreenController* controller, const Event& event,
+                                  void (*queue)(const Event&, zq::Touches&));
 };
 
 } // namespace UI

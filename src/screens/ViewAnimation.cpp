@@ -25,4 +25,13 @@ AnimationParameters ViewAnimation::MoveTo(const View& view, float x, float y)
     return parameters;
 }
 
+void ViewAnimation::Cancel(int& id)
+{
+    if (id != 0)
+    {
+        Animator::Instance()->CancelAnimation(id);
+        id = 0;
+    }
+}
+
 } // namespace UI

@@ -7,7 +7,7 @@ namespace UI
 
 class View;
 
-// The menus' slides and fades: one linear run from a view's present values, which the caller changes.
+// The screens' slides and fades: one linear run from a view's present values, which the caller changes.
 class ViewAnimation
 {
 public:
@@ -17,6 +17,8 @@ public:
     static AnimationParameters From(const View& view, float duration = Duration);
     // The same run to a new position.
     static AnimationParameters MoveTo(const View& view, float x, float y);
+    // Cancels the animation when one runs and forgets its id.
+    static void Cancel(int& id);
 };
 
 } // namespace UI

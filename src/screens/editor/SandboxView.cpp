@@ -5,12 +5,12 @@
 #include "GameApp/GameApp.h"
 #include "GameParams.h"
 #include "framework/App.h"
-#include "gr/EGL_State.h"
 #include "play/GameMode.h"
 #include "play/GameScreenController.h"
 #include "play/input/TouchUtils.h"
-#include "screens/editor/SandboxScene.h"
 #include "screens/SceneViewUtils.h"
+#include "screens/ViewAnimation.h"
+#include "screens/editor/SandboxScene.h"
 #include "ui/AnimationParameters.h"
 #include "ui/Animator.h"
 #include "ui/Event.h"
@@ -20,8 +20,6 @@
 #include "world/LevelLayoutUtils.h"
 #include "world/items/WorldStateUtils.h"
 #include "world/progress/SerializationUtils.h"
-
-#include <GLES/gl.h>
 
 namespace UI
 {
@@ -51,15 +49,6 @@ AnimationParameters Offset(float dx, float dy, float duration)
     offset.duration = duration;
     offset.repeat = 1;
     return offset;
-}
-
-void Cancel(int& animation)
-{
-    if (animation != 0)
-    {
-        Animator::Instance()->CancelAnimation(animation);
-        animation = 0;
-    }
 }
 
 void SetToggle(ToggleButton& button, Button::ButtonState state, bool checked)
@@ -177,20 +166,9 @@ int SandboxView::Slide(const lang::Array<View*>& views, float dx, float dy, floa
 int SandboxView::Fade(float alpha)
 {
     // Everything but the alpha stays as it is.
-    const UIRect frame = GetFrame();
-    AnimationParameters fade{};
-    fade.x = frame.x;
-    fade.y = frame.y;
-    fade.width = frame.width;
-    fade.height = frame.height;
-    fade.angle = GetAngle();
-    fade.scale = GetScale();
-    fade.pivotX = GetPivot().x;
-    fade.pivotY = GetPivot().y;
+    AnimationParameters fade = ViewAnimation::From(*this, FadeSeconds);
     fade.alpha = alpha;
     fade.curve = Smoothstep;
-    fade.duration = FadeSeconds;
-    fade.repeat = 1;
     return Animator::Instance()->Animate(this, fade, this);
 }
 
@@ -258,7 +236,7 @@ void SandboxView::ShowGameControls(bool animated)
     }
     if (m_rightShowAnimation == 0)
     {
-        Cancel(m_rightHideAnimation);
+        ViewAnimation::Cancel(m_rightHideAnimation);
         lang::Array<View*> panel;
         panel.add(&m_sidebarRight);
         panel.add(&m_play);
@@ -268,7 +246,7 @@ void SandboxView::ShowGameControls(bool animated)
     }
     if (m_backgroundShowAnimation == 0)
     {
-        Cancel(m_backgroundHideAnimation);
+        ViewAnimation::Cancel(m_backgroundHideAnimation);
     }
     if (!puzzle)
     {
@@ -289,7 +267,7 @@ void SandboxView::HideGameControls(bool animated)
     const float duration = animated ? PanelSlideSeconds : 0.0f;
     if (m_rightHideAnimation == 0)
     {
-        Cancel(m_rightShowAnimation);
+        ViewAnimation::Cancel(m_rightShowAnimation);
         lang::Array<View*> panel;
         panel.add(&m_sidebarRight);
         panel.add(&m_play);
@@ -303,7 +281,7 @@ void SandboxView::HideGameControls(bool animated)
     }
     else if (m_backgroundHideAnimation == 0)
     {
-        Cancel(m_backgroundShowAnimation);
+        ViewAnimation::Cancel(m_backgroundShowAnimation);
         const UIRect frame = m_background.GetFrame();
         lang::Array<View*> button;
         button.add(&m_background);
@@ -599,16 +577,7 @@ void SandboxView::Update(float dt)
 
 void SandboxView::Draw(gr::Context* context, UIRect screenRect)
 {
-    if (m_game != nullptr)
-    {
-        m_game->doFrame(m_frameTime);
-    }
-    // The world was drawn behind the engine's state cache: the widgets must set every state they need.
-    EGL_State::sm_current = EGL_State::sm_defaults;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SceneViewUtils::DrawLevelFrame(m_game, m_frameTime);
     View::Draw(context, screenRect);
 }
 
@@ -617,18 +586,12 @@ void SandboxView::Draw(gr::Context* context, UIRect screenRect)
 void SandboxView::TouchesStarted(const Event& event)
 {
     HideInstructions();
-    if (m_game != nullptr)
-    {
-        zq::TouchUtils::QueueTouchesBegan(event, m_game->getTouches());
-    }
+    SceneViewUtils::QueueLevelTouches(m_game, event, zq::TouchUtils::QueueTouchesBegan);
 }
 
 void SandboxView::TouchesMovedInside(const Event& event)
 {
-    if (m_game != nullptr)
-    {
-        zq::TouchUtils::QueueTouchesMoved(event, m_game->getTouches());
-    }
+    SceneViewUtils::QueueLevelTouches(m_game, event, zq::TouchUtils::QueueTouchesMoved);
 }
 
 void SandboxView::TouchesMovedOutside(const Event& event)
@@ -638,10 +601,7 @@ void SandboxView::TouchesMovedOutside(const Event& event)
 
 void SandboxView::TouchesFinishedInside(const Event& event)
 {
-    if (m_game != nullptr)
-    {
-        zq::TouchUtils::QueueTouchesEnded(event, m_game->getTouches());
-    }
+    SceneViewUtils::QueueLevelTouches(m_game, event, zq::TouchUtils::QueueTouchesEnded);
 }
 
 void SandboxView::TouchesFinishedOutside(const Event& event)
@@ -651,10 +611,7 @@ void SandboxView::TouchesFinishedOutside(const Event& event)
 
 void SandboxView::TouchesCancel(const Event& event)
 {
-    if (m_game != nullptr)
-    {
-        zq::TouchUtils::QueueTouchesCancel(event, m_game->getTouches());
-    }
+    SceneViewUtils::QueueLevelTouches(m_game, event, zq::TouchUtils::QueueTouchesCancel);
 }
 
 bool SandboxView::KeyDown(const Event& event)

@@ -6,7 +6,6 @@
 #include "GameApp/GameApp.h"
 #include "GameParams.h"
 #include "framework/App.h"
-#include "gr/EGL_State.h"
 #include "lang/Exception.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
@@ -14,8 +13,10 @@
 #include "pf/WebView.h"
 #include "play/GameScreenController.h"
 #include "play/input/TouchUtils.h"
-#include "screens/menus/ChapterCompletion.h"
+#include "screens/SceneViewUtils.h"
+#include "screens/ViewAnimation.h"
 #include "screens/game/GameScene.h"
+#include "screens/menus/ChapterCompletion.h"
 #include "screens/menus/SoundSwitch.h"
 #include "ui/AnimationParameters.h"
 #include "ui/Animator.h"
@@ -27,8 +28,6 @@
 #include "world/SettingsUtils.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/Version.h"
-
-#include <GLES/gl.h>
 
 #include <cmath>
 
@@ -80,12 +79,10 @@ Containers::DataDictionary* Settings(const lang::String& path)
 // A single view's own values with another alpha, over a duration.
 AnimationParameters FadeTo(const View& view, float alpha, int curve, float delay, float duration)
 {
-    AnimationParameters parameters = Animator::CurrentValues(view);
+    AnimationParameters parameters = ViewAnimation::From(view, duration);
     parameters.alpha = alpha;
     parameters.curve = curve;
     parameters.delay = delay;
-    parameters.duration = duration;
-    parameters.repeat = 1;
     return parameters;
 }
 
@@ -99,16 +96,6 @@ AnimationParameters GroupChange(float dx, float dAlpha, float duration)
     parameters.duration = duration;
     parameters.repeat = 1;
     return parameters;
-}
-
-// Cancels a running animation and forgets its id.
-void Cancel(int& id)
-{
-    if (id != 0)
-    {
-        Animator::Instance()->CancelAnimation(id);
-        id = 0;
-    }
 }
 
 } // namespace
@@ -336,16 +323,7 @@ void GameView::Update(float dt)
 
 void GameView::Draw(gr::Context* context, UIRect screenRect)
 {
-    if (m_controller)
-    {
-        m_controller->doFrame(m_frameTime);
-    }
-    // The world was drawn behind the engine's state cache: the widgets must set every state they need.
-    EGL_State::sm_current = EGL_State::sm_defaults;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SceneViewUtils::DrawLevelFrame(m_controller, m_frameTime);
     View::Draw(context, screenRect);
 }
 
@@ -353,50 +331,32 @@ void GameView::Draw(gr::Context* context, UIRect screenRect)
 
 void GameView::TouchesStarted(const Event& event)
 {
-    if (m_controller)
-    {
-        zq::TouchUtils::QueueTouchesBegan(event, m_controller->getTouches());
-    }
+    SceneViewUtils::QueueLevelTouches(m_controller, event, zq::TouchUtils::QueueTouchesBegan);
 }
 
 void GameView::TouchesMovedInside(const Event& event)
 {
-    if (m_controller)
-    {
-        zq::TouchUtils::QueueTouchesMoved(event, m_controller->getTouches());
-    }
+    SceneViewUtils::QueueLevelTouches(m_controller, event, zq::TouchUtils::QueueTouchesMoved);
 }
 
 void GameView::TouchesMovedOutside(const Event& event)
 {
-    if (m_controller)
-    {
-        zq::TouchUtils::QueueTouchesMoved(event, m_controller->getTouches());
-    }
+    TouchesMovedInside(event);
 }
 
 void GameView::TouchesFinishedInside(const Event& event)
 {
-    if (m_controller)
-    {
-        zq::TouchUtils::QueueTouchesEnded(event, m_controller->getTouches());
-    }
+    SceneViewUtils::QueueLevelTouches(m_controller, event, zq::TouchUtils::QueueTouchesEnded);
 }
 
 void GameView::TouchesFinishedOutside(const Event& event)
 {
-    if (m_controller)
-    {
-        zq::TouchUtils::QueueTouchesEnded(event, m_controller->getTouches());
-    }
+    TouchesFinishedInside(event);
 }
 
 void GameView::TouchesCancel(const Event& event)
 {
-    if (m_controller)
-    {
-        zq::TouchUtils::QueueTouchesCancel(event, m_controller->getTouches());
-    }
+    SceneViewUtils::QueueLevelTouches(m_controller, event, zq::TouchUtils::QueueTouchesCancel);
 }
 
 bool GameView::KeyDown(const Event& event)
@@ -536,8 +496,8 @@ void GameView::PressMenu()
 
 void GameView::PressRestart()
 {
-    Cancel(m_levelNameFadeIn);
-    Cancel(m_levelNameFadeOut);
+    ViewAnimation::Cancel(m_levelNameFadeIn);
+    ViewAnimation::Cancel(m_levelNameFadeOut);
     if (zq::GameState* const state = App().getGameState())
     {
         const lang::String levelId = zq::GameStateUtils::CurrentLevelID(*state);
@@ -745,7 +705,7 @@ void GameView::ShowGameControls(bool animated)
     {
         return;
     }
-    Cancel(m_hideControlsAnimation);
+    ViewAnimation::Cancel(m_hideControlsAnimation);
     m_showControlsAnimation =
         AnimateRightGroup(m_rightShown.x - m_sidebarRight.GetPosition().x, 0.0f, animated);
 }
@@ -758,7 +718,7 @@ void GameView::HideGameControls(bool animated)
     {
         return;
     }
-    Cancel(m_showControlsAnimation);
+    ViewAnimation::Cancel(m_showControlsAnimation);
     m_hideControlsAnimation =
         AnimateRightGroup(m_rightHome.x - m_sidebarRight.GetPosition().x, 0.0f, animated);
 }
@@ -771,7 +731,7 @@ void GameView::EnableGameControls(bool animated)
     {
         return;
     }
-    Cancel(m_disableControlsAnimation);
+    ViewAnimation::Cancel(m_disableControlsAnimation);
     m_enableControlsAnimation = AnimateRightGroup(0.0f, 1.0f - m_sidebarRight.GetAlpha(), animated);
 }
 
@@ -783,7 +743,7 @@ void GameView::DisableGameControls(bool animated)
     {
         return;
     }
-    Cancel(m_enableControlsAnimation);
+    ViewAnimation::Cancel(m_enableControlsAnimation);
     m_disableControlsAnimation =
         AnimateRightGroup(0.0f, DisabledControlsAlpha - m_sidebarRight.GetAlpha(), animated);
 }
@@ -918,15 +878,15 @@ void GameView::OpenPauseMenu(bool animated)
         {
             return;
         }
-        Cancel(m_closeAnimation);
+        ViewAnimation::Cancel(m_closeAnimation);
         SetPauseMenuButtonsInteraction(false);
         Animator::Instance()->Animate(&m_background,
                                       FadeTo(m_background, BackgroundAlpha, 0, 0.0f, SlideDuration), nullptr);
         m_openAnimation = SlideLeftGroup(m_openX, true);
         return;
     }
-    Cancel(m_openAnimation);
-    Cancel(m_closeAnimation);
+    ViewAnimation::Cancel(m_openAnimation);
+    ViewAnimation::Cancel(m_closeAnimation);
     PlaceLeftGroup(m_openX);
     m_pauseMenuState = PAUSE_MENU_OPEN;
     m_background.SetAlpha(BackgroundAlpha);
@@ -945,15 +905,15 @@ void GameView::ClosePauseMenu(bool animated)
         {
             return;
         }
-        Cancel(m_openAnimation);
+        ViewAnimation::Cancel(m_openAnimation);
         SetPauseMenuButtonsInteraction(false);
         Animator::Instance()->Animate(&m_background, FadeTo(m_background, 0.0f, 0, 0.0f, SlideDuration),
                                       nullptr);
         m_closeAnimation = SlideLeftGroup(m_collapsedX, true);
         return;
     }
-    Cancel(m_openAnimation);
-    Cancel(m_closeAnimation);
+    ViewAnimation::Cancel(m_openAnimation);
+    ViewAnimation::Cancel(m_closeAnimation);
     PlaceLeftGroup(m_collapsedX);
     m_pauseMenuState = PAUSE_MENU_CLOSED;
 }
@@ -971,13 +931,13 @@ void GameView::ShowPauseMenu(bool animated)
         {
             return;
         }
-        Cancel(m_hideMenuAnimation);
+        ViewAnimation::Cancel(m_hideMenuAnimation);
         SetPauseMenuButtonsInteraction(false);
         m_collapseAnimation = SlideLeftGroup(m_collapsedX, true);
         return;
     }
-    Cancel(m_collapseAnimation);
-    Cancel(m_hideMenuAnimation);
+    ViewAnimation::Cancel(m_collapseAnimation);
+    ViewAnimation::Cancel(m_hideMenuAnimation);
     PlaceLeftGroup(m_collapsedX);
     m_pauseMenuState = PAUSE_MENU_COLLAPSED;
 }
@@ -992,13 +952,13 @@ void GameView::HidePauseMenu(bool animated)
         {
             return;
         }
-        Cancel(m_collapseAnimation);
+        ViewAnimation::Cancel(m_collapseAnimation);
         SetPauseMenuButtonsInteraction(false);
         m_hideMenuAnimation = SlideLeftGroup(m_hiddenX, true);
         return;
     }
-    Cancel(m_collapseAnimation);
-    Cancel(m_hideMenuAnimation);
+    ViewAnimation::Cancel(m_collapseAnimation);
+    ViewAnimation::Cancel(m_hideMenuAnimation);
     PlaceLeftGroup(m_hiddenX);
     m_pauseMenuState = PAUSE_MENU_HIDDEN;
 }
@@ -1013,7 +973,7 @@ void GameView::EnablePauseMenu(bool animated)
         {
             return;
         }
-        Cancel(m_disableMenuAnimation);
+        ViewAnimation::Cancel(m_disableMenuAnimation);
         SetPauseMenuButtonsInteraction(false);
         m_enableMenuAnimation = Animator::Instance()->Animate(
             m_leftGroup, GroupChange(0.0f, 1.0f - m_sidebarButtonArea.GetAlpha(), SlideDuration), this);
@@ -1034,7 +994,7 @@ void GameView::DisablePauseMenu(bool animated)
         {
             return;
         }
-        Cancel(m_enableMenuAnimation);
+        ViewAnimation::Cancel(m_enableMenuAnimation);
         SetPauseMenuButtonsInteraction(false);
         m_disableMenuAnimation = Animator::Instance()->Animate(
             m_leftGroup,

@@ -8,12 +8,13 @@
 #include "lang/ScopedLock.h"
 #include "play/GameScreenController.h"
 #include "play/resources/SoundSystemUtils.h"
-#include "screens/menus/ChapterCompletion.h"
-#include "screens/menus/ChapterSelectionScene.h"
+#include "screens/ScreenWidgets.h"
+#include "screens/ViewAnimation.h"
 #include "screens/game/GameScene.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "screens/levels/LevelSelectionScene.h"
-#include "screens/ScreenWidgets.h"
+#include "screens/menus/ChapterCompletion.h"
+#include "screens/menus/ChapterSelectionScene.h"
 #include "sharing/SharingManager.h"
 #include "ui/AnimationParameters.h"
 #include "ui/Animator.h"
@@ -64,12 +65,9 @@ zq::GameState* State()
 // From the view's present values to the scale, linear, run once.
 AnimationParameters ZoomTo(const View& view, float scale, float delay)
 {
-    AnimationParameters parameters = Animator::CurrentValues(view);
+    AnimationParameters parameters = ViewAnimation::From(view, StampSeconds);
     parameters.scale = scale;
-    parameters.curve = 0;
     parameters.delay = delay;
-    parameters.duration = StampSeconds;
-    parameters.repeat = 1;
     return parameters;
 }
 

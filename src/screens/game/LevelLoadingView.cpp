@@ -1,7 +1,7 @@
 #include "screens/game/LevelLoadingView.h"
 
+#include "screens/ViewAnimation.h"
 #include "screens/game/LevelLoadingScene.h"
-#include "ui/AnimationParameters.h"
 #include "ui/Animator.h"
 #include "ui/ResourceProxy.h"
 #include "ui/SceneManager.h"
@@ -42,22 +42,7 @@ void LevelLoadingView::Show(bool)
 {
     SetVisible(true);
     // Nothing moves: the animation only holds the picture.
-    const UIRect frame = GetFrame();
-    AnimationParameters hold;
-    hold.x = frame.x;
-    hold.y = frame.y;
-    hold.width = frame.width;
-    hold.height = frame.height;
-    hold.angle = GetAngle();
-    hold.alpha = GetAlpha();
-    hold.scale = GetScale();
-    hold.pivotX = GetPivot().x;
-    hold.pivotY = GetPivot().y;
-    hold.curve = 0;
-    hold.delay = 0.0f;
-    hold.duration = HoldSeconds;
-    hold.repeat = 1;
-    m_holdAnimation = Animator::Instance()->Animate(this, hold, this);
+    m_holdAnimation = Animator::Instance()->Animate(this, ViewAnimation::From(*this, HoldSeconds), this);
 }
 
 void LevelLoadingView::Hide(bool) {}
