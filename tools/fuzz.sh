@@ -44,6 +44,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   case "$t" in
     json|sharing_reply) dict=(-dict=fuzz/dict/json.dict) ;;
+    servers_file) dict=(-dict=fuzz/dict/servers.dict) ;;
     plist_*|dictionary_round_trip|level|solution|location|location_state|settings) dict=(-dict=fuzz/dict/plist.dict) ;;
     *) dict=() ;;
   esac

@@ -88,6 +88,12 @@ bool isPageAddress(const lang::String& value)
     {
         return false;
     }
+    // What follows the server starts a path, a query or a fragment; anything else would go on naming the
+    // host or the port as the host reads the address.
+    if (i < value.length() && value.charAt(i) != '/' && value.charAt(i) != '?' && value.charAt(i) != '#')
+    {
+        return false;
+    }
     for (; i < value.length(); ++i)
     {
         const char c = value.charAt(i);
@@ -167,8 +173,8 @@ bool readFile(const char* path, lang::String& text)
     {
         return false;
     }
-    buffer[length] = '\0';
-    text = buffer;
+    // All of the file, a zero byte too, so that what follows one is judged and not dropped unseen.
+    text.assign(buffer, static_cast<int>(length));
     return true;
 }
 

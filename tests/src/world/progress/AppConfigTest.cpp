@@ -75,6 +75,13 @@ TEST_F(AppConfigTest, TheServersFileSetsEverySettingInItsForm)
     EXPECT_TRUE(AppConfig::LoadServers("level_server = http://other.example", false));
     EXPECT_STREQ(AppConfig::Server.c_str(), "http://other.example");
     EXPECT_STREQ(AppConfig::Trailer.c_str(), "game_trailer-1");
+    // A page may follow its server with a query or a fragment as well as a path, or with nothing.
+    for (const char* page :
+         {"https://social.example?x=1", "https://social.example:8443#top", "http://a.example"})
+    {
+        EXPECT_TRUE(AppConfig::LoadServers(lang::String("twitter_page = ") + page, false)) << page;
+        EXPECT_STREQ(AppConfig::TwitterPage.c_str(), page);
+    }
 }
 
 TEST_F(AppConfigTest, AValueOutOfItsFormOrAnUnknownNameChangesNothing)
@@ -95,6 +102,10 @@ TEST_F(AppConfigTest, AValueOutOfItsFormOrAnUnknownNameChangesNothing)
         "news_marker = 12345678901234567",
         "news_marker = 1234567890123456789",
         "facebook_page = javascript:alert(1)",
+        "facebook_page = https://social.example_other/pages",
+        "facebook_page = https://social.example:443x/pages",
+        "facebook_page = https://social.example:123456",
+        "facebook_page = https://social.example%40other.example/",
         "twitter_page = http://a.example/path with space",
         "twitter_page = http://a.example/\"quoted\"",
         "trailer = a&t=b",
@@ -132,6 +143,23 @@ TEST_F(AppConfigTest, TheFileTheEnvironmentNamesReplacesTheShippedSettings)
     setenv(AppConfig::ServersVariable, temp.file("missing.txt").c_str(), 1);
     EXPECT_FALSE(AppConfig::LoadServersOverride());
     setenv(AppConfig::ServersVariable, temp.write("bad.txt", "level_server = https://x\n").c_str(), 1);
+    EXPECT_FALSE(AppConfig::LoadServersOverride());
+    EXPECT_EQ(all(), before);
+}
+
+TEST_F(AppConfigTest, TheWholeNamedFileIsReadPastAZeroByte)
+{
+    using namespace std::string_literals;
+    test::TempDir temp;
+    ASSERT_TRUE(AppConfig::LoadServers(Complete, true));
+    const std::string inComment = "# a zero \0 byte\nlevel_server = http://127.0.0.1:9001\n"s;
+    setenv(AppConfig::ServersVariable, temp.write("comment.txt", inComment).c_str(), 1);
+    EXPECT_TRUE(AppConfig::LoadServersOverride());
+    EXPECT_STREQ(AppConfig::Server.c_str(), "http://127.0.0.1:9001");
+
+    const std::string before = all();
+    const std::string inValue = "level_server = http://127.0.0.1:9002\0/elsewhere\n"s;
+    setenv(AppConfig::ServersVariable, temp.write("value.txt", inValue).c_str(), 1);
     EXPECT_FALSE(AppConfig::LoadServersOverride());
     EXPECT_EQ(all(), before);
 }
