@@ -3,18 +3,6 @@
 namespace zq
 {
 
-int DeviceParams::ScreenWidth = 1;
-int DeviceParams::ScreenHeight = 1;
-float DeviceParams::ScreenAspectRatio = 1.0f;
-float DeviceParams::ScreenScale = 1.0f;
-lang::String DeviceParams::Platform("Unknown");
-lang::String DeviceParams::AssetProfile("1024x768");
-int DeviceParams::LevelThumbProfile = 175;
-int DeviceParams::SolutionThumbProfile = 140;
-bool DeviceParams::AssetScalingForWidescreen = false;
-bool DeviceParams::IsTablet = false;
-uint16_t DeviceParams::AppCRC = 0;
-
 namespace
 {
 
@@ -58,6 +46,20 @@ const AssetProfile& ProfileFor(int w, int h)
 }
 
 } // namespace
+
+int DeviceParams::ScreenWidth = 1;
+int DeviceParams::ScreenHeight = 1;
+float DeviceParams::ScreenAspectRatio = 1.0f;
+float DeviceParams::ScreenScale = 1.0f;
+lang::String DeviceParams::Platform("Unknown");
+// Until the screen is known, the profile of a screen the table does not name: its folder is one the asset
+// tree has.
+lang::String DeviceParams::AssetProfile(large.name);
+int DeviceParams::LevelThumbProfile = large.levelThumb;
+int DeviceParams::SolutionThumbProfile = large.solutionThumb;
+bool DeviceParams::AssetScalingForWidescreen = large.widescreen;
+bool DeviceParams::IsTablet = false;
+uint16_t DeviceParams::AppCRC = 0;
 
 void selectAssetProfile(int nativeWidth, int nativeHeight)
 {

@@ -1,10 +1,13 @@
 #include "GameParams.h"
 #include "DeviceParams.h"
 #include "Options.h"
+#include "world/progress/SerializationUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace zq
 {
@@ -121,6 +124,28 @@ INSTANTIATE_TEST_SUITE_P(Table, AssetProfiles,
                                            ProfileCase{1280, 800, "1024X768", 175, 140, false},
                                            ProfileCase{1600, 900, "1024X768", 175, 140, false},
                                            ProfileCase{2048, 1536, "2048X1536", 350, 280, false}));
+
+// The asset build names its profile folders by this same choice; the game's readers find them by the name.
+TEST(AssetProfiles, EveryProfileNamesAFolderOfTheAssetTree)
+{
+    const lang::String profile = DeviceParams::AssetProfile;
+    const int levelThumb = DeviceParams::LevelThumbProfile;
+    const int solutionThumb = DeviceParams::SolutionThumbProfile;
+    const bool widescreen = DeviceParams::AssetScalingForWidescreen;
+    // The last is a screen the table does not name, whose profile is also the one before any screen is known.
+    const int screens[][2] = {{480, 320}, {800, 480}, {1136, 640}, {1024, 768}, {2048, 1536}, {0, 0}};
+    for (const auto& screen : screens)
+    {
+        selectAssetProfile(screen[0], screen[1]);
+        const lang::String fonts = SerializationUtils::AllocPathFromBundleAssets(false, "XML/Fonts.xml");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(LU4M_ASSET_TREE) + "/" + fonts.c_str()))
+            << fonts.c_str();
+    }
+    DeviceParams::AssetProfile = profile;
+    DeviceParams::LevelThumbProfile = levelThumb;
+    DeviceParams::SolutionThumbProfile = solutionThumb;
+    DeviceParams::AssetScalingForWidescreen = widescreen;
+}
 
 } // namespace
 } // namespace zq
