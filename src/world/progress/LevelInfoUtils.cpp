@@ -18,10 +18,11 @@ namespace zq
 namespace
 {
 
-// Filled at start-up and never cleared, so that the chapter screens need not read a file for a title.
-lang::Hashtable<int, lang::String>& titleCache()
+// Filled at start-up and never cleared, so that the chapter screens need not read a file for a title. A
+// title is kept under its file, where it is read from and its path, so that it answers for that file only.
+lang::Hashtable<lang::String, lang::String>& titleCache()
 {
-    static lang::Hashtable<int, lang::String> cache;
+    static lang::Hashtable<lang::String, lang::String> cache;
     return cache;
 }
 
@@ -42,20 +43,20 @@ void LevelInfoUtils::SetAuthorName(LevelInfo& info, const char* name)
 
 lang::String LevelInfoUtils::LoadLevelTitle(int levelIndex, const LocationInfo& info, bool fromAssets)
 {
-    const bool cached = info.index >= 0;
-    const int key = info.index * 1000 + levelIndex;
-    if (cached && titleCache().containsKey(key))
-    {
-        return titleCache().get(key);
-    }
     const lang::String pathName = LocationInfoUtils::CreateLevelPathName(info, levelIndex);
     if (pathName.length() == 0)
     {
         return lang::String();
     }
+    const lang::String path = lang::Format("{0}{1}", pathName, ".plist").format();
+    const bool cached = info.index >= 0;
+    const lang::String key = lang::Format("{0}:{1}", fromAssets ? "bundle" : "app data", path).format();
+    if (cached && titleCache().containsKey(key))
+    {
+        return titleCache().get(key);
+    }
     const std::unique_ptr<Containers::DataDictionary> dictionary(
-        SerializationUtils::LoadDictionary(lang::Format("{0}{1}", pathName, ".plist").format(), fromAssets,
-                                           SerializationUtils::MaxLevelFileBytes));
+        SerializationUtils::LoadDictionary(path, fromAssets, SerializationUtils::MaxLevelFileBytes));
     if (!dictionary || !dictionary->ContainsKey("title"))
     {
         return lang::String();

@@ -31,7 +31,7 @@ protected:
         zq::LocationInfoUtils::AddLevel(info, "second");
     }
 
-    void writeTitle(const char* level, const char* title)
+    void writeTitle(const char* level, const char* title, const char* folder = "Sandbox")
     {
         Containers::DataDictionary dictionary;
         if (title)
@@ -39,7 +39,7 @@ protected:
             dictionary.AddValueString("title", title);
         }
         ASSERT_TRUE(zq::SerializationUtils::SaveDictionary(
-            dictionary, zq::SerializationUtils::AllocSandboxFilePath(lang::String(level) + ".plist")));
+            dictionary, zq::SerializationUtils::AllocPathFromDocs(folder, lang::String(level) + ".plist")));
     }
 
     LocationInfo info;
@@ -64,6 +64,26 @@ TEST_F(LevelTitles, TitlesOfChaptersAreCachedOnceFound)
     EXPECT_STREQ("Two", LevelInfoUtils::LoadLevelTitle(1, info, false).c_str());
     writeTitle("second", "Dos");
     EXPECT_STREQ("Two", LevelInfoUtils::LoadLevelTitle(1, info, false).c_str());
+}
+
+TEST_F(LevelTitles, AChapterTitleAnswersOnlyForTheFileItWasReadFrom)
+{
+    // Two chapters of one index in other folders, each with its own title in a level of the same name.
+    LocationInfo chapters[2];
+    const char* const folders[2] = {"Downloaded", "Featured"};
+    const char* const titles[2] = {"Ein", "Un"};
+    for (int i = 0; i < 2; ++i)
+    {
+        std::filesystem::create_directory(path(folders[i]));
+        std::strcpy(chapters[i].folder, folders[i]);
+        chapters[i].index = 2;
+        zq::LocationInfoUtils::AddLevel(chapters[i], "first");
+        writeTitle("first", titles[i], folders[i]);
+    }
+    EXPECT_STREQ("Ein", LevelInfoUtils::LoadLevelTitle(0, chapters[0], false).c_str());
+    EXPECT_STREQ("Un", LevelInfoUtils::LoadLevelTitle(0, chapters[1], false).c_str());
+    // The same path in the bundle is another file, which has none.
+    EXPECT_STREQ("", LevelInfoUtils::LoadLevelTitle(0, chapters[0], true).c_str());
 }
 
 TEST(LevelInfoUtils, EditedLevelIsNeitherTestedNorShared)
