@@ -6,6 +6,7 @@
 #include "GameParams.h"
 #include "lang/Format.h"
 #include "screens/game/LevelLoadingScene.h"
+#include "screens/levels/LevelBrowserTiles.h"
 #include "screens/ViewAnimation.h"
 #include "ui/Animator.h"
 #include "ui/ResourceProxy.h"
@@ -14,7 +15,7 @@
 #include "world/GameStateUtils.h"
 #include "world/progress/LocationStateUtils.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace UI
 {
@@ -27,11 +28,6 @@ Containers::DataDictionary* Settings(const char* path)
     return ResourceProxy::Instance()->GetSettings(
         "LevelSelectionScene",
         path[0] ? lang::Format("LevelSelectionView/{0}", path).format() : "LevelSelectionView");
-}
-
-float PercentOf(const Containers::DataDictionary* area, const char* key)
-{
-    return area && area->ContainsKey(key) ? area->GetValueFloat(key) : 0.0f;
 }
 
 zq::GameState& State()
@@ -81,24 +77,7 @@ void LevelSelectionView::Init(const UIRect& frame)
     m_pages.SetActivePage(0);
     m_pages.SetInteraction(false);
 
-    const Containers::DataDictionary* const area = Settings("SelectorArea/Relative");
-    const float sw = static_cast<float>(zq::GameParams::NativeScreenWidth);
-    const float sh = static_cast<float>(zq::GameParams::NativeScreenHeight);
-    const float cw = sw * 0.01f * PercentOf(area, "W");
-    const float ch = sh * 0.01f * PercentOf(area, "H");
-    const float x0 = sw * 0.01f * PercentOf(area, "X");
-    const float y0 = sh * 0.01f * PercentOf(area, "Y");
-    for (int i = 0; i < TileCount; ++i)
-    {
-        LevelSelectorButton& tile = m_tiles[i];
-        tile.SetViewName(lang::Format("Button_{0}", i).format());
-        const float x =
-            std::trunc(x0 + static_cast<float>(i % Columns) * cw + sw * static_cast<float>(i / TilesPerPage));
-        const float y = std::trunc(y0 + static_cast<float>((i / Columns) % 2) * ch);
-        tile.Init(UIRect{x, y, cw, ch});
-        tile.SetDelegate(this);
-        m_panel.AddSubview(tile);
-    }
+    LevelBrowserTiles::LayOutTiles(m_tiles, TileCount, Settings("SelectorArea/Relative"), m_panel, this);
 
     AddSubview(m_background);
     AddSubview(m_pages);
@@ -156,7 +135,7 @@ void LevelSelectionView::Refresh()
         }
     }
 
-    const int pages = std::max(1, n / TilesPerPage + (n % TilesPerPage != 0 ? 1 : 0));
+    const int pages = LevelBrowserTiles::PageCountOf(n);
     const float sw = static_cast<float>(zq::GameParams::NativeScreenWidth);
     const float sh = static_cast<float>(zq::GameParams::NativeScreenHeight);
     m_panel.SetContentSize(UISize{sw * static_cast<float>(pages), sh});

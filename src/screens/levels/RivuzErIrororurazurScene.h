@@ -1,16 +1,15 @@
 #pragma once
 
-#include "screens/levels/BrowserStandInScene.h"
+#include "screens/levels/LevelBrowserScene.h"
+#include "screens/levels/RivuzErIrororurazurView.h"
 
 namespace UI
 {
 
-// The downloaded-levels browser, while its own screen is to come.
-class RivuzErIrororurazurScene : public BrowserStandInScene
+// The downloaded-levels browser, registered as "RivuzErIrororurazurScene".
+class RivuzErIrororurazurScene : public LevelBrowserScene<RivuzErIrororurazurView>
 {
 public:
-    RivuzErIrororurazurScene() : BrowserStandInScene(0xFF283593) {}
-
     lang::String GetName() const override { return "RivuzErIrororurazurScene"; }
 };
 

@@ -157,7 +157,7 @@ TEST_F(LevelLoadingSceneTest, ALevelThatCannotBeReadGoesBackToItsBrowserOnceWith
         EXPECT_EQ(stack(), (Names{c.browser})) << c.browser;
         EXPECT_TRUE(menusLoaded()) << c.browser;
         EXPECT_EQ(own->GetParsingErrorCount(), expected[0]) << c.browser;
-        EXPECT_EQ(shared->GetParsingErrorCount(), expected[1]) << c.browser;
+        EXPECT_EQ(shared->GetBrowserView().GetErrorParsingLevel().IsVisible(), &c == &cases[1]) << c.browser;
         EXPECT_EQ(featured->GetParsingErrorCount(), expected[2]) << c.browser;
         EXPECT_EQ(loading->GetLoadingLocation(), LevelLoadingScene::LoadingNone) << c.browser;
     }
