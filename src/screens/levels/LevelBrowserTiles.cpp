@@ -5,6 +5,7 @@
 #include "io/AppData.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
+#include "play/ThumbnailUtils.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "sharing/SharingManager.h"
@@ -12,11 +13,14 @@
 #include "ui/SceneManager.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"
+#include "world/progress/AppConfig.h"
 #include "world/progress/DataFileLock.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"
+#include "world/progress/SerializationUtils.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace UI
 {
@@ -170,7 +174,7 @@ bool LevelBrowserTiles::ShowLevel(int tile, LevelSelectorButton::ButtonType type
     }
     button.SetInteraction(true);
     button.SetVisible(true);
-    button.SetThumbImage(GetThumbFileName(info.folder, info.levels[tile]));
+    button.SetThumbImage(ThumbnailPath(info, tile));
     return true;
 }
 
@@ -247,6 +251,17 @@ void LevelBrowserTiles::ScrollMoved(int viewId)
 
 // ---- The list on disk
 
+lang::String LevelBrowserTiles::ThumbnailPath(const zq::LocationInfo& info, int index)
+{
+    if (std::strcmp(info.folder, zq::AppConfig::SandboxDir) != 0)
+    {
+        return GetThumbFileName(info.folder, info.levels[index]);
+    }
+    const int size = ThumbnailUtils::GetThumbnailSize(ThumbnailUtils::Level);
+    return zq::SerializationUtils::AllocPathFromDocs(
+        info.folder, lang::Format("{0}_{1}{2}", info.levels[index], size, ".jpg").format());
+}
+
 LevelLoadingScene* LevelBrowserTiles::PushLoadingScene()
 {
     SceneManager* const manager = SceneManager::Instance();
@@ -273,7 +288,7 @@ bool LevelBrowserTiles::DeleteLevel(zq::LocationInfo& info, zq::LocationState& s
     zq::LocationStateUtils::Load(state, info, profile);
     const int level = zq::LocationInfoUtils::GetLevelIndex(info, name.c_str());
     if (level < 0 || !io::AppData::Delete(GetLevelFileName(info.folder, info.levels[level])) ||
-        !io::AppData::Delete(GetThumbFileName(info.folder, info.levels[level])))
+        !io::AppData::Delete(ThumbnailPath(info, level)))
     {
         return false;
     }

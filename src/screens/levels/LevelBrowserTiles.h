@@ -68,8 +68,8 @@ public:
     // index of a level whose tile could not be set up (an own level without a title): the pass stops at it.
     int Fill(LevelSelectorButton::ButtonType type, const zq::LocationState& state,
              const zq::LocationInfo& info);
-    // The tile shows level index of the list, visible and interactive, with the thumbnail beside the level
-    // in the list's folder; false, with the tile left empty, when the tile refuses the level.
+    // The tile shows level index of the list, visible and interactive, with its thumbnail (ThumbnailPath);
+    // false, with the tile left empty, when the tile refuses the level.
     bool ShowLevel(int tile, LevelSelectorButton::ButtonType type, const zq::LocationState& state,
                    const zq::LocationInfo& info);
     void ShowExtraTile(int tile);
@@ -105,6 +105,10 @@ public:
     // as they are on disk), or when a save failed.
     static bool DeleteLevel(zq::LocationInfo& info, zq::LocationState& state, int index, int profile);
 
+    // The data-directory path of the thumbnail of level index of the list: the editor writes those of the
+    // "Sandbox" folder at the profile's level-thumbnail size, the sharing manager those of the others at
+    // that size limited to 175 pixels.
+    static lang::String ThumbnailPath(const zq::LocationInfo& info, int index);
     // The tiles' frames: tile i on page i div 8, column i mod 4, row (i div 4) mod 2, the grid's origin and
     // tile size given in percent of the native screen; positions cut to whole pixels.
     static void LayOutTiles(LevelSelectorButton* tiles, int count, const Containers::DataDictionary* relative,
