@@ -174,7 +174,12 @@ bool LevelBrowserTiles::ShowLevel(int tile, LevelSelectorButton::ButtonType type
     }
     button.SetInteraction(true);
     button.SetVisible(true);
-    button.SetThumbImage(ThumbnailPath(info, tile));
+    // The tile's set-up may have loaded this very file already.
+    const lang::String thumbnail = ThumbnailPath(info, tile);
+    if (button.GetThumbnailName() != thumbnail)
+    {
+        button.SetThumbImage(thumbnail);
+    }
     return true;
 }
 

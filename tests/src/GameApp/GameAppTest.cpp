@@ -14,6 +14,7 @@
 #include "play/effects/VisualWorldState.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
+#include "screens/levels/RivuzErIrororurazurScene.h"
 #include "sharing/DownloadOperation.h"
 #include "sharing/SharingManager.h"
 #include "src/ui/UiRecorders.h"
@@ -526,6 +527,11 @@ TEST_F(GameAppTest, LinkBeforeStartUpEndsOpensTheSharedLevelsOverTheMenus)
     {
         app->update(0.1f, context.ptr(), 0);
     }
+    auto* const browser =
+        dynamic_cast<UI::RivuzErIrororurazurScene*>(UI::SceneManager::Instance()->GetScene("RivuzErIrororurazurScene"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->GetBrowserView().GetTile(0).GetType(), UI::LevelSelectorButton::ButtonDownloadedLevel)
+        << "the browser lists the level that arrived";
     // The start-up pack ends first, so that only the link could ask for more.
     sharing.WaitForPacks();
     const std::string asked = levelServer.Requests();
@@ -536,6 +542,8 @@ TEST_F(GameAppTest, LinkBeforeStartUpEndsOpensTheSharedLevelsOverTheMenus)
         << "with the shared levels on top only the download starts";
     EXPECT_TRUE(sharing.WaitFor("LevelDownloadError 1")) << "the level is stored already";
     EXPECT_EQ(levelServer.Requests(), asked) << "so nothing is asked";
+    app->update(0.1f, context.ptr(), 0);
+    EXPECT_TRUE(browser->GetBrowserView().GetErrorLevelExists().IsVisible()) << "and the browser says so";
 }
 
 TEST_F(GameAppTest, ShutDownDuringGameSetUpLeavesTheNextApplicationToSetUpAfresh)

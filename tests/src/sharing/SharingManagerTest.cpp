@@ -7,6 +7,7 @@
 #include "io/AppDataOutputStream.h"
 #include "lang/ScopedLock.h"
 #include "play/ImageData.h"
+#include "screens/levels/LevelBrowserTiles.h"
 #include "sharing/DownloadOperation.h"
 #include "sharing/UploadOperation.h"
 #include "support/ActivityFixture.h"
@@ -526,8 +527,8 @@ TEST_F(SharingManagerTransfers, UploadIsBegunOnTheCallerAndEndsOnAWorker)
     EXPECT_EQ("LevelUploadCompleted", delegate.WaitFor(6).at(5));
 }
 
-// A level arriving while a screen deletes another, both under the data-file lock, leaves every listed
-// level with its files and no file unlisted.
+// A level arriving while the downloaded browser deletes another, with the list it read before the
+// arrivals, leaves every listed level with its files and no file unlisted.
 TEST_F(SharingManagerTransfers, LevelsArrivingWhileOthersAreDeletedStayConsistent)
 {
     const int rounds = 50;
@@ -537,20 +538,19 @@ TEST_F(SharingManagerTransfers, LevelsArrivingWhileOthersAreDeletedStayConsisten
     Store("Downloaded", stored);
     for (int i = 0; i < rounds; ++i)
         Serve("/android/new" + std::to_string(i), "new " + std::to_string(i));
+    const std::unique_ptr<zq::LocationInfo> shown = Listed("Downloaded");
+    const std::unique_ptr<zq::LocationState> progress(new zq::LocationState());
+    zq::LocationStateUtils::Load(*progress, *shown, 0);
     for (int i = 0; i < rounds; ++i)
     {
         ASSERT_GT(manager.DownloadLevel(server.url("/android/new" + std::to_string(i) + ".plist").c_str()),
                   0);
-        const lang::ScopedLock held(zq::DataFileLock::Get());
-        zq::LocationInfo location;
-        zq::LocationInfoUtils::LoadFromDocs(location, "Downloaded");
-        const int index = zq::LocationInfoUtils::GetLevelIndex(location, ("old" + std::to_string(i)).c_str());
+        const int index = zq::LocationInfoUtils::GetLevelIndex(*shown, ("old" + std::to_string(i)).c_str());
         ASSERT_GE(index, 0);
-        std::filesystem::remove(data.file("Downloaded/old" + std::to_string(i) + ".plist"));
-        std::filesystem::remove(data.file("Downloaded/old" + std::to_string(i) + "_175.jpg"));
-        zq::LocationInfoUtils::RemoveLevel(location, index);
-        ASSERT_TRUE(zq::LocationInfoUtils::Save(location, "Downloaded"));
+        ASSERT_TRUE(UI::LevelBrowserTiles::DeleteLevel(*shown, *progress, index, 0));
     }
+    for (int i = 0; i < rounds; ++i)
+        ASSERT_TRUE(EventuallyGone("Downloaded/old" + std::to_string(i) + ".plist"));
     EXPECT_EQ(static_cast<size_t>(rounds * 2), delegate.WaitFor(rounds * 2, 60).size());
     const Lines names = Names(*Listed("Downloaded"));
     EXPECT_EQ(static_cast<size_t>(rounds), names.size());
