@@ -82,6 +82,23 @@ protected:
         frames(30);
     }
 
+    // The browser over the chapter selection, arrived.
+    void enter()
+    {
+        UI::SceneManager::Instance()->SetRootScene("ChapterSelectionScene");
+        frames(30);
+        UI::SceneManager::Instance()->PushScene("RivuzErIrororurazurScene");
+        frames(30);
+    }
+
+    // The browser entered, then covered by another screen.
+    void cover()
+    {
+        enter();
+        UI::SceneManager::Instance()->PushScene("LevelSelectionScene");
+        frames(30);
+    }
+
     // Until the sharing manager has no operation left, at most 20 s.
     static void idle()
     {
@@ -203,10 +220,7 @@ TEST_F(RivuzErIrororurazurSceneTest, DeletingModeDeletesAPressedLevelWithItsFile
 TEST_F(RivuzErIrororurazurSceneTest, ALevelTileStartsItsLevelThroughTheLoadingSceneAndReleasesTheThumbnails)
 {
     store("Downloaded", 2, {}, true);
-    UI::SceneManager::Instance()->SetRootScene("ChapterSelectionScene");
-    frames(30);
-    UI::SceneManager::Instance()->PushScene("RivuzErIrororurazurScene");
-    frames(30);
+    enter();
     ASSERT_EQ(stack(), (Lines{"ChapterSelectionScene", "RivuzErIrororurazurScene"}));
     ASSERT_NE(UI::ResourceProxy::Instance()->GetSprite("Downloaded/level1_175.jpg"), nullptr);
     test::clearHostLog();
@@ -227,10 +241,7 @@ TEST_F(RivuzErIrororurazurSceneTest, ALevelTileStartsItsLevelThroughTheLoadingSc
 
 TEST_F(RivuzErIrororurazurSceneTest, BackLeavesForTheScreenBelow)
 {
-    UI::SceneManager::Instance()->SetRootScene("ChapterSelectionScene");
-    frames(30);
-    UI::SceneManager::Instance()->PushScene("RivuzErIrororurazurScene");
-    frames(30);
+    enter();
     tap(60, 60, 30);
     EXPECT_EQ(stack(), Lines{"ChapterSelectionScene"});
 }
@@ -288,12 +299,7 @@ TEST_F(RivuzErIrororurazurSceneTest, RefusedAndFailedDownloadsShowTheirDialogs)
 
 TEST_F(RivuzErIrororurazurSceneTest, AReportWhileCoveredIsDroppedAndTheNextShowingRefreshes)
 {
-    UI::SceneManager::Instance()->SetRootScene("ChapterSelectionScene");
-    frames(30);
-    UI::SceneManager::Instance()->PushScene("RivuzErIrororurazurScene");
-    frames(30);
-    UI::SceneManager::Instance()->PushScene("LevelSelectionScene");
-    frames(30);
+    cover();
     Serve("/android/arrival", "level");
     SharingManager::Instance()->DownloadLevel(server.url("/android/arrival.plist").c_str());
     idle();
@@ -306,12 +312,7 @@ TEST_F(RivuzErIrororurazurSceneTest, AReportWhileCoveredIsDroppedAndTheNextShowi
 
 TEST_F(RivuzErIrororurazurSceneTest, AParsingErrorShownWhileCoveredWaitsForTheBrowserAndItsConfirmation)
 {
-    UI::SceneManager::Instance()->SetRootScene("ChapterSelectionScene");
-    frames(30);
-    UI::SceneManager::Instance()->PushScene("RivuzErIrororurazurScene");
-    frames(30);
-    UI::SceneManager::Instance()->PushScene("LevelSelectionScene");
-    frames(30);
+    cover();
     browser->ShowParsingError();
     UI::SceneManager::Instance()->PopScene();
     frames(30);
