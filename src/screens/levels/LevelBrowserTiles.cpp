@@ -19,6 +19,7 @@
 #include "world/progress/LocationStateUtils.h"
 #include "world/progress/SerializationUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
