@@ -174,8 +174,12 @@ TEST_F(RivuzErIrororurazurSceneTest, DeletingModeDeletesAPressedLevelWithItsFile
     ASSERT_EQ(stars(view().GetTile(2)), 3);
     ASSERT_EQ(stars(view().GetTile(3)), 1);
     EXPECT_EQ(view().GetTile(0).GetThumbnailName(), "Downloaded/level0_175.jpg");
+    // The toggle's ring, orange while unchecked and red once checked.
+    EXPECT_GT(at(924, 160)[1], 120) << "orange";
     tap(964, 160);
     ASSERT_TRUE(view().GetTiles().IsDeleting());
+    EXPECT_GT(at(924, 160)[0], 180);
+    EXPECT_LT(at(924, 160)[1], 110) << "red";
     for (int i = 0; i < 5; ++i)
     {
         EXPECT_EQ(view().GetTile(i).GetTrash().IsVisible(), i < 4) << "no trash can on the site tile, " << i;
