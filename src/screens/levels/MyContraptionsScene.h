@@ -1,16 +1,15 @@
 #pragma once
 
-#include "screens/levels/BrowserStandInScene.h"
+#include "screens/levels/LevelBrowserScene.h"
+#include "screens/levels/MyContraptionsView.h"
 
 namespace UI
 {
 
-// The own-levels browser, while its own screen is to come.
-class MyContraptionsScene : public BrowserStandInScene
+// The own-levels browser, registered as "MyContraptionsScene".
+class MyContraptionsScene : public LevelBrowserScene<MyContraptionsView>
 {
 public:
-    MyContraptionsScene() : BrowserStandInScene(0xFF558B2F) {}
-
     lang::String GetName() const override { return "MyContraptionsScene"; }
 };
 

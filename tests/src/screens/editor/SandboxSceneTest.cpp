@@ -5,6 +5,7 @@
 #include "framework/App.h"
 #include "play/GameMode.h"
 #include "screens/levels/MyContraptionsScene.h"
+#include "support/TempDir.h"
 #include "ui/Event.h"
 #include "ui/SceneManager.h"
 #include "world/GameStateUtils.h"
@@ -14,6 +15,7 @@
 #include "world/items/ItemType.h"
 #include "world/items/PhysicsObjectUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/progress/AppConfig.h"
 #include "world/progress/LocationInfoUtils.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,10 @@ protected:
         }
         ASSERT_TRUE(zq::LocationInfoUtils::AddLevel(state->location, "mine"));
         state->levelInfo.levelIndex = zq::LocationInfoUtils::GetLevelCount(state->location) - 1;
+        // The browser below lists what the folder holds and can read.
+        ASSERT_TRUE(zq::LocationInfoUtils::Save(state->location, zq::AppConfig::SandboxDir));
+        data.write("Sandbox/mine.plist", test::TempDir::read(std::string(LU4M_CHAPTER_LEVELS_DIR) +
+                                                             "/00_Classroom/classroom_bank_shot.plist"));
     }
 
     // The editor pushed over the browser and faded in.
@@ -69,6 +75,8 @@ protected:
         UI::SceneManager& manager = *UI::SceneManager::Instance();
         manager.SetRootScene("MyContraptionsScene");
         frames(2);
+        // The browser let the game's art go as it arrived; the loading scene brings it back.
+        proxy->Load(UI::ResourceProxy::LOAD_GAME);
         editor->SetGameMode(GameMode::SandboxEdit);
         manager.PushScene("SandboxScene");
         for (int i = 0; i < 120 && editor->GetState() != UI::SCENE_ACTIVE; ++i)

@@ -156,7 +156,7 @@ TEST_F(LevelLoadingSceneTest, ALevelThatCannotBeReadGoesBackToItsBrowserOnceWith
         start(c.browser, c.location, 0, (std::string(c.folder) + "/broken").c_str());
         EXPECT_EQ(stack(), (Names{c.browser})) << c.browser;
         EXPECT_TRUE(menusLoaded()) << c.browser;
-        EXPECT_EQ(own->GetParsingErrorCount(), expected[0]) << c.browser;
+        EXPECT_EQ(own->GetBrowserView().GetErrorParsingLevel().IsVisible(), &c == &cases[0]) << c.browser;
         EXPECT_EQ(shared->GetBrowserView().GetErrorParsingLevel().IsVisible(), &c == &cases[1]) << c.browser;
         EXPECT_EQ(featured->GetParsingErrorCount(), expected[2]) << c.browser;
         EXPECT_EQ(loading->GetLoadingLocation(), LevelLoadingScene::LoadingNone) << c.browser;
@@ -169,6 +169,9 @@ TEST_F(LevelLoadingSceneTest, ANewOwnLevelGetsAUniqueNameInTheListAndThePlayerAs
     zq::LocationInfoUtils::LoadFromDocs(list, zq::AppConfig::SandboxDir);
     ASSERT_TRUE(zq::LocationInfoUtils::AddLevel(list, "My Level"));
     ASSERT_TRUE(zq::LocationInfoUtils::Save(list, zq::AppConfig::SandboxDir));
+    // The browser lists only the levels it can read.
+    data.write("Sandbox/My Level.plist", test::TempDir::read(std::string(LU4M_CHAPTER_LEVELS_DIR) +
+                                                             "/00_Classroom/classroom_bank_shot.plist"));
     zq::LocationInfoUtils::LoadFromDocs(state->location, zq::AppConfig::SandboxDir);
     std::strcpy(state->settings.profiles[state->settings.activeProfile].name, "Ada");
 

@@ -3,7 +3,7 @@
 #include "src/screens/ScreenFixture.h"
 #include "gr/Context.h"
 #include "screens/menus/MainMenuScene.h"
-#include "screens/levels/MyContraptionsScene.h"
+#include "screens/levels/FeaturedLevelsScene.h"
 #include "support/GlesContext.h"
 #include "ui/SceneManager.h"
 
@@ -27,16 +27,16 @@ protected:
 
 TEST_F(StandInSceneTest, AScreenToComeShowsItsColourAndItsName)
 {
-    UI::StandInScene* const menu = new UI::MyContraptionsScene();
+    UI::StandInScene* const menu = new UI::FeaturedLevelsScene();
     menu->Init(context.ptr(), &audio);
     UI::SceneManager::Instance()->RegisterScene(*menu);
     const UI::View* const name = menu->FindView("Name");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetText(), "MyContraptionsScene");
+    EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetText(), "FeaturedLevelsScene");
     EXPECT_EQ(static_cast<const UI::LabelView*>(name)->GetFontName(), "FONT_3");
     EXPECT_EQ(menu->GetView()->GetFrame().width, 1024.0f);
 
-    UI::SceneManager::Instance()->SetRootScene("MyContraptionsScene");
+    UI::SceneManager::Instance()->SetRootScene("FeaturedLevelsScene");
     frames(2);
     {
         const gr::Context::RenderScene scene(context.ptr());
