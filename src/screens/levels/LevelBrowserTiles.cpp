@@ -231,6 +231,24 @@ bool LevelBrowserTiles::IsExtraTile(int tile) const
     return tile >= 0 && tile < m_count && m_tiles[tile].GetType() == LevelSelectorButton::ButtonEmptyFrame;
 }
 
+LevelBrowserTiles::TilePress LevelBrowserTiles::PressOf(int viewId, int levelCount, int& tile) const
+{
+    tile = IndexOf(viewId);
+    if (tile < 0)
+    {
+        return PressNothing;
+    }
+    if (tile == levelCount && IsExtraTile(tile))
+    {
+        return PressExtraTile;
+    }
+    if (tile < levelCount)
+    {
+        return IsDeleting() ? PressDelete : PressOpen;
+    }
+    return PressNothing;
+}
+
 // ---- Deleting mode
 
 void LevelBrowserTiles::EnableDeleting(bool deleting)
@@ -245,6 +263,16 @@ void LevelBrowserTiles::ShowTrashCans(bool visible)
     {
         m_tiles[i].SetTrashCanVisible(visible);
     }
+}
+
+bool LevelBrowserTiles::FollowTrash(int viewId)
+{
+    if (viewId != m_trash.GetID())
+    {
+        return false;
+    }
+    ShowTrashCans(IsDeleting());
+    return true;
 }
 
 void LevelBrowserTiles::ScrollMoved(int viewId)

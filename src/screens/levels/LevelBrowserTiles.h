@@ -84,12 +84,28 @@ public:
     int IndexOf(int viewId) const;
     bool IsExtraTile(int tile) const;
 
+    // What a press on a tile asks for while the list holds that many levels.
+    enum TilePress
+    {
+        PressNothing,
+        // The tile right after the last level.
+        PressExtraTile,
+        // A level's tile in deleting mode.
+        PressDelete,
+        PressOpen
+    };
+    // The meaning of a press of the view id, with the index of its tile; PressNothing for a view that is
+    // no tile, or a tile without a level.
+    TilePress PressOf(int viewId, int levelCount, int& tile) const;
+
     // ---- Deleting mode: the trash toggle's checked state.
     // Checks or unchecks the toggle and shows or hides the trash cans with it.
     void EnableDeleting(bool deleting);
     // Every tile that shows a level shows its trash can, or none does.
     void ShowTrashCans(bool visible);
     bool IsDeleting() const { return m_trash.IsChecked(); }
+    // True when the view id is the trash toggle's, which has switched already: the trash cans follow it.
+    bool FollowTrash(int viewId);
 
     // The indicator follows the panel's page when the report is the panel's.
     void ScrollMoved(int viewId);

@@ -210,28 +210,24 @@ void MyContraptionsView::ButtonPressed(int viewId)
         CreateLevel();
         return;
     }
-    if (viewId == m_tiles.GetTrash().GetID())
-    {
-        ShowLevelButtonTrashCans(m_tiles.IsDeleting());
-        return;
-    }
-    const int tile = m_tiles.IndexOf(viewId);
-    const int n = LevelCount();
-    if (tile < 0)
+    if (m_tiles.FollowTrash(viewId))
     {
         return;
     }
-    if (tile == n && m_tiles.IsExtraTile(tile))
+    int tile = -1;
+    switch (m_tiles.PressOf(viewId, LevelCount(), tile))
     {
+    case LevelBrowserTiles::PressExtraTile:
         CreateLevel();
-    }
-    else if (tile < n && m_tiles.IsDeleting())
-    {
+        break;
+    case LevelBrowserTiles::PressDelete:
         DeleteLevel(tile);
-    }
-    else if (tile < n)
-    {
+        break;
+    case LevelBrowserTiles::PressOpen:
         OpenLevel(tile);
+        break;
+    case LevelBrowserTiles::PressNothing:
+        break;
     }
 }
 

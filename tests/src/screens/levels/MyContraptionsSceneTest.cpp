@@ -5,6 +5,7 @@
 #include "screens/game/LevelLoadingScene.h"
 #include "src/screens/MenuScreenFixture.h"
 #include "src/screens/ScreenFixture.h"
+#include "src/screens/levels/LevelBrowserExpectations.h"
 #include "support/HostLog.h"
 #include "support/TempDir.h"
 #include "world/SettingsUtils.h"
@@ -148,19 +149,8 @@ TEST_F(MyContraptionsSceneTest, TheNewLevelTileFollowsTheLevelsOnPagesOfEight)
         storeOwnLevels(data, c.levels);
         view().Refresh();
         EXPECT_EQ(state->location.levelCount, c.levels) << "the game state holds the list";
-        EXPECT_EQ(view().GetTiles().GetPages().GetPageCount(), c.pages) << c.levels;
-        EXPECT_EQ(view().GetTiles().GetPanel().GetContentSize().width, 1024.0f * c.pages) << c.levels;
-        for (int i = 0; i < UI::MyContraptionsView::TileCount; ++i)
-        {
-            const LevelSelectorButton& tile = view().GetTile(i);
-            const LevelSelectorButton::ButtonType type = i < c.levels ? LevelSelectorButton::ButtonOwnLevel
-                                                         : i == c.levels
-                                                             ? LevelSelectorButton::ButtonEmptyFrame
-                                                             : LevelSelectorButton::ButtonNone;
-            ASSERT_EQ(tile.GetType(), type) << c.levels << " levels, tile " << i;
-            ASSERT_EQ(tile.IsVisible(), i <= c.levels) << c.levels << " levels, tile " << i;
-            ASSERT_EQ(tile.IsInteractable(), i <= c.levels) << c.levels << " levels, tile " << i;
-        }
+        screentest::ExpectTilesOfList(view().GetTiles(), c.levels, LevelSelectorButton::ButtonOwnLevel,
+                                      c.pages);
     }
     EXPECT_EQ(view().GetTile(0).GetThumbnailName(), "Sandbox/level0_175.jpg");
     EXPECT_EQ(std::string(view().GetTile(0).GetLabelName().GetText().c_str()), "LEVEL_CLASSROOM_BANK_SHOT");

@@ -4,6 +4,7 @@
 #include "screens/levels/SyncFeaturedAndWoCLocationStates.h"
 #include "sharing/SharingManager.h"
 #include "src/screens/MenuScreenFixture.h"
+#include "src/screens/levels/LevelBrowserExpectations.h"
 #include "src/sharing/SharingFixture.h"
 #include "support/TempDir.h"
 #include "world/levels/LocationInfo.h"
@@ -142,19 +143,8 @@ TEST_F(RivuzErIrororurazurSceneTest, TheSiteTileFollowsTheLevelsOnPagesOfEight)
         store("Downloaded", c.levels);
         view().Refresh();
         EXPECT_EQ(state->location.levelCount, c.levels) << "the game state holds the list";
-        EXPECT_EQ(view().GetTiles().GetPages().GetPageCount(), c.pages) << c.levels;
-        EXPECT_EQ(view().GetTiles().GetPanel().GetContentSize().width, 1024.0f * c.pages) << c.levels;
-        for (int i = 0; i < UI::RivuzErIrororurazurView::TileCount; ++i)
-        {
-            const LevelSelectorButton& tile = view().GetTile(i);
-            const LevelSelectorButton::ButtonType type =
-                i < c.levels    ? LevelSelectorButton::ButtonDownloadedLevel
-                : i == c.levels ? LevelSelectorButton::ButtonEmptyFrame
-                                : LevelSelectorButton::ButtonNone;
-            ASSERT_EQ(tile.GetType(), type) << c.levels << " levels, tile " << i;
-            ASSERT_EQ(tile.IsVisible(), i <= c.levels) << c.levels << " levels, tile " << i;
-            ASSERT_EQ(tile.IsInteractable(), i <= c.levels) << c.levels << " levels, tile " << i;
-        }
+        screentest::ExpectTilesOfList(view().GetTiles(), c.levels, LevelSelectorButton::ButtonDownloadedLevel,
+                                      c.pages);
     }
     // Tile 9: second page, second column, first row; tile 4: first page, second row.
     EXPECT_EQ(view().GetTile(9).GetPosition().x, 128.0f + 192.0f + 1024.0f);
