@@ -4,7 +4,7 @@ namespace zq
 {
 
 // What a screen hears of a login to the game's online service. Nothing in the game logs in, so no
-// report is ever sent; the screens that would follow a login keep the empty defaults.
+// report is ever sent; a screen overrides those it would follow.
 class GameCenterObserver
 {
 public:

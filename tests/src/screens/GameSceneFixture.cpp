@@ -76,6 +76,10 @@ void GameSceneFixture::SetUp()
     UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
     proxy->Initialize(context.ptr(), "");
     proxy->Load(UI::ResourceProxy::LOAD_COMMON);
+    if (menusFirst)
+    {
+        proxy->Load(UI::ResourceProxy::LOAD_MENUS);
+    }
     proxy->Load(UI::ResourceProxy::LOAD_GAME);
     scene = dynamic_cast<UI::GameScene*>(scenes->GetScene("GameScene"));
     ASSERT_NE(scene, nullptr) << "the game's group makes the in-game scene";

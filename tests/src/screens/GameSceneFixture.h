@@ -80,6 +80,9 @@ protected:
     zq::BackgroundMusic music;
     test::LoopbackHttpServer server;
     UI::GameScene* scene = nullptr;
+    // The menus' group loaded before the game's, as the game loads them: level tiles in the game's screens
+    // read their layout from the level selection's settings.
+    bool menusFirst = false;
     double clock = 0.0;
     int touchId = 0;
 
