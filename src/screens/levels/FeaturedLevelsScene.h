@@ -1,16 +1,15 @@
 #pragma once
 
-#include "screens/levels/BrowserStandInScene.h"
+#include "screens/levels/FeaturedLevelsView.h"
+#include "screens/levels/LevelBrowserScene.h"
 
 namespace UI
 {
 
-// The featured-levels browser, while its own screen is to come.
-class FeaturedLevelsScene : public BrowserStandInScene
+// The featured-levels browser, registered as "FeaturedLevelsScene".
+class FeaturedLevelsScene : public LevelBrowserScene<FeaturedLevelsView>
 {
 public:
-    FeaturedLevelsScene() : BrowserStandInScene(0xFFC62828) {}
-
     lang::String GetName() const override { return "FeaturedLevelsScene"; }
 };
 

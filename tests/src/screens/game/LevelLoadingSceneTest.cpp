@@ -158,7 +158,7 @@ TEST_F(LevelLoadingSceneTest, ALevelThatCannotBeReadGoesBackToItsBrowserOnceWith
         EXPECT_TRUE(menusLoaded()) << c.browser;
         EXPECT_EQ(own->GetBrowserView().GetErrorParsingLevel().IsVisible(), &c == &cases[0]) << c.browser;
         EXPECT_EQ(shared->GetBrowserView().GetErrorParsingLevel().IsVisible(), &c == &cases[1]) << c.browser;
-        EXPECT_EQ(featured->GetParsingErrorCount(), expected[2]) << c.browser;
+        EXPECT_EQ(featured->GetBrowserView().GetErrorParsingLevel().IsVisible(), &c == &cases[2]) << c.browser;
         EXPECT_EQ(loading->GetLoadingLocation(), LevelLoadingScene::LoadingNone) << c.browser;
     }
 }
