@@ -1,24 +1,16 @@
 #include "screens/levels/FeaturedLevelsScene.h"
 
-#include "gr/SurfaceFormat.h"
-#include "img/ImageWriter.h"
-#include "io/ByteArrayOutputStream.h"
-#include "lang/Array.h"
+#include "LevelBrowserFixture.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "screens/levels/RivuzErIrororurazurScene.h"
 #include "sharing/SharingManager.h"
-#include "src/screens/MenuScreenFixture.h"
-#include "src/sharing/SharingFixture.h"
-#include "support/TempDir.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"
 
-#include <array>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,76 +21,16 @@ namespace
 using UI::LevelSelectorButton;
 using zq::LocationState;
 using Lines = std::vector<std::string>;
-using Rgb = std::array<int, 3>;
 
-const char* const Level = "/03_Treehouse/treehouse_across.plist";
-const Rgb Colours[] = {{220, 40, 40},  {40, 180, 60},  {40, 80, 220},  {230, 200, 30},
-                       {200, 40, 200}, {30, 190, 200}, {240, 130, 20}, {110, 50, 160}};
-
-// A thumbnail of one colour at the stored size.
-std::string JpegOf(const Rgb& colour)
-{
-    const int side = 175;
-    std::vector<unsigned char> pixels;
-    for (int i = 0; i < side * side; ++i)
-    {
-        pixels.insert(pixels.end(),
-                      {static_cast<unsigned char>(colour[2]), static_cast<unsigned char>(colour[1]),
-                       static_cast<unsigned char>(colour[0]), 0});
-    }
-    lang::Array<unsigned char> bytes;
-    io::ByteArrayOutputStream out(&bytes);
-    img::ImageWriter::writeJPG(&out, pixels.data(), side, side, gr::SurfaceFormat(), 95);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// The featured-levels browser over the chapter selection at 1024 x 768, the level server on loopback.
-class FeaturedLevelsSceneTest : public test::SharingFixtureOn<screentest::MenuScreenFixture>
+// The featured-levels browser over the menus at 1024 x 768, the level server on loopback, which fails
+// the pack unless a test says otherwise.
+class FeaturedLevelsSceneTest : public screentest::LevelBrowserFixture<UI::FeaturedLevelsScene>
 {
 protected:
     void SetUp() override
     {
-        SharingFixtureOn::SetUp();
-        browser = &add<UI::FeaturedLevelsScene>();
+        LevelBrowserFixture::SetUp();
         server.respondTo("/most-splendy.php", Reply(500, "no pack"));
-    }
-
-    void TearDown() override
-    {
-        idle();
-        SharingFixtureOn::TearDown();
-    }
-
-    UI::FeaturedLevelsView& view() { return browser->GetBrowserView(); }
-
-    // A level list in the folder, "{prefix}{i}" for i below the count, each with its level file and a
-    // thumbnail of its own colour, with the statuses given for its first levels.
-    void store(const char* folder, int count, const std::vector<int>& statuses = {},
-               const std::string& prefix = "f")
-    {
-        zq::LocationInfo list;
-        zq::LocationInfoUtils::LoadFromDocs(list, folder);
-        list.levelCount = 0;
-        for (int i = 0; i < count; ++i)
-        {
-            const std::string name = prefix + std::to_string(i);
-            ASSERT_TRUE(zq::LocationInfoUtils::AddLevel(list, name.c_str()));
-            data.write(std::string(folder) + "/" + name + ".plist", levelFile());
-            data.write(std::string(folder) + "/" + name + "_175.jpg", JpegOf(Colours[i % 8]));
-        }
-        ASSERT_TRUE(zq::LocationInfoUtils::Save(list, folder));
-        LocationState progress;
-        zq::LocationStateUtils::Load(progress, list, 0);
-        for (size_t i = 0; i < statuses.size(); ++i)
-        {
-            progress.levels[i].status = statuses[i];
-        }
-        ASSERT_TRUE(zq::LocationStateUtils::Save(progress, list, 0));
-    }
-
-    static std::string levelFile()
-    {
-        return test::TempDir::read(std::string(LU4M_CHAPTER_LEVELS_DIR) + Level);
     }
 
     static zq::LocationInfo listed(const char* folder)
@@ -113,15 +45,6 @@ protected:
         LocationState progress;
         zq::LocationStateUtils::Load(progress, listed(folder), 0);
         return progress;
-    }
-
-    // The browser over the chapter selection, arrived.
-    void enter()
-    {
-        UI::SceneManager::Instance()->SetRootScene("ChapterSelectionScene");
-        frames(30);
-        UI::SceneManager::Instance()->PushScene("FeaturedLevelsScene");
-        frames(30);
     }
 
     // Back to the chapter selection and in again.
@@ -144,15 +67,6 @@ protected:
         return condition();
     }
 
-    // Until the sharing manager has no operation left, at most 20 s.
-    static void idle()
-    {
-        for (int i = 0; i < 2000 && !SharingManager::Instance()->ClearFinished(); ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
     int packRequests() const
     {
         int count = 0;
@@ -163,32 +77,16 @@ protected:
         return count;
     }
 
-    static int stars(const LevelSelectorButton& tile)
-    {
-        int count = 0;
-        for (int i = 0; i < 3; ++i)
-        {
-            count += tile.GetStar(i).IsVisible() && tile.GetStar(i).GetImageName() == "LEVEL_STAR" ? 1 : 0;
-        }
-        return count;
-    }
-
-    bool exists(const std::string& name) const { return std::filesystem::exists(data.file(name)); }
-
-    // Tile k's top left corner, its middle, and the middle of its corner button.
+    // Tile k's top left corner, and the middle of its corner button.
     static int tileLeft(int k) { return 128 + 192 * (k % 4); }
     static int tileTop(int k) { return 153 + 250 * (k / 4); }
-    static int tileX(int k) { return tileLeft(k) + 96; }
-    static int tileY(int k) { return tileTop(k) + 125; }
     static int cornerX(int k) { return tileLeft(k) + 176; }
     static int cornerY(int k) { return tileTop(k) + 16; }
-
-    UI::FeaturedLevelsScene* browser = nullptr;
 };
 
 TEST_F(FeaturedLevelsSceneTest, AnIncompletePackShowsNothingIsAskedForAtEveryShowingAndAFailureSaysSo)
 {
-    store("Featured", 7);
+    store("Featured", 7, {}, true, "f");
     enter();
     ASSERT_TRUE(until([this] { return view().GetDownloadFailed().IsVisible(); }));
     EXPECT_EQ(packRequests(), 1);
@@ -213,8 +111,8 @@ TEST_F(FeaturedLevelsSceneTest, APackArrivingWhileShownFillsThePageAsTheIndicato
     for (int i = 1; i <= 8; ++i)
     {
         const std::string stem = "/android/u" + std::to_string(i);
-        server.respondTo(stem + ".plist", Reply(200, levelFile()));
-        server.respondTo(stem + "_175.jpg", Reply(200, JpegOf(Colours[i - 1])));
+        server.respondTo(stem + ".plist", Reply(200, LevelFile()));
+        server.respondTo(stem + "_175.jpg", Reply(200, JpegOf(ColourOf(i - 1))));
     }
     server.respondTo("/most-splendy.php", Reply(200, pack));
     enter();
@@ -241,7 +139,7 @@ TEST_F(FeaturedLevelsSceneTest, APackArrivingWhileShownFillsThePageAsTheIndicato
         const auto pixel = at(tileX(i), tileTop(i) + 95);
         for (int c = 0; c < 3; ++c)
         {
-            EXPECT_NEAR(pixel[c], Colours[i][c], 24) << "tile " << i << " channel " << c;
+            EXPECT_NEAR(pixel[c], ColourOf(i)[c], 24) << "tile " << i << " channel " << c;
         }
     }
 }
@@ -249,8 +147,8 @@ TEST_F(FeaturedLevelsSceneTest, APackArrivingWhileShownFillsThePageAsTheIndicato
 TEST_F(FeaturedLevelsSceneTest, ACornerPressCopiesLevelAndThumbnailWithTheFeaturedStarsAndDisablesItsButton)
 {
     store("Featured", 9,
-          {LocationState::Completed + 2, LocationState::Playable, LocationState::Completed + 3});
-    store("Downloaded", 1, {}, "mine");
+          {LocationState::Completed + 2, LocationState::Playable, LocationState::Completed + 3}, true, "f");
+    store("Downloaded", 1);
     enter();
     EXPECT_EQ(packRequests(), 0) << "a full pack is shown as stored";
     EXPECT_TRUE(view().GetTile(7).IsVisible()) << "the first eight of nine";
@@ -277,8 +175,8 @@ TEST_F(FeaturedLevelsSceneTest, ACornerPressCopiesLevelAndThumbnailWithTheFeatur
 
 TEST_F(FeaturedLevelsSceneTest, ACornerPressWith96DownloadedLevelsShowsTheStorageFullDialogAndCopiesNothing)
 {
-    store("Featured", 8);
-    store("Downloaded", 96, {}, "mine");
+    store("Featured", 8, {}, true, "f");
+    store("Downloaded", 96);
     enter();
     tap(cornerX(0), cornerY(0));
     EXPECT_TRUE(view().GetErrorLevelStorageFull().IsVisible());
@@ -290,8 +188,8 @@ TEST_F(FeaturedLevelsSceneTest, ACornerPressWith96DownloadedLevelsShowsTheStorag
 TEST_F(FeaturedLevelsSceneTest, ALevelBothFeaturedAndDownloadedShowsTheBetterStarsInBothBrowsers)
 {
     add<UI::RivuzErIrororurazurScene>();
-    store("Featured", 8, {LocationState::Completed + 1, LocationState::Completed + 3});
-    store("Downloaded", 2, {LocationState::Completed + 3, LocationState::Playable}, "F");
+    store("Featured", 8, {LocationState::Completed + 1, LocationState::Completed + 3}, true, "f");
+    store("Downloaded", 2, {LocationState::Completed + 3, LocationState::Playable}, false, "F");
     enter();
     EXPECT_EQ(stars(view().GetTile(0)), 3) << "the downloaded stars of the same name in another case";
     EXPECT_EQ(stars(view().GetTile(1)), 3);
@@ -312,7 +210,7 @@ TEST_F(FeaturedLevelsSceneTest, ALevelBothFeaturedAndDownloadedShowsTheBetterSta
 
 TEST_F(FeaturedLevelsSceneTest, ATileStartsItsLevelFromTheFeaturedListThroughTheLoadingScene)
 {
-    store("Featured", 8);
+    store("Featured", 8, {}, true, "f");
     enter();
     ASSERT_NE(UI::ResourceProxy::Instance()->GetSprite("Featured/f5_175.jpg"), nullptr);
     test::clearHostLog();
@@ -338,10 +236,8 @@ TEST_F(FeaturedLevelsSceneTest, ATileStartsItsLevelFromTheFeaturedListThroughThe
 
 TEST_F(FeaturedLevelsSceneTest, AParsingErrorShownWhileCoveredWaitsForTheBrowserAndItsConfirmation)
 {
-    store("Featured", 8);
-    enter();
-    UI::SceneManager::Instance()->PushScene("LevelSelectionScene");
-    frames(30);
+    store("Featured", 8, {}, true, "f");
+    cover();
     browser->ShowParsingError();
     UI::SceneManager::Instance()->PopScene();
     frames(30);

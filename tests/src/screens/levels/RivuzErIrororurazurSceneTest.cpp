@@ -1,19 +1,16 @@
 #include "screens/levels/RivuzErIrororurazurScene.h"
 
+#include "LevelBrowserFixture.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "screens/levels/SyncFeaturedAndWoCLocationStates.h"
 #include "sharing/SharingManager.h"
-#include "src/screens/MenuScreenFixture.h"
 #include "src/screens/levels/LevelBrowserExpectations.h"
-#include "src/sharing/SharingFixture.h"
-#include "support/TempDir.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,57 +22,10 @@ using UI::LevelSelectorButton;
 using zq::LocationState;
 using Lines = std::vector<std::string>;
 
-const char* const Level = "/03_Treehouse/treehouse_across.plist";
-const char* const Thumbnail = "/Data/LevelThumbnails_175/room_machine_175.jpg";
-
 // The downloaded-levels browser over the menus at 1024 x 768, the level server on loopback.
-class RivuzErIrororurazurSceneTest : public test::SharingFixtureOn<screentest::MenuScreenFixture>
+class RivuzErIrororurazurSceneTest : public screentest::LevelBrowserFixture<UI::RivuzErIrororurazurScene>
 {
 protected:
-    void SetUp() override
-    {
-        SharingFixtureOn::SetUp();
-        browser = &add<UI::RivuzErIrororurazurScene>();
-    }
-
-    void TearDown() override
-    {
-        idle();
-        SharingFixtureOn::TearDown();
-    }
-
-    UI::RivuzErIrororurazurView& view() { return browser->GetBrowserView(); }
-
-    // A level list in the folder, "{prefix}{i}" for i below the count, with the statuses given for its
-    // first levels; the level files and thumbnails too when asked.
-    void store(const char* folder, int count, const std::vector<int>& statuses = {}, bool files = false,
-               const std::string& prefix = "level")
-    {
-        zq::LocationInfo list;
-        zq::LocationInfoUtils::LoadFromDocs(list, folder);
-        list.levelCount = 0;
-        for (int i = 0; i < count; ++i)
-        {
-            const std::string name = prefix + std::to_string(i);
-            ASSERT_TRUE(zq::LocationInfoUtils::AddLevel(list, name.c_str()));
-            if (files)
-            {
-                data.write(std::string(folder) + "/" + name + ".plist",
-                           test::TempDir::read(std::string(LU4M_CHAPTER_LEVELS_DIR) + Level));
-                data.write(std::string(folder) + "/" + name + "_175.jpg",
-                           test::TempDir::read(std::string(LU4M_ASSET_TREE) + Thumbnail));
-            }
-        }
-        ASSERT_TRUE(zq::LocationInfoUtils::Save(list, folder));
-        LocationState progress;
-        zq::LocationStateUtils::Load(progress, list, 0);
-        for (size_t i = 0; i < statuses.size(); ++i)
-        {
-            progress.levels[i].status = statuses[i];
-        }
-        ASSERT_TRUE(zq::LocationStateUtils::Save(progress, list, 0));
-    }
-
     // The browser as the root scene, arrived.
     void show()
     {
@@ -83,51 +33,7 @@ protected:
         frames(30);
     }
 
-    // The browser over the chapter selection, arrived.
-    void enter()
-    {
-        UI::SceneManager::Instance()->SetRootScene("ChapterSelectionScene");
-        frames(30);
-        UI::SceneManager::Instance()->PushScene("RivuzErIrororurazurScene");
-        frames(30);
-    }
-
-    // The browser entered, then covered by another screen.
-    void cover()
-    {
-        enter();
-        UI::SceneManager::Instance()->PushScene("LevelSelectionScene");
-        frames(30);
-    }
-
-    // Until the sharing manager has no operation left, at most 20 s.
-    static void idle()
-    {
-        for (int i = 0; i < 2000 && !SharingManager::Instance()->ClearFinished(); ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-    static int stars(const LevelSelectorButton& tile)
-    {
-        int count = 0;
-        for (int i = 0; i < 3; ++i)
-        {
-            count += tile.GetStar(i).IsVisible() && tile.GetStar(i).GetImageName() == "LEVEL_STAR" ? 1 : 0;
-        }
-        return count;
-    }
-
-    bool exists(const std::string& name) const { return std::filesystem::exists(data.file(name)); }
-
     static std::string nameOf(const zq::LocationInfo& list, int i) { return list.levels[i]; }
-
-    // The centre of tile k of the first page.
-    static int tileX(int k) { return 224 + 192 * (k % 4); }
-    static int tileY(int k) { return 278 + 250 * (k / 4); }
-
-    UI::RivuzErIrororurazurScene* browser = nullptr;
 };
 
 TEST_F(RivuzErIrororurazurSceneTest, TheSiteTileFollowsTheLevelsOnPagesOfEight)
@@ -245,7 +151,7 @@ TEST_F(RivuzErIrororurazurSceneTest, ACompletedDownloadRefreshesWithinAFrameAndL
     store("Downloaded", 1);
     show();
     tap(964, 160);
-    Serve("/android/arrival", test::TempDir::read(std::string(LU4M_CHAPTER_LEVELS_DIR) + Level));
+    Serve("/android/arrival", LevelFile());
     ASSERT_GE(SharingManager::Instance()->DownloadLevel(server.url("/android/arrival.plist").c_str()), 0);
     frames(1);
     EXPECT_TRUE(view().GetDownloadDialog().IsVisible()) << "the begin report came on this thread";
