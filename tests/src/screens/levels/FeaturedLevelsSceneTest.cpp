@@ -185,6 +185,25 @@ TEST_F(FeaturedLevelsSceneTest, ACornerPressWith96DownloadedLevelsShowsTheStorag
     EXPECT_EQ(view().GetCornerButton(0).GetState(), UI::Button::STATE_NORMAL);
 }
 
+TEST_F(FeaturedLevelsSceneTest, AFailedCopyShowsNothingAndListsNothing)
+{
+    store("Featured", 8);
+    data.write("Featured/level1.plist", LevelFile());
+    enter();
+    tap(cornerX(0), cornerY(0));
+    tap(cornerX(1), cornerY(1));
+    EXPECT_EQ(listed("Downloaded").levelCount, 0);
+    EXPECT_FALSE(exists("Downloaded/level0.plist")) << "no level file to copy";
+    EXPECT_TRUE(exists("Downloaded/level1.plist")) << "copied before its thumbnail failed";
+    EXPECT_FALSE(exists("Downloaded/level1_175.jpg"));
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(view().GetCornerButton(i).GetState(), UI::Button::STATE_NORMAL) << "to be pressed again";
+    }
+    EXPECT_FALSE(view().GetErrorLevelStorageFull().IsVisible());
+    EXPECT_FALSE(view().GetDownloadFailed().IsVisible());
+}
+
 TEST_F(FeaturedLevelsSceneTest, ALevelBothFeaturedAndDownloadedShowsTheBetterStarsInBothBrowsers)
 {
     add<UI::RivuzErIrororurazurScene>();
