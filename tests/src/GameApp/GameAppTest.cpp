@@ -530,6 +530,15 @@ TEST_F(GameAppTest, LinkBeforeStartUpEndsOpensTheSharedLevelsOverTheMenus)
     auto* const browser =
         dynamic_cast<UI::RivuzErIrororurazurScene*>(UI::SceneManager::Instance()->GetScene("RivuzErIrororurazurScene"));
     ASSERT_NE(browser, nullptr);
+    // The browser hears of the level on the worker after this test's delegate did, which under load may be
+    // later still; at most 5 s.
+    for (int i = 0; i < 500 && browser->GetBrowserView().GetTile(0).GetType() !=
+                                   UI::LevelSelectorButton::ButtonDownloadedLevel;
+         ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        app->update(0.1f, context.ptr(), 0);
+    }
     EXPECT_EQ(browser->GetBrowserView().GetTile(0).GetType(), UI::LevelSelectorButton::ButtonDownloadedLevel)
         << "the browser lists the level that arrived";
     // The start-up pack ends first, so that only the link could ask for more.
