@@ -3,6 +3,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "crypto/KeyStore.h"
+#include "sharing/SharingManager.h"
 #include "world/progress/AppConfig.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,19 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace test
 {
+
+// Until the sharing manager has no operation left, at most 20 s. The manager outlives every test, and a
+// worker still running as the test's process ends would leave its allocations behind.
+inline void WaitForSharingIdle()
+{
+    for (int i = 0; i < 2000 && !SharingManager::Instance()->ClearFinished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 // The level server is the loopback server, and the project's keys are in the key store, for the tests
 // of a fixture that derives from Base.

@@ -5,6 +5,7 @@
 #include "screens/levels/FeaturedLevelsScene.h"
 #include "screens/levels/MyContraptionsScene.h"
 #include "screens/levels/RivuzErIrororurazurScene.h"
+#include "src/sharing/SharingFixture.h"
 #include "support/TempDir.h"
 #include "ui/Event.h"
 #include "ui/SceneManager.h"
@@ -41,6 +42,13 @@ protected:
         shared = add(new UI::RivuzErIrororurazurScene());
         featured = add(new UI::FeaturedLevelsScene());
         zq::LocationInfoUtils::Load(state->location, 0);
+    }
+
+    // The featured browser asks for the pack whenever it holds fewer than eight levels.
+    void TearDown() override
+    {
+        test::WaitForSharingIdle();
+        ScreenFixture::TearDown();
     }
 
     template <class S> S* add(S* scene)

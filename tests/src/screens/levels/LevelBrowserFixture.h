@@ -5,7 +5,6 @@
 #include "io/ByteArrayOutputStream.h"
 #include "lang/Array.h"
 #include "screens/levels/LevelSelectorButton.h"
-#include "sharing/SharingManager.h"
 #include "src/screens/MenuScreenFixture.h"
 #include "src/sharing/SharingFixture.h"
 #include "support/TempDir.h"
@@ -15,10 +14,8 @@
 #include "world/progress/LocationStateUtils.h"
 
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace screentest
@@ -124,14 +121,7 @@ protected:
         frames(30);
     }
 
-    // Until the sharing manager has no operation left, at most 20 s.
-    static void idle()
-    {
-        for (int i = 0; i < 2000 && !SharingManager::Instance()->ClearFinished(); ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    static void idle() { test::WaitForSharingIdle(); }
 
     static int stars(const UI::LevelSelectorButton& tile)
     {

@@ -172,7 +172,9 @@ TEST_F(ChapterSelectionSceneTest, EdgeTapsTurnPagesAndAnOpenChapterBookOpensItsL
     EXPECT_EQ(state->location.levelCount, 16);
     EXPECT_FALSE(view().IsPositionPending());
 
-    // The featured book: an empty location of index -1, then its browser.
+    // The featured book: an empty location of index -1, then its browser, over a full pack so that it
+    // asks the level server for none.
+    featured(8, true);
     add<UI::FeaturedLevelsScene>();
     frames(40);
     tap(60, 60);
