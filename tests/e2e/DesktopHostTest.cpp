@@ -1,3 +1,5 @@
+#include "HostFixture.h"
+
 #include "Containers/DataDictionary.h"
 #include "crypto/KeyStore.h"
 #include "io/AppDataInputStream.h"
@@ -10,79 +12,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <filesystem>
-
 #include <algorithm>
-#include <cstdlib>
-#include <sstream>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace
 {
 
-using Lines = std::vector<std::string>;
+using e2e::tapAt;
 
-Lines linesOf(const std::string& text)
-{
-    Lines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-    {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The real host: a JVM running the host classes on the built library and asset tree, headless, with its
-// log of the calls into Java and the sound it plays recorded to files.
-class DesktopHostTest : public ::testing::Test
+// The host's runs, with a progress file written before a run.
+class DesktopHostTest : public e2e::HostFixture
 {
 protected:
-    int runHost(const std::string& arguments, const std::string& assets = LU4M_ASSET_TREE)
-    {
-        // JNI checking on in the host's JVM too: the library's calls must pass it.
-        const std::string command = "JAVA_TOOL_OPTIONS='-Xcheck:jni -Dlu4m.host.log=" + temp.file("host.log") +
-                                    " -Dlu4m.audio.device=none -Dlu4m.audio.wav=" + temp.file("sound.wav") +
-                                    "' " + std::string(LU4M_BIN_DIR) + "/lu4m-host --headless --assets " +
-                                    assets + " --data-dir " + temp.file("data") + " " + arguments +
-                                    " >" + temp.file("host.out") + " 2>&1";
-        const int status = std::system(command.c_str());
-        output = test::TempDir::read(temp.file("host.out"));
-        log = linesOf(test::TempDir::read(temp.file("host.log")));
-        EXPECT_EQ(output.find("in native method"), std::string::npos) << output;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    // The first line from `from` on that starts with the prefix; -1 for none.
-    int find(const std::string& prefix, int from = 0) const
-    {
-        for (int i = std::max(from, 0); i < static_cast<int>(log.size()); ++i)
-        {
-            if (log[i].rfind(prefix, 0) == 0)
-            {
-                return i;
-            }
-        }
-        return -1;
-    }
-
-    // A property-list file of the run's data folder, deciphered with the asset tree's keys.
-    bool loadDataFile(const std::string& name, Containers::DataDictionary& into) const
-    {
-        if (!crypto::KeyStore::load(
-                test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()))
-        {
-            return false;
-        }
-        io::AppDataInputStream::setRootPath(temp.file("data").c_str());
-        const bool loaded = into.Load(name.c_str(), false);
-        io::AppDataInputStream::setRootPath("");
-        return loaded;
-    }
-
     // The first chapter's progress file of the run's profile, written before the run: its opening comic seen
     // and every level but the first completed with every star.
     bool writeFirstChapterAllButItsFirstLevel() const
@@ -121,9 +63,6 @@ protected:
         return saved;
     }
 
-    test::TempDir temp;
-    std::string output;
-    Lines log;
 };
 
 TEST_F(DesktopHostTest, SplashLeadsToTheMainMenuWithItsMusic)
@@ -197,13 +136,6 @@ TEST_F(DesktopHostTest, AFixedFrameTimeIsMillisecondsUpToTheLongestFrame)
                   std::string::npos)
             << output;
     }
-}
-
-// Taps of a script: a finger down at the frame and up three frames later.
-std::string tapAt(int frame, int x, int y)
-{
-    const std::string point = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    return std::to_string(frame) + " touch down" + point + std::to_string(frame + 3) + " touch up" + point;
 }
 
 // Whether two pictures of one size differ anywhere outside the box.
@@ -343,17 +275,14 @@ TEST_F(DesktopHostTest, APausedLevelShowsItsNewsGoesBackToTheLevelSelectionAndRu
 {
     test::LoopbackHttpServer news;
     news.respond({200, "text/html", "<html><head><title>LU4M-NEWS-PAGE-001</title></head></html>"});
-    temp.write("servers.txt", "content_server = " + news.url("") + "\n");
-    setenv("LU4M_SERVERS", temp.file("servers.txt").c_str(), 1);
+    servers = temp.write("servers.txt", "content_server = " + news.url("") + "\n");
     temp.write("level.txt", playNewGame() + "470 screenshot " + temp.file("level.png") + "\n" +
                                 tapAt(500, 50, 50) + "560 screenshot " + temp.file("menu.png") + "\n" +
                                 tapAt(600, 100, 460) + tapAt(900, 100, 220) + tapAt(1060, 224, 278) +
                                 "1230 screenshot " + temp.file("setup.png") + "\n" + tapAt(1240, 964, 320) +
                                 "1290 screenshot " + temp.file("running.png") + "\n1320 screenshot " +
                                 temp.file("later.png") + "\n1600 quit\n");
-    const int status = runHost("--frame-time 16.667 --frames 1700 --script " + temp.file("level.txt"));
-    unsetenv("LU4M_SERVERS");
-    ASSERT_EQ(status, 0) << output;
+    ASSERT_EQ(runHost("--frame-time 16.667 --frames 1700 --script " + temp.file("level.txt")), 0) << output;
 
     const test::Picture level = test::Picture::fromPng(temp.file("level.png"));
     const test::Picture menu = test::Picture::fromPng(temp.file("menu.png"));

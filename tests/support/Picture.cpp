@@ -35,13 +35,23 @@ Picture Picture::fromFrame(int width, int height)
 
 Picture Picture::fromPng(const std::string& path)
 {
+    return fromFile(path, io::FILEFORMAT_PNG);
+}
+
+Picture Picture::fromJpeg(const std::string& path)
+{
+    return fromFile(path, io::FILEFORMAT_JPG);
+}
+
+Picture Picture::fromFile(const std::string& path, int format)
+{
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Picture picture;
     try
     {
         io::ByteArrayInputStream stream(bytes.data(), static_cast<int>(bytes.size()));
-        img::ImageReader reader(&stream, io::FILEFORMAT_PNG);
+        img::ImageReader reader(&stream, static_cast<io::FileFormat>(format));
         const gr::SurfaceFormat rgba(gr::SurfaceFormat::SURFACE_A8B8G8R8);
         std::vector<std::uint8_t> pixels(
             static_cast<size_t>(rgba.getMemoryUsage(reader.surfaceWidth(), reader.surfaceHeight())));

@@ -32,6 +32,8 @@ public:
     static Picture fromFrame(int width, int height);
     // A PNG file, through the engine's reader; an empty picture when it cannot be read.
     static Picture fromPng(const std::string& path);
+    // A JPEG file alike.
+    static Picture fromJpeg(const std::string& path);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -46,6 +48,8 @@ public:
     double brightness(const Box& box, int step) const;
 
 private:
+    // A picture file of an io::FileFormat.
+    static Picture fromFile(const std::string& path, int format);
     template <class Match> Box boxWhere(Match match) const;
 
     int m_width = 0;

@@ -1,4 +1,4 @@
-#include "LevelServerProcess.h"
+#include "support/LevelServerProcess.h"
 #include "support/TempDir.h"
 #include "support/ThumbnailScreens.h"
 #include "support/WavFormat.h"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "HostFixture.h"
+#include "support/LevelServerProcess.h"
+#include "support/Picture.h"
+#include "support/TempDir.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e
+{
+
+// The host against the stand-in level server, seeded with nine treehouse levels in name order: the first
+// eight are its featured pack, the ninth is shared alone. The server colours the thumbnail of each after its
+// name, so the nine are told apart on the screen.
+class LevelServerHostFixture : public HostFixture
+{
+protected:
+    static constexpr int SeededCount = 9;
+    static constexpr int FeaturedCount = 8;
+
+    void SetUp() override;
+
+    // The player's progress written before the first run: the first chapter open and completed, which opens
+    // the own levels too.
+    bool writeProgress() const;
+    // The level file as the server stores it for player "android".
+    std::string storedLevel(const std::string& uuid) const;
+    // The link that gives the game one of the server's levels of player "android".
+    std::string linkTo(const std::string& uuid) const;
+    // The requests answered so far, one JSON line each.
+    std::string requests() const;
+    // The colour in the middle of a thumbnail that the data folder keeps for a level of its folder.
+    test::Picture::Rgba thumbnailColour(const std::string& folder, const std::string& level) const;
+
+    // The seeded levels' names in name order.
+    std::vector<std::string> seeded;
+    std::unique_ptr<test::LevelServerProcess> server;
+
+private:
+    test::TempDir m_seed;
+};
+
+// Whether two colours differ by at most the tolerance in every channel.
+bool near(const test::Picture::Rgba& a, const test::Picture::Rgba& b, int tolerance);
+
+} // namespace e2e
