@@ -56,6 +56,16 @@ int HostFixture::runPacedScript(const std::string& script, int frames)
     return runHost("--frame-time 16.667 --fps 60 --frames " + std::to_string(frames) + " --script " + file);
 }
 
+std::string HostFixture::shot(int frame, const std::string& name) const
+{
+    return std::to_string(frame) + " screenshot " + temp.file(name + ".png") + "\n";
+}
+
+test::Picture HostFixture::picture(const std::string& name) const
+{
+    return test::Picture::fromPng(temp.file(name + ".png"));
+}
+
 int HostFixture::find(const std::string& prefix, int from) const
 {
     for (int i = std::max(from, 0); i < static_cast<int>(log.size()); ++i)
@@ -70,12 +80,22 @@ int HostFixture::find(const std::string& prefix, int from) const
 
 bool HostFixture::loadDataFile(const std::string& name, Containers::DataDictionary& into) const
 {
-    if (!crypto::KeyStore::load(
-            test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()))
+    return loadPlist(temp.file("data"), name, into);
+}
+
+bool loadAssetKeys()
+{
+    return crypto::KeyStore::load(
+        test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str());
+}
+
+bool loadPlist(const std::string& folder, const std::string& name, Containers::DataDictionary& into)
+{
+    if (!loadAssetKeys())
     {
         return false;
     }
-    io::AppDataInputStream::setRootPath(temp.file("data").c_str());
+    io::AppDataInputStream::setRootPath(folder.c_str());
     const bool loaded = into.Load(name.c_str(), false);
     io::AppDataInputStream::setRootPath("");
     return loaded;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Containers/DataDictionary.h"
+#include "support/Picture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,11 @@ using Lines = std::vector<std::string>;
 // Script lines of a tap: a finger down at the frame and up three frames later.
 std::string tapAt(int frame, int x, int y);
 
+// The asset tree's keys into the key store, for the game's files the tests read and write.
+bool loadAssetKeys();
+// A property-list file of a folder, deciphered with the asset tree's keys.
+bool loadPlist(const std::string& folder, const std::string& name, Containers::DataDictionary& into);
+
 // The real host: a JVM running the host classes on the built library and asset tree, headless, on the data
 // folder "data" of a temporary folder, with its log of the calls into Java and the sound it plays recorded
 // to files.
@@ -27,6 +33,10 @@ protected:
     // Runs a script for the frames at a fixed 16.667 ms each, paced at 60 a second, so that what runs beside
     // the frames (transfers and their reports) keeps up with the game's clock as on a device.
     int runPacedScript(const std::string& script, int frames);
+
+    // The script line of a screenshot of the frame into the temporary folder, and the picture it took.
+    std::string shot(int frame, const std::string& name) const;
+    test::Picture picture(const std::string& name) const;
 
     // The first line of the log from `from` on that starts with the prefix; -1 for none.
     int find(const std::string& prefix, int from = 0) const;

@@ -1,6 +1,5 @@
 #include "LevelServerHostFixture.h"
 
-#include "crypto/KeyStore.h"
 #include "io/AppDataOutputStream.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/GameProgress.h"
@@ -43,8 +42,7 @@ void LevelServerHostFixture::SetUp()
 
 bool LevelServerHostFixture::writeProgress() const
 {
-    if (!crypto::KeyStore::load(
-            test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()))
+    if (!loadAssetKeys())
     {
         return false;
     }
@@ -58,9 +56,10 @@ bool LevelServerHostFixture::writeProgress() const
     return saved;
 }
 
-std::string LevelServerHostFixture::storedLevel(const std::string& uuid) const
+bool LevelServerHostFixture::holdsStoredLevel(const std::string& file, const std::string& uuid) const
 {
-    return test::TempDir::read(server->root.file("android/" + uuid + ".plist"));
+    const std::string stored = test::TempDir::read(server->root.file("android/" + uuid + ".plist"));
+    return !stored.empty() && test::TempDir::read(dataFile(file)) == stored;
 }
 
 std::string LevelServerHostFixture::linkTo(const std::string& uuid) const
@@ -79,8 +78,10 @@ test::Picture::Rgba LevelServerHostFixture::thumbnailColour(const std::string& f
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(dataFile(folder)))
     {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(level + "_", 0) == 0 && entry.path().extension() == ".jpg")
+        // "LEVEL_SIZE.jpg".
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".jpg" && stem.rfind(level + "_", 0) == 0 &&
+            stem.find_first_not_of("0123456789", level.size() + 1) == std::string::npos)
         {
             const test::Picture thumbnail = test::Picture::fromJpeg(entry.path().string());
             return thumbnail.at(thumbnail.width() / 2, thumbnail.height() / 2);

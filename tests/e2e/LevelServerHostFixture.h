@@ -26,8 +26,9 @@ protected:
     // The player's progress written before the first run: the first chapter open and completed, which opens
     // the own levels too.
     bool writeProgress() const;
-    // The level file as the server stores it for player "android".
-    std::string storedLevel(const std::string& uuid) const;
+    // Whether a file of the data folder holds a level of player "android" byte for byte as the server stores
+    // it.
+    bool holdsStoredLevel(const std::string& file, const std::string& uuid) const;
     // The link that gives the game one of the server's levels of player "android".
     std::string linkTo(const std::string& uuid) const;
     // The requests answered so far, one JSON line each.
@@ -42,6 +43,20 @@ protected:
 private:
     test::TempDir m_seed;
 };
+
+// Tile k of a level browser at 1024 by 768: its centre, where it is pressed, and the middle of its thumbnail.
+inline int tileX(int k)
+{
+    return 224 + 192 * (k % 4);
+}
+inline int tileY(int k)
+{
+    return 278 + 250 * (k / 4);
+}
+inline int thumbnailY(int k)
+{
+    return tileY(k) - 65;
+}
 
 // Whether two colours differ by at most the tolerance in every channel.
 bool near(const test::Picture::Rgba& a, const test::Picture::Rgba& b, int tolerance);
