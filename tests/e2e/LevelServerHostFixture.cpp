@@ -1,8 +1,11 @@
 #include "LevelServerHostFixture.h"
 
+#include "Containers/DataDictionary.h"
 #include "io/AppDataOutputStream.h"
+#include "world/levels/LocationInfo.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/GameProgress.h"
+#include "world/progress/LocationInfoUtils.h"
 #include "world/progress/SerializationUtils.h"
 
 #include <algorithm>
@@ -52,6 +55,27 @@ bool LevelServerHostFixture::writeProgress() const
     progress.locations[0].completed = 1;
     io::AppDataOutputStream::setRootPath(temp.file("data").c_str());
     const bool saved = zq::SerializationUtils::Save(progress, zq::AppConfig::GameProgressFile, 0);
+    io::AppDataOutputStream::setRootPath("");
+    return saved;
+}
+
+bool LevelServerHostFixture::writeOwnLevel(const std::string& name, const std::string& chapterLevel,
+                                           const std::string& title) const
+{
+    Containers::DataDictionary level;
+    if (!loadPlist(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/00_Classroom", chapterLevel + ".plist", level))
+    {
+        return false;
+    }
+    level.AddValueString("title", title.c_str());
+    level.AddValueBool("tested", false);
+    fs::create_directories(dataFile(zq::AppConfig::SandboxDir));
+    io::AppDataOutputStream::setRootPath(temp.file("data").c_str());
+    zq::LocationInfo own;
+    const bool saved =
+        level.Save(zq::SerializationUtils::AllocSandboxFilePath((name + ".plist").c_str()).c_str()) &&
+        zq::LocationInfoUtils::AddLevel(own, name.c_str()) &&
+        zq::LocationInfoUtils::Save(own, zq::AppConfig::SandboxDir);
     io::AppDataOutputStream::setRootPath("");
     return saved;
 }

@@ -26,6 +26,10 @@ protected:
     // The player's progress written before the first run: the first chapter open and completed, which opens
     // the own levels too.
     bool writeProgress() const;
+    // An own level "name" listed alone in "Sandbox": the first chapter's level of the name, with the title
+    // and not yet tested.
+    bool writeOwnLevel(const std::string& name, const std::string& chapterLevel,
+                       const std::string& title) const;
     // Whether a file of the data folder holds a level of player "android" byte for byte as the server stores
     // it.
     bool holdsStoredLevel(const std::string& file, const std::string& uuid) const;
@@ -58,6 +62,8 @@ inline int thumbnailY(int k)
     return tileY(k) - 65;
 }
 
+// How far a drawn thumbnail may stray from its picture's colour in a channel.
+constexpr int ColourTolerance = 24;
 // Whether two colours differ by at most the tolerance in every channel.
 bool near(const test::Picture::Rgba& a, const test::Picture::Rgba& b, int tolerance);
 
