@@ -7,6 +7,7 @@
 #include "sharing/DownloadOperationDelegate.h"
 #include "sharing/HttpUtils.h"
 #include "sharing/LevelSharingProtocol.h"
+#include "world/progress/LocationInfoUtils.h"
 #include "world/progress/SerializationUtils.h"
 
 namespace
@@ -20,8 +21,8 @@ const int MaxCacheFileBytes = 4096;
 } // namespace
 
 DownloadOperation::DownloadOperation(int id)
-    : m_id(id), m_phase(PhaseNone), m_kind(Level), m_delegate(nullptr), m_queueNotEmpty(false), m_failed(false),
-      m_requestedCount(0)
+    : m_id(id), m_phase(PhaseNone), m_kind(Level), m_delegate(nullptr), m_queueNotEmpty(false),
+      m_failed(false), m_requestedCount(0)
 {
     m_request.SetListener(this);
 }
@@ -57,8 +58,10 @@ void DownloadOperation::DownloadSolutionList(const lang::String& locationSlug, c
     m_kind = SolutionList;
     m_requestedCount = count > 0 ? count : 0;
     const lang::String page =
-        lang::Format(LevelSharingProtocol::SolutionListPattern, locationSlug, levelSlug, offset, count).format();
-    StartListRequest(LevelSharingProtocol::ServerAddress(lang::Format("/{0}", page).format()), PhaseSolutionList);
+        lang::Format(LevelSharingProtocol::SolutionListPattern, locationSlug, levelSlug, offset, count)
+            .format();
+    StartListRequest(LevelSharingProtocol::ServerAddress(lang::Format("/{0}", page).format()),
+                     PhaseSolutionList);
 }
 
 void DownloadOperation::DownloadFeaturedLevelsPack(const lang::String& storedHash)
@@ -66,9 +69,9 @@ void DownloadOperation::DownloadFeaturedLevelsPack(const lang::String& storedHas
     m_packHash = storedHash;
     m_info.Reset();
     m_kind = FeaturedLevelsPack;
-    StartListRequest(
-        LevelSharingProtocol::ServerAddress(lang::Format("/{0}", LevelSharingProtocol::FeaturedPackPage).format()),
-        PhaseFeaturedLevelsPack);
+    StartListRequest(LevelSharingProtocol::ServerAddress(
+                         lang::Format("/{0}", LevelSharingProtocol::FeaturedPackPage).format()),
+                     PhaseFeaturedLevelsPack);
 }
 
 void DownloadOperation::StartListRequest(const lang::String& url, Phase phase)
@@ -96,9 +99,12 @@ void DownloadOperation::RunDownloadOperation(HttpOperation& request, bool async,
     {
         AddConditionalHeaders(request);
     }
-    // A name that may not become a file name is asked of nobody: the request fails at once with 0.
-    const bool named = HttpUtils::IsSharedName(m_info.fileName, LevelSharingProtocol::FileExtension) &&
-                       (name.length() == 0 || HttpUtils::IsSharedName(name, ""));
+    // A name that may not become a file name, or that the data directory keeps for a file of its own, is
+    // asked of nobody: the request fails at once with 0.
+    const bool named =
+        HttpUtils::IsSharedName(m_info.fileName, LevelSharingProtocol::FileExtension) &&
+        zq::LocationInfoUtils::IsValidLevelName(LevelSharingProtocol::LevelName(m_info.fileName).c_str()) &&
+        (name.length() == 0 || HttpUtils::IsSharedName(name, ""));
     request.SetUrl(named ? url : lang::String());
     request.SetUserAgent(LevelSharingProtocol::UserAgent);
     request.SetTimeout(LevelSharingProtocol::TimeoutSeconds);
@@ -185,7 +191,8 @@ bool DownloadOperation::IsIdle() const
 
 // Replies
 
-void DownloadOperation::HttpOperationComplete(long code, const lang::String& header, const lang::Array<unsigned char>&)
+void DownloadOperation::HttpOperationComplete(long code, const lang::String& header,
+                                              const lang::Array<unsigned char>&)
 {
     switch (m_phase)
     {
@@ -264,9 +271,10 @@ void DownloadOperation::SolutionListArrived(long code)
     {
         m_queueNotEmpty = i + 1 < m_solutions.size();
         const zq::SolutionInfo solution = m_solutions[i];
-        RunDownloadOperation(entryRequest, false,
-                             lang::Format("{0}{1}", solution.url, LevelSharingProtocol::FileExtension).format(),
-                             solution.playerId);
+        RunDownloadOperation(
+            entryRequest, false,
+            lang::Format("{0}{1}", solution.url, LevelSharingProtocol::FileExtension).format(),
+            solution.playerId);
     }
 }
 

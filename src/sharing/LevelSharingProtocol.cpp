@@ -4,6 +4,8 @@
 #include "crypto/SHA1.h"
 #include "lang/Format.h"
 #include "play/ThumbnailUtils.h"
+#include "sharing/HttpUtils.h"
+#include "world/base/TextFieldUtils.h"
 #include "world/progress/AppConfig.h"
 
 #include <climits>
@@ -82,29 +84,6 @@ lang::String LevelSharingProtocol::ThumbnailAddress(const lang::String& url)
     return lang::Format("{0}_{1}{2}", LevelName(url), size, ".jpg").format();
 }
 
-lang::String LevelSharingProtocol::CutAtCharacter(const char* text, int maxBytes)
-{
-    int length = static_cast<int>(std::strlen(text));
-    if (length > maxBytes)
-    {
-        // A continuation byte at the cut means the character it belongs to does not fit. A character has
-        // at most three of them; more are no UTF-8, and the text is cut where it stands.
-        const int cut = maxBytes;
-        length = cut;
-        while (length > 0 && cut - length < 3 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        {
-            --length;
-        }
-        if ((static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        {
-            length = cut;
-        }
-    }
-    lang::String cut;
-    cut.assign(text, length);
-    return cut;
-}
-
 util::JSONObject LevelSharingProtocol::ParseReply(const lang::Array<unsigned char>& body)
 {
     lang::Array<unsigned char> text(body);
@@ -124,8 +103,8 @@ bool LevelSharingProtocol::ReadAcceptedNames(const lang::Array<unsigned char>& b
     {
         return false;
     }
-    title = CutAtCharacter(acceptedTitle, MaxTitleBytes);
-    author = CutAtCharacter(acceptedAuthor, MaxAuthorBytes);
+    title = zq::TextFieldUtils::CutAtCharacter(acceptedTitle, MaxTitleBytes);
+    author = zq::TextFieldUtils::CutAtCharacter(acceptedAuthor, MaxAuthorBytes);
     return true;
 }
 
@@ -133,11 +112,17 @@ bool LevelSharingProtocol::ReadUploadedUrl(const lang::Array<unsigned char>& bod
 {
     const util::JSONObject reply = ParseReply(body);
     const char* const address = reply.getString("url");
-    if (!address)
+    if (!address || std::strlen(address) > static_cast<size_t>(MaxUploadedUrlBytes))
     {
         return false;
     }
-    url = address;
+    // The address goes into the message the player sends: only a link to the level server itself.
+    const lang::String uploaded(address);
+    if (!HttpUtils::IsLevelServerAddress(uploaded))
+    {
+        return false;
+    }
+    url = uploaded;
     return true;
 }
 
@@ -149,16 +134,19 @@ bool LevelSharingProtocol::ReadSolutionList(const lang::Array<unsigned char>& bo
     {
         return false;
     }
-    const int listed = reply.getArraySize();
-    const int count = listed < maxCount ? listed : (maxCount > 0 ? maxCount : 0);
     solutions.clear();
-    solutions.resize(count);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < maxCount; ++i)
     {
         const util::JSONObject entry = reply.getObjectAt(i);
-        solutions[i].playerId = stringOrEmpty(entry.getString("player_id"));
-        solutions[i].stars = leadingNumber(entry.getString("stars"));
-        solutions[i].url = stringOrEmpty(entry.getString("url"));
+        if (entry.isNull())
+        {
+            break;
+        }
+        zq::SolutionInfo solution;
+        solution.playerId = stringOrEmpty(entry.getString("player_id"));
+        solution.stars = leadingNumber(entry.getString("stars"));
+        solution.url = stringOrEmpty(entry.getString("url"));
+        solutions.add(solution);
     }
     return true;
 }
@@ -173,14 +161,21 @@ bool LevelSharingProtocol::ReadFeaturedPack(const lang::Array<unsigned char>& bo
     }
     hash = stringOrEmpty(reply.getString("hash"));
     const util::JSONObject list = reply.getObject("levels");
+    // An element by index is found by walking the list from its start, and a reply may list many more
+    // levels than are fetched: only those are walked to, the rest is never looked at.
     levels.clear();
-    levels.resize(list.getArraySize());
-    for (int i = 0; i < levels.size(); ++i)
+    for (int i = 0; i < FeaturedPackLevels; ++i)
     {
         const util::JSONObject level = list.getObjectAt(i);
-        levels[i].dataServer = stringOrEmpty(level.getString("data_server"));
-        levels[i].playerId = stringOrEmpty(level.getString("player_id"));
-        levels[i].uuid = stringOrEmpty(level.getString("uuid"));
+        if (level.isNull())
+        {
+            break;
+        }
+        FeaturedEntry entry;
+        entry.dataServer = stringOrEmpty(level.getString("data_server"));
+        entry.playerId = stringOrEmpty(level.getString("player_id"));
+        entry.uuid = stringOrEmpty(level.getString("uuid"));
+        levels.add(entry);
     }
     return true;
 }

@@ -1,15 +1,20 @@
 #include "sharing/SharingManager.h"
 
 #include "GameApp/GameApp.h"
+#include "img/ImageReader.h"
 #include "io/AppData.h"
 #include "io/AppDataOutputStream.h"
+#include "io/ByteArrayInputStream.h"
 #include "lang/Format.h"
 #include "lang/Throwable.h"
+#include "play/ThumbnailUtils.h"
 #include "sharing/DownloadOperation.h"
 #include "sharing/LevelSharingProtocol.h"
 #include "sharing/UploadOperation.h"
 #include "world/GameState.h"
+#include "world/LevelLayoutUtils.h"
 #include "world/base/TextFieldUtils.h"
+#include "world/levels/LevelLayout.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"
 #include "world/progress/AppConfig.h"
@@ -17,8 +22,15 @@
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"
 #include "world/progress/SerializationUtils.h"
+#include "world/progress/Settings.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <vector>
+
+#include <strings.h>
 
 namespace
 {
@@ -26,6 +38,121 @@ namespace
 const char* const CacheKindSolution = "solution";
 const char* const CacheKindThumb = "thumb";
 const char* const CacheKindCache = "cache";
+// StoreLevel's answer for a file that is no level the game loads: the download fails.
+const int LevelRefused = -1;
+const char* const TemporarySuffix = ".tmp";
+
+// Whether the bytes load as a level, by the loader's own rule, before anything of them is stored.
+bool IsLevel(const lang::Array<unsigned char>& bytes)
+{
+    const std::unique_ptr<zq::LevelLayout> layout(new zq::LevelLayout());
+    return zq::LevelLayoutUtils::ReadPlist(bytes, *layout, -1);
+}
+
+// A thumbnail is kept only when its header names a JPEG of at most the size that was asked for: the
+// screens then never decode a picture that a server made up, however small its file.
+bool ThumbnailFits(const lang::Array<unsigned char>& bytes)
+{
+    const int asked = std::min(ThumbnailUtils::GetThumbnailSize(ThumbnailUtils::Level),
+                               LevelSharingProtocol::MaxThumbnailSize);
+    img::ImageReader::Limits limits;
+    limits.maxWidth = asked;
+    limits.maxHeight = asked;
+    try
+    {
+        io::ByteArrayInputStream in(bytes.data(), bytes.size());
+        const img::ImageReader header(&in, io::FILEFORMAT_JPG, limits);
+        return true;
+    }
+    catch (const lang::Throwable&)
+    {
+        return false;
+    }
+}
+
+// The regular files of a data-directory folder, by name; none when it cannot be listed.
+std::vector<std::string> FilesOf(const char* folder)
+{
+    std::vector<std::string> names;
+    const lang::String path = io::AppData::getFullPath(folder);
+    std::error_code failed;
+    if (path.length() == 0 || !std::filesystem::is_directory(path.c_str(), failed))
+    {
+        return names;
+    }
+    for (std::filesystem::directory_iterator entry(path.c_str(), failed), end; !failed && entry != end;
+         entry.increment(failed))
+    {
+        if (entry->is_regular_file(failed))
+        {
+            names.push_back(entry->path().filename().string());
+        }
+    }
+    return names;
+}
+
+// True when another list of the data directory keeps its progress under that name.
+bool IsOtherLocationsName(const lang::String& name)
+{
+    // The chapters' lists lie in the assets, which a worker thread cannot read.
+    const std::unique_ptr<zq::LocationInfo> location(new zq::LocationInfo());
+    for (const char* const folder : {zq::AppConfig::DownloadedDir, zq::AppConfig::SandboxDir})
+    {
+        zq::LocationInfoUtils::LoadFromDocs(*location, folder);
+        if (strcasecmp(location->name, name.c_str()) == 0 || strcasecmp(folder, name.c_str()) == 0)
+        {
+            return true;
+        }
+    }
+    return strcasecmp(zq::AppConfig::FeaturedDir, name.c_str()) == 0;
+}
+
+// The progress that every profile kept for the pack a new one replaced: each new hash would leave a
+// file behind otherwise.
+void DeleteReplacedPackProgress(const lang::String& replaced, const zq::LocationInfo& current)
+{
+    if (replaced.length() == 0 || replaced == current.name ||
+        !zq::TextFieldUtils::IsSafeFileName(replaced.c_str(), zq::LocationInfo::NameBytes - 1) ||
+        IsOtherLocationsName(replaced))
+    {
+        return;
+    }
+    for (int profile = 0; profile < zq::Settings::MaxProfiles; ++profile)
+    {
+        io::AppData::Delete(zq::SerializationUtils::AllocStateFilePath(
+            lang::Format("{0}{1}", replaced, LevelSharingProtocol::FileExtension).format(), profile));
+    }
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Deletes what a killed download or an old build left in a level folder: temporary files, and level
+// files and thumbnails that its list does not name. The list itself and unknown kinds of file stay.
+void PurgeLevelFolder(const char* folder)
+{
+    const std::unique_ptr<zq::LocationInfo> location(new zq::LocationInfo());
+    zq::LocationInfoUtils::LoadFromDocs(*location, folder);
+    std::vector<std::string> listed;
+    for (int i = 0; i < zq::LocationInfoUtils::GetLevelCount(*location); ++i)
+    {
+        listed.push_back(GetLevelFileName(folder, location->levels[i]).c_str());
+        listed.push_back(GetThumbFileName(folder, location->levels[i]).c_str());
+    }
+    const std::string list = std::string(folder) + "/" + zq::LocationInfoUtils::GetLocationFileName().c_str();
+    for (const std::string& name : FilesOf(folder))
+    {
+        const std::string path = std::string(folder) + "/" + name;
+        const bool levelFile = EndsWith(name, LevelSharingProtocol::FileExtension) || EndsWith(name, ".jpg");
+        const bool kept = path == list || std::find(listed.begin(), listed.end(), path) != listed.end();
+        if (EndsWith(name, TemporarySuffix) || (levelFile && !kept))
+        {
+            io::AppData::Delete(path.c_str());
+        }
+    }
+}
 
 // The profile whose progress a new pack resets: the running game's active one, the first without a game.
 int ActiveProfile()
@@ -62,8 +189,6 @@ template <class Operation> void DeleteIdle(lang::Array<Operation*>& operations)
 }
 
 } // namespace
-
-const char* const SharingManager::SolutionCacheList = "SolutionCachelist.plist";
 
 SharingManager* SharingManager::Instance()
 {
@@ -203,7 +328,8 @@ int SharingManager::DownloadFeaturedLevelsPack()
 void SharingManager::InvalidateCachedSolutions()
 {
     const lang::ScopedLock saving(zq::DataFileLock::Get());
-    const lang::String listPath = zq::SerializationUtils::AllocSolutionsFilePath(SolutionCacheList);
+    const lang::String listPath =
+        zq::SerializationUtils::AllocSolutionsFilePath(zq::AppConfig::SolutionCacheListFile);
     m_solutionCacheList.Clear();
     m_solutionCacheList.Load(listPath.c_str(), false, zq::SerializationUtils::MaxSettingsFileBytes);
     const lang::Array<lang::String> keys = m_solutionCacheList.GetKeys();
@@ -213,6 +339,8 @@ void SharingManager::InvalidateCachedSolutions()
     }
     io::AppData::Delete(listPath);
     m_solutionCacheList.Clear();
+    PurgeLevelFolder(zq::AppConfig::DownloadedDir);
+    PurgeLevelFolder(zq::AppConfig::FeaturedDir);
 }
 
 // ---- Upload reports
@@ -290,6 +418,11 @@ void SharingManager::DownloadOperationCompleted(const DownloadOperation* operati
             // The data directory is full or not writable: the download ends as failed, with whatever
             // was written before left consistent by the replacing writes.
             stored = false;
+        }
+        if (error == LevelRefused)
+        {
+            stored = false;
+            error = 0;
         }
         if (!stored && kind == DownloadOperation::FeaturedLevel)
         {
@@ -390,6 +523,13 @@ int SharingManager::StoreLevel(const char* folder, const DownloadOperation& oper
 {
     const DowloadLevelInfo& info = operation.GetDowloadLevelInfo();
     const lang::String name = LevelSharingProtocol::LevelName(info.fileName);
+    // Only a level the game can open is stored and listed, under a name of a level.
+    if (!zq::LocationInfoUtils::IsValidLevelName(name.c_str()) ||
+        info.fileName != lang::Format("{0}{1}", name, LevelSharingProtocol::FileExtension).format() ||
+        !IsLevel(info.fileData))
+    {
+        return LevelRefused;
+    }
     const std::unique_ptr<zq::LocationInfo> location(new zq::LocationInfo());
     zq::LocationInfoUtils::LoadFromDocs(*location, folder);
     if (zq::LocationInfoUtils::GetLevelCount(*location) >= MaxStoredLevels)
@@ -405,7 +545,16 @@ int SharingManager::StoreLevel(const char* folder, const DownloadOperation& oper
         throw lang::Throwable(lang::Format("Level name {0} does not fit a level list", name));
     }
     SaveFile(zq::SerializationUtils::AllocPathFromDocs(folder, info.fileName), info.fileData);
-    SaveFile(zq::SerializationUtils::AllocPathFromDocs(folder, info.thumbnailFileName), info.thumbnailData);
+    // A thumbnail too large or unreadable is left out: the level's tile shows the default one.
+    const lang::String thumbnail = zq::SerializationUtils::AllocPathFromDocs(folder, info.thumbnailFileName);
+    if (ThumbnailFits(info.thumbnailData))
+    {
+        SaveFile(thumbnail, info.thumbnailData);
+    }
+    else
+    {
+        io::AppData::Delete(thumbnail);
+    }
     if (!zq::LocationInfoUtils::Save(*location, folder))
     {
         throw lang::Throwable(lang::Format("Level list of {0} not saved", folder));
@@ -431,7 +580,8 @@ void SharingManager::StoreSolution(const DownloadOperation& operation)
     }
     SaveFile(side, bytes);
     SaveCacheEntry(side, CacheKindCache);
-    if (!m_solutionCacheList.Save(zq::SerializationUtils::AllocSolutionsFilePath(SolutionCacheList).c_str()))
+    if (!m_solutionCacheList.Save(
+            zq::SerializationUtils::AllocSolutionsFilePath(zq::AppConfig::SolutionCacheListFile).c_str()))
     {
         throw lang::Throwable(lang::Format("Solution cache list not saved"));
     }
@@ -449,16 +599,19 @@ void SharingManager::StorePack(const DownloadOperation& operation)
     {
         zq::LocationInfoUtils::AddLevel(*kept, featured[i]);
     }
+    // The new list goes to disk before any file it no longer names is deleted, so that the list on disk
+    // names only levels whose files exist, whenever the process is killed.
+    lang::Array<lang::String> dropped;
     for (int i = zq::LocationInfoUtils::GetLevelCount(*location) - 1; i >= 0; --i)
     {
         const char* const name = location->levels[i];
         if (zq::LocationInfoUtils::GetLevelIndex(*kept, name) < 0)
         {
-            io::AppData::Delete(GetLevelFileName(folder, name));
-            io::AppData::Delete(GetThumbFileName(folder, name));
+            dropped.add(name);
             zq::LocationInfoUtils::RemoveLevel(*location, i);
         }
     }
+    const lang::String replacedHash = location->name;
     // A hash too long for the list leaves it unnamed: the pack is then asked for in full next time, and
     // its stored levels are kept as they are.
     if (!zq::TextFieldUtils::Copy(location->name, zq::LocationInfo::NameBytes,
@@ -470,6 +623,12 @@ void SharingManager::StorePack(const DownloadOperation& operation)
     {
         throw lang::Throwable(lang::Format("Featured level list not saved"));
     }
+    for (int i = 0; i < dropped.size(); ++i)
+    {
+        io::AppData::Delete(GetLevelFileName(folder, dropped[i].c_str()));
+        io::AppData::Delete(GetThumbFileName(folder, dropped[i].c_str()));
+    }
+    DeleteReplacedPackProgress(replacedHash, *location);
     const int profile = ActiveProfile();
     const std::unique_ptr<zq::LocationState> progress(new zq::LocationState());
     zq::LocationStateUtils::Load(*progress, *location, profile);

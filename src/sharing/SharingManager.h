@@ -36,7 +36,6 @@ public:
 
     // A location of the data directory holds at most this many levels.
     static const int MaxStoredLevels = 96;
-    static const char* const SolutionCacheList;
 
     static SharingManager* Instance();
 

@@ -5,6 +5,7 @@
 #include "lang/Format.h"
 #include "ui/Localization.h"
 #include "ui/ResourceProxy.h"
+#include "world/base/TextFieldUtils.h"
 #include "world/progress/Version.h"
 
 #include <algorithm>
@@ -39,6 +40,12 @@ lang::String prefixOf(const lang::String& text, int bytes)
     lang::String prefix;
     prefix.assign(text, 0, static_cast<unsigned>(std::max(bytes, 0)));
     return prefix;
+}
+
+// At most the given bytes of the text, never ending inside a character, so no half of one is drawn.
+lang::String characterPrefixOf(const lang::String& text, int bytes)
+{
+    return prefixOf(text, zq::TextFieldUtils::CutLength(text.c_str(), text.length(), bytes));
 }
 
 } // namespace
@@ -248,11 +255,11 @@ void LabelView::TrimRows(lang::Array<lang::String>& rows)
 void LabelView::WrapText(const lang::String& text)
 {
     m_rows.clear();
-    const game::BitmapFont* const font =
-        text.length() == 0 || m_fontName.length() == 0 || (!m_autoWidth && GetSize().width <= 0) ||
-                (!m_autoHeight && GetSize().height <= 0)
-            ? nullptr
-            : ResourceProxy::Instance()->GetFont(m_fontName);
+    const game::BitmapFont* const font = text.length() == 0 || m_fontName.length() == 0 ||
+                                                 (!m_autoWidth && GetSize().width <= 0) ||
+                                                 (!m_autoHeight && GetSize().height <= 0)
+                                             ? nullptr
+                                             : ResourceProxy::Instance()->GetFont(m_fontName);
     if (!font)
     {
         m_rows.add(lang::String());
@@ -278,7 +285,8 @@ void LabelView::WrapText(const lang::String& text)
 void LabelView::ResizeToText(bool width, bool height, float textWidth, float textHeight)
 {
     const UISize& size = GetSize();
-    SetFrame({GetPosition().x, GetPosition().y, width ? textWidth : size.width, height ? textHeight : size.height});
+    SetFrame({GetPosition().x, GetPosition().y, width ? textWidth : size.width,
+              height ? textHeight : size.height});
 }
 
 void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
@@ -286,8 +294,9 @@ void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
     // Every character counts for the tracking, so the width of two texts joined is their widths and one
     // tracking: the row's width is kept as it grows instead of measured again for every word.
     const int tracking = font.getTracking();
-    const auto joinedWidth = [tracking](int first, int second, bool firstEmpty, bool secondEmpty)
-    { return firstEmpty ? second : secondEmpty ? first : first + second + tracking; };
+    const auto joinedWidth = [tracking](int first, int second, bool firstEmpty, bool secondEmpty) {
+        return firstEmpty ? second : secondEmpty ? first : first + second + tracking;
+    };
     const int spaceWidth = WidthOf(font, " ");
     const float W = GetSize().width;
     lang::String row;
@@ -309,12 +318,7 @@ void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
         int wordWidth = WidthOf(font, word);
         if (!m_autoWidth && static_cast<float>(wordWidth) > W)
         {
-            // Two bytes at a time where the last two look like one character of two bytes.
-            int kept = word.length();
-            while (kept > 0 && TooWide(font, prefixOf(word, kept)))
-            {
-                kept -= kept >= 2 && static_cast<unsigned char>(word.charAt(kept - 2)) >= 0x40 ? 2 : 1;
-            }
+            int kept = FittingPrefix(font, word);
             // A first character wider than the label still takes a row of its own.
             if (kept <= 0)
             {
@@ -331,7 +335,7 @@ void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
         }
         if (m_maxLetters > 0 && row.length() + word.length() > m_maxLetters)
         {
-            row = prefixOf(row + word, m_maxLetters - 3) + Ellipsis;
+            row = characterPrefixOf(row + word, m_maxLetters - 3) + Ellipsis;
             break;
         }
         const int joined = joinedWidth(rowWidth, wordWidth, row.length() == 0, word.length() == 0);
@@ -364,10 +368,13 @@ void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
 
 lang::String LabelView::Ellipsized(const game::BitmapFont& font, const lang::String& row) const
 {
+    // Whole characters are dropped from the end until the row with "..." fits.
+    int kept = row.length();
     lang::String candidate = row + Ellipsis;
-    for (int cut = 1; TooWide(font, candidate) && cut <= row.length(); ++cut)
+    while (kept > 0 && TooWide(font, candidate))
     {
-        candidate = prefixOf(row, row.length() - cut) + Ellipsis;
+        kept = zq::TextFieldUtils::CutLength(row.c_str(), row.length(), kept - 1);
+        candidate = prefixOf(row, kept) + Ellipsis;
     }
     // Even "..." alone is too wide: what of it fits.
     while (candidate.length() > 0 && TooWide(font, candidate))
@@ -375,6 +382,34 @@ lang::String LabelView::Ellipsized(const game::BitmapFont& font, const lang::Str
         candidate.erase(candidate.length() - 1, 1);
     }
     return candidate;
+}
+
+int LabelView::FittingPrefix(const game::BitmapFont& font, const lang::String& word) const
+{
+    // The longest start of any length that fits, found by doubling and halving rather than by measuring
+    // every start, so that a word of any length is cut in time: a start is never narrower than a shorter
+    // one.
+    int fits = 0;
+    int tooWide = 1;
+    while (tooWide < word.length() && !TooWide(font, prefixOf(word, tooWide)))
+    {
+        fits = tooWide;
+        tooWide = tooWide > word.length() / 2 ? word.length() : tooWide * 2;
+    }
+    while (tooWide - fits > 1)
+    {
+        const int middle = fits + (tooWide - fits) / 2;
+        (TooWide(font, prefixOf(word, middle)) ? tooWide : fits) = middle;
+    }
+    // Bytes come off the end two at a time where the last two look like one character of two bytes, one
+    // at a time otherwise; the first such start within the fitting length is kept, and never ends inside a
+    // character.
+    int kept = word.length();
+    while (kept > fits)
+    {
+        kept -= kept >= 2 && static_cast<unsigned char>(word.charAt(kept - 2)) >= 0x40 ? 2 : 1;
+    }
+    return zq::TextFieldUtils::CutLength(word.c_str(), word.length(), std::max(kept, 0));
 }
 
 // ---- Drawing

@@ -107,6 +107,8 @@ private:
     void LayOut(const game::BitmapFont& font, std::vector<Token>& tokens);
     // The last allowed row: the row with "..." cut until it fits.
     lang::String Ellipsized(const game::BitmapFont& font, const lang::String& row) const;
+    // The bytes of the longest start of a word too wide for the label that fits in it.
+    int FittingPrefix(const game::BitmapFont& font, const lang::String& word) const;
     bool TooWide(const game::BitmapFont& font, const lang::String& text) const;
 
     lang::String m_fontName;

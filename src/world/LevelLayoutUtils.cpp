@@ -546,6 +546,22 @@ template <typename To, typename From> void CopyDescription(To& to, const From& f
     to.sharedPublicly = from.sharedPublicly;
 }
 
+// What LoadPlist and ReadPlist refuse, once the file's dictionary is read.
+bool ReadLevelDictionary(const Containers::DataDictionary* dictionary, LevelLayout& layout, int levelIndex)
+{
+    if (!dictionary || !ReadLayout(*dictionary, layout) || layout.version > LevelLayout::CurrentVersion ||
+        layout.version < 0)
+    {
+        return false;
+    }
+    if (layout.version < FirstVersionWithoutConversion)
+    {
+        ConvertItemsOfOlderVersions(layout);
+    }
+    layout.levelIndex = levelIndex;
+    return LevelLayoutUtils::IsValid(layout);
+}
+
 } // namespace
 
 // Layouts and the game state
@@ -790,17 +806,15 @@ bool LevelLayoutUtils::LoadPlist(const lang::String& path, LevelLayout& layout, 
 {
     const std::unique_ptr<Containers::DataDictionary> dictionary(
         SerializationUtils::LoadDictionary(path, fromAssets, SerializationUtils::MaxLevelFileBytes));
-    if (!dictionary || !ReadLayout(*dictionary, layout) || layout.version > LevelLayout::CurrentVersion ||
-        layout.version < 0)
-    {
-        return false;
-    }
-    if (layout.version < FirstVersionWithoutConversion)
-    {
-        ConvertItemsOfOlderVersions(layout);
-    }
-    layout.levelIndex = levelIndex;
-    return IsValid(layout);
+    return ReadLevelDictionary(dictionary.get(), layout, levelIndex);
+}
+
+bool LevelLayoutUtils::ReadPlist(const lang::Array<unsigned char>& fileBytes, LevelLayout& layout,
+                                 int levelIndex)
+{
+    const std::unique_ptr<Containers::DataDictionary> dictionary(
+        SerializationUtils::ParseDictionary(fileBytes, SerializationUtils::MaxLevelFileBytes));
+    return ReadLevelDictionary(dictionary.get(), layout, levelIndex);
 }
 
 bool LevelLayoutUtils::LoadLevel(GameState* state, const lang::String& pathName, int levelIndex,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/Array.h"
 #include "lang/String.h"
 #include "world/base/Handle.h"
 #include "world/items/ItemType.h"
@@ -52,6 +53,9 @@ public:
     // format, a count beyond its capacity, a missing required key, or a layout that IsValid refuses;
     // the layout may then hold some of the file's values and is to be discarded.
     static bool LoadPlist(const lang::String& path, LevelLayout& layout, int levelIndex, bool fromAssets);
+    // The same for the bytes of a level file that came from elsewhere, so that they are known to load
+    // before they are stored.
+    static bool ReadPlist(const lang::Array<unsigned char>& fileBytes, LevelLayout& layout, int levelIndex);
     // Loads the level at the path name without extension, or its solution when there is one, into the
     // game state. False, with the game state unchanged, when the level file is refused; false after
     // the rebuild when the layout cannot be applied.

@@ -5,10 +5,13 @@
 #include "gr/Context.h"
 #include "lang/ByteTempBuffer.h"
 #include "lang/UTFConverter.h"
+#include "lang/lang_Globals.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace game
 {
@@ -17,17 +20,28 @@ namespace
 {
 
 // A text as UTF-16 code units in a scratch block of the pool, which measuring and drawing use instead
-// of allocating.
+// of allocating. A text longer than the pool is meant to serve goes to a block of its own, so a label
+// handed any text from outside measures and draws it.
 class Utf16Text
 {
 public:
-    explicit Utf16Text(const lang::String& text)
-        : m_buffer((text.length() + 1) * 2),
-          m_count(text.getUTF16(reinterpret_cast<short*>(m_buffer.data()), text.length() + 1))
+    explicit Utf16Text(const lang::String& text) : m_units(nullptr), m_count(0)
     {
+        const long long units = text.length() + 1LL;
+        if (units * 2 <= MaxPoolBytes)
+        {
+            m_buffer.emplace(static_cast<int>(units * 2));
+            m_units = reinterpret_cast<unsigned short*>(m_buffer->data());
+        }
+        else
+        {
+            m_heap.resize(static_cast<size_t>(units));
+            m_units = m_heap.data();
+        }
+        m_count = text.getUTF16(reinterpret_cast<short*>(m_units), text.length() + 1);
     }
 
-    const unsigned short* units() const { return reinterpret_cast<const unsigned short*>(m_buffer.data()); }
+    const unsigned short* units() const { return m_units; }
     int count() const { return m_count; }
 
     // Cuts a range of a call to the units: a count past the end ends at the end, a start past the end
@@ -43,7 +57,12 @@ public:
     }
 
 private:
-    lang::ByteTempBuffer m_buffer;
+    // A quarter of the pool's default size, so that nested scratch blocks still find room.
+    static constexpr int MaxPoolBytes = lang::lang_Globals::DEFAULT_SIZE / 4;
+
+    std::optional<lang::ByteTempBuffer> m_buffer;
+    std::vector<unsigned short> m_heap;
+    unsigned short* m_units;
     int m_count;
 };
 
@@ -136,8 +155,8 @@ lang::String BitmapFont::filter(const lang::String& text) const
         return lang::String();
     }
     const Utf16Text units(text);
-    lang::ByteTempBuffer kept(units.count() * 2);
-    unsigned short* const out = reinterpret_cast<unsigned short*>(kept.data());
+    std::vector<unsigned short> kept(static_cast<size_t>(units.count()) + 1);
+    unsigned short* const out = kept.data();
     int keptCount = 0;
     for (int i = 0; i < units.count(); ++i)
     {

@@ -114,7 +114,8 @@ enum JpegStart
     JPEG_TOO_LARGE
 };
 
-JpegStart startJpeg(jpeg_decompress_struct& decompressor, JpegErrorManager& error, io::InputStream* stream)
+JpegStart startJpeg(jpeg_decompress_struct& decompressor, JpegErrorManager& error, io::InputStream* stream,
+                    const ImageReader::Limits& limits)
 {
     decompressor.err = error.install();
     if (setjmp(error.jump))
@@ -128,8 +129,12 @@ JpegStart startJpeg(jpeg_decompress_struct& decompressor, JpegErrorManager& erro
     jpeg_pix_src(&decompressor, stream);
     jpeg_read_header(&decompressor, TRUE);
     // Refused before the library sizes its buffers for the image.
+    const long long pixels = static_cast<long long>(decompressor.image_width) * decompressor.image_height;
     if (decompressor.image_width > static_cast<JDIMENSION>(ImageReader::MAX_SIDE) ||
-        decompressor.image_height > static_cast<JDIMENSION>(ImageReader::MAX_SIDE))
+        decompressor.image_height > static_cast<JDIMENSION>(ImageReader::MAX_SIDE) ||
+        decompressor.image_width > static_cast<JDIMENSION>(std::max(limits.maxWidth, 0)) ||
+        decompressor.image_height > static_cast<JDIMENSION>(std::max(limits.maxHeight, 0)) ||
+        (limits.maxPixels > 0 && pixels > limits.maxPixels))
     {
         return JPEG_TOO_LARGE;
     }
@@ -308,6 +313,11 @@ ImageReader::ImageReader(io::InputStream* stream, io::FileFormat format) : Image
     reset(stream, format);
 }
 
+ImageReader::ImageReader(io::InputStream* stream, io::FileFormat format, const Limits& limits) : ImageReader()
+{
+    reset(stream, format, limits);
+}
+
 ImageReader::~ImageReader()
 {
     closeJpeg(false);
@@ -315,8 +325,14 @@ ImageReader::~ImageReader()
 
 void ImageReader::reset(io::InputStream* stream, io::FileFormat format)
 {
+    reset(stream, format, Limits());
+}
+
+void ImageReader::reset(io::InputStream* stream, io::FileFormat format, const Limits& limits)
+{
     closeJpeg(false);
     m_stream = stream;
+    m_limits = limits;
     m_name = stream->toString();
     m_fileFormat = format;
     m_mipLevels = 1;
@@ -644,7 +660,7 @@ void ImageReader::readJpegHeader()
 {
     m_jpeg.reset(new JpegState());
     jpeg_decompress_struct& decompressor = m_jpeg->decompressor;
-    const JpegStart started = startJpeg(decompressor, m_jpeg->error, m_stream);
+    const JpegStart started = startJpeg(decompressor, m_jpeg->error, m_stream, m_limits);
     const long long width = decompressor.image_width;
     const long long height = decompressor.image_height;
     if (started == JPEG_TOO_LARGE)
@@ -1066,6 +1082,12 @@ void ImageReader::checkSides(long long width, long long height) const
     {
         fail(Format("Image {0} is too large: {1} x {2} pixels, more than {3} on a side", m_name, width,
                     height, MAX_SIDE));
+    }
+    if (width > m_limits.maxWidth || height > m_limits.maxHeight ||
+        (m_limits.maxPixels > 0 && width * height > m_limits.maxPixels))
+    {
+        fail(Format("Image {0} is too large: {1} x {2} pixels, more than its reader takes", m_name, width,
+                    height));
     }
 }
 

@@ -41,14 +41,27 @@ public:
     // The longest side a file may give.
     static const int MAX_SIDE = 16384;
 
+    // What a caller lets a file be, checked from the header before any pixel is allocated or decoded; a
+    // file beyond it throws io::IOException. The default holds any picture up to MAX_SIDE on a side, so
+    // the game's own art reads as before; a caller reading outside pictures asks for the size it needs.
+    struct Limits
+    {
+        int maxWidth = MAX_SIDE;
+        int maxHeight = MAX_SIDE;
+        // Pixels of the largest surface; 0 for no bound beyond the sides.
+        long long maxPixels = 0;
+    };
+
     ImageReader();
     ImageReader(io::InputStream* stream, io::FileFormat format);
+    ImageReader(io::InputStream* stream, io::FileFormat format, const Limits& limits);
     ImageReader(const ImageReader&) = delete;
     ImageReader& operator=(const ImageReader&) = delete;
     ~ImageReader() override;
 
     // Starts over on the stream, which the reader does not own, and reads the header of the file kind.
     void reset(io::InputStream* stream, io::FileFormat format);
+    void reset(io::InputStream* stream, io::FileFormat format, const Limits& limits);
 
     // The size of the next surface to deliver.
     int surfaceWidth() const { return m_surfaceWidth; }
@@ -96,13 +109,14 @@ private:
     // Releases the decompressor, finishing the decompression first when asked; true when it finished.
     bool closeJpeg(bool finish);
 
-    // Refuses a side above MAX_SIDE.
+    // Refuses a side above MAX_SIDE or a size beyond the caller's limits.
     void checkSides(long long width, long long height) const;
     // Refuses pixel data larger than what the stream still holds.
     void checkBytesLeft(long long bytes) const;
     void skipFully(long long count);
 
     io::InputStream* m_stream;
+    Limits m_limits;
     // The file's description for every message: the stream's own, kept while the NTX memory stream is read.
     lang::String m_name;
     io::FileFormat m_fileFormat;

@@ -3,6 +3,7 @@
 #include "Containers/DataDictionary.h"
 #include "GameParams.h"
 #include "io/AppData.h"
+#include "lang/Debug.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
 #include "play/ThumbnailUtils.h"
@@ -11,6 +12,8 @@
 #include "sharing/SharingManager.h"
 #include "ui/ResourceProxy.h"
 #include "ui/SceneManager.h"
+#include "world/LevelLayoutUtils.h"
+#include "world/levels/LevelLayout.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"
 #include "world/progress/AppConfig.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace UI
 {
@@ -161,6 +165,49 @@ int LevelBrowserTiles::Fill(LevelSelectorButton::ButtonType type, const zq::Loca
     }
     SetPageCount(PageCountOf(shown));
     return -1;
+}
+
+void LevelBrowserTiles::FillReadable(LevelSelectorButton::ButtonType type, const char* folder, int profile,
+                                     zq::LocationState& state, zq::LocationInfo& info,
+                                     bool levelFilesMustLoad)
+{
+    // Once a save failed the list on disk still names the dropped levels: from then on they are dropped
+    // from the records only, so that every pass drops one level and the passes end.
+    bool reread = true;
+    const auto drop = [&](int index)
+    {
+        const lang::String name(info.levels[index]);
+        const lang::ScopedLock held(zq::DataFileLock::Get());
+        if (reread)
+        {
+            zq::LocationInfoUtils::LoadFromDocs(info, folder);
+        }
+        zq::LocationInfoUtils::RemoveLevel(
+            info, reread ? zq::LocationInfoUtils::GetLevelIndex(info, name.c_str()) : index);
+        if (!zq::LocationInfoUtils::Save(info, folder))
+        {
+            lang::Debug::printf("Failed to save the level list of %s\n", folder);
+            reread = false;
+        }
+        zq::LocationStateUtils::Load(state, info, profile);
+    };
+    if (levelFilesMustLoad)
+    {
+        const std::unique_ptr<zq::LevelLayout> layout(new zq::LevelLayout());
+        for (int i = zq::LocationInfoUtils::GetLevelCount(info) - 1; i >= 0; --i)
+        {
+            const lang::String path = zq::LocationInfoUtils::CreateLevelPathName(info, i);
+            if (path.length() == 0 || !zq::LevelLayoutUtils::LoadPlist(
+                                          lang::Format("{0}{1}", path, ".plist").format(), *layout, i, false))
+            {
+                drop(i);
+            }
+        }
+    }
+    for (int unreadable = Fill(type, state, info); unreadable >= 0; unreadable = Fill(type, state, info))
+    {
+        drop(unreadable);
+    }
 }
 
 bool LevelBrowserTiles::ShowLevel(int tile, LevelSelectorButton::ButtonType type,

@@ -68,6 +68,12 @@ public:
     // index of a level whose tile could not be set up (an own level without a title): the pass stops at it.
     int Fill(LevelSelectorButton::ButtonType type, const zq::LocationState& state,
              const zq::LocationInfo& info);
+    // Fill, after dropping from the folder's list every level the browser cannot show: one whose tile
+    // refuses it and, when asked, one whose file is no level the game loads. The list is saved without
+    // them, read again first under the data-file lock so that a level stored meanwhile stays, and the
+    // progress is read again for the profile; a list that cannot be saved is still shown without them.
+    void FillReadable(LevelSelectorButton::ButtonType type, const char* folder, int profile,
+                      zq::LocationState& state, zq::LocationInfo& info, bool levelFilesMustLoad);
     // The tile shows level index of the list, visible and interactive, with its thumbnail (ThumbnailPath);
     // false, with the tile left empty, when the tile refuses the level.
     bool ShowLevel(int tile, LevelSelectorButton::ButtonType type, const zq::LocationState& state,

@@ -113,22 +113,8 @@ void MyContraptionsView::Refresh()
         zq::LocationInfoUtils::LoadFromDocs(game.location, zq::AppConfig::SandboxDir);
         zq::LocationStateUtils::Load(game.locationState, game.location, profile);
     }
-    // Every pass drops one unreadable level, so this ends; a list that cannot be saved is still shown
-    // without it.
-    int unreadable = m_tiles.Fill(LevelSelectorButton::ButtonOwnLevel, game.locationState, game.location);
-    while (unreadable >= 0)
-    {
-        {
-            const lang::ScopedLock held(zq::DataFileLock::Get());
-            zq::LocationInfoUtils::RemoveLevel(game.location, unreadable);
-            if (!zq::LocationInfoUtils::Save(game.location, zq::AppConfig::SandboxDir))
-            {
-                lang::Debug::printf("Failed to save the own levels' list\n");
-            }
-            zq::LocationStateUtils::Load(game.locationState, game.location, profile);
-        }
-        unreadable = m_tiles.Fill(LevelSelectorButton::ButtonOwnLevel, game.locationState, game.location);
-    }
+    m_tiles.FillReadable(LevelSelectorButton::ButtonOwnLevel, zq::AppConfig::SandboxDir, profile,
+                         game.locationState, game.location, false);
 }
 
 void MyContraptionsView::HideAllDialogs()

@@ -124,7 +124,8 @@ void RivuzErIrororurazurView::Refresh()
         zq::LocationStateUtils::Load(*featuredState, *featured, profile);
         SyncFeaturedAndWoCLocationStates(*featuredState, *featured, game.locationState, game.location);
     }
-    m_tiles.Fill(LevelSelectorButton::ButtonDownloadedLevel, game.locationState, game.location);
+    m_tiles.FillReadable(LevelSelectorButton::ButtonDownloadedLevel, zq::AppConfig::DownloadedDir, profile,
+                         game.locationState, game.location, true);
 }
 
 void RivuzErIrororurazurView::HideAllDialogs()

@@ -55,7 +55,8 @@ int authorityEnd(const lang::String& address, bool secureAllowed)
     }
     const int portStart = ++i;
     int port = 0;
-    while (i < address.length() && address.charAt(i) >= '0' && address.charAt(i) <= '9' && i - portStart < MaxPortDigits)
+    while (i < address.length() && address.charAt(i) >= '0' && address.charAt(i) <= '9' &&
+           i - portStart < MaxPortDigits)
     {
         port = port * 10 + (address.charAt(i) - '0');
         ++i;
@@ -184,6 +185,7 @@ namespace zq
 {
 
 const char* const AppConfig::GameProgressFile = "GameProgress.bin";
+const char* const AppConfig::SolutionCacheListFile = "SolutionCachelist.plist";
 const char* const AppConfig::SolutionsDir = "Solutions";
 const char* const AppConfig::SandboxDir = "Sandbox";
 const char* const AppConfig::DownloadedDir = "Downloaded";

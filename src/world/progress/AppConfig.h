@@ -10,6 +10,8 @@ namespace zq
 struct AppConfig
 {
     static const char* const GameProgressFile;
+    // The solution cache list, in the solutions folder.
+    static const char* const SolutionCacheListFile;
     static const char* const SolutionsDir;
     static const char* const SandboxDir;
     static const char* const DownloadedDir;

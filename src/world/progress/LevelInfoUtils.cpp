@@ -5,6 +5,7 @@
 #include "lang/Hashtable.h"
 #include "world/base/TextFieldUtils.h"
 #include "world/levels/LevelInfo.h"
+#include "world/levels/LevelLayout.h"
 #include "world/levels/LocationInfo.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/SerializationUtils.h"
@@ -61,7 +62,9 @@ lang::String LevelInfoUtils::LoadLevelTitle(int levelIndex, const LocationInfo& 
     {
         return lang::String();
     }
-    const lang::String title = dictionary->GetValueString("title");
+    // A shared level's title is whatever its author's file held: no longer than a level's title field.
+    const lang::String title = TextFieldUtils::CutAtCharacter(dictionary->GetValueString("title").c_str(),
+                                                              LevelLayout::TitleBytes - 1);
     if (cached)
     {
         titleCache().put(key, title);

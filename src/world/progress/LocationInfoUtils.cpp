@@ -14,6 +14,8 @@
 #include <cstring>
 #include <memory>
 
+#include <strings.h>
+
 namespace zq
 {
 
@@ -25,9 +27,39 @@ const char* const ChapterFolders[LocationInfoUtils::ChapterCount] = {"00_Classro
 // The longest number that GenerateUniqueFilename appends.
 const int UniqueSuffixDigits = 5;
 
+const char* const LocationListName = "0_Location";
+const char* const SolutionSuffix = "_solution";
+
 lang::String LocationFileName()
 {
-    return lang::Format("0_Location{0}", ".plist").format();
+    return lang::Format("{0}{1}", LocationListName, ".plist").format();
+}
+
+// The file name up to its last ".".
+lang::String StemOf(const char* fileName)
+{
+    const char* const dot = std::strrchr(fileName, '.');
+    lang::String stem;
+    stem.assign(fileName, dot ? static_cast<int>(dot - fileName) : static_cast<int>(std::strlen(fileName)));
+    return stem;
+}
+
+// A level of such a name would be stored over the data directory's own file, or be read as a level's
+// solution; case is ignored, as the lists compare names.
+bool IsOwnFileName(const char* name)
+{
+    const lang::String own[] = {LocationListName, StemOf(AppConfig::GameProgressFile),
+                                StemOf(AppConfig::SolutionCacheListFile)};
+    for (const lang::String& reserved : own)
+    {
+        if (strcasecmp(name, reserved.c_str()) == 0)
+        {
+            return true;
+        }
+    }
+    const size_t length = std::strlen(name);
+    const size_t suffix = std::strlen(SolutionSuffix);
+    return length >= suffix && strcasecmp(name + length - suffix, SolutionSuffix) == 0;
 }
 
 bool IsDataDirectoryFolder(const char* folder)
@@ -205,9 +237,14 @@ int LocationInfoUtils::GetMaxStarCount(const LocationInfo& info)
     return 3 * GetLevelCount(info);
 }
 
+lang::String LocationInfoUtils::GetLocationFileName()
+{
+    return LocationFileName();
+}
+
 bool LocationInfoUtils::IsValidLevelName(const char* name)
 {
-    return TextFieldUtils::IsSafeFileName(name, LocationInfo::LevelNameBytes - 1);
+    return TextFieldUtils::IsSafeFileName(name, LocationInfo::LevelNameBytes - 1) && !IsOwnFileName(name);
 }
 
 } // namespace zq

@@ -20,6 +20,8 @@ public:
     static void LoadFromDocs(LocationInfo& info, const lang::String& folder);
     // True once the location file of the data-directory folder is in place.
     static bool Save(const LocationInfo& info, const lang::String& folder);
+    // The name of a folder's location file, beside its levels.
+    static lang::String GetLocationFileName();
 
     // The level file's path without extension, or an empty text for an index outside the list or a
     // name that is not a plain file name.
@@ -38,7 +40,9 @@ public:
     // The level count kept within the record's capacity, for records filled by any hand.
     static int GetLevelCount(const LocationInfo& info);
 
-    // What a level name must be before it becomes part of a path.
+    // What a level name must be before it becomes part of a path: a plain file name that is none of the
+    // names the data directory gives its own files (a level list, a solution, the progress file, the
+    // solution cache list), whatever its case.
     static bool IsValidLevelName(const char* name);
 };
 

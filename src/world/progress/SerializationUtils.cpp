@@ -8,6 +8,7 @@
 #include "io/PathName.h"
 #include "lang/AESUtil.h"
 #include "lang/Array.h"
+#include "lang/Debug.h"
 #include "lang/Format.h"
 #include "lang/Throwable.h"
 #include "play/ThumbnailUtils.h"
@@ -159,8 +160,10 @@ bool SerializationUtils::SaveDictionary(const Containers::DataDictionary& dictio
     {
         return dictionary.Save(path.c_str());
     }
-    catch (const lang::Throwable&)
+    catch (const lang::Throwable& error)
     {
+        // A data folder that takes no writes keeps the old file; the caller goes on without the save.
+        lang::Debug::printf("%s\n", error.getMessage().format().c_str());
         return false;
     }
 }
@@ -170,6 +173,25 @@ Containers::DataDictionary* SerializationUtils::LoadDictionary(const lang::Strin
 {
     std::unique_ptr<Containers::DataDictionary> dictionary(new Containers::DataDictionary());
     if (!dictionary->Load(path.c_str(), fromAssets, maxBytes))
+    {
+        return nullptr;
+    }
+    return dictionary.release();
+}
+
+Containers::DataDictionary* SerializationUtils::ParseDictionary(const lang::Array<unsigned char>& fileBytes,
+                                                                int maxBytes)
+{
+    lang::Array<unsigned char> plain;
+    if (fileBytes.size() > maxBytes || !lang::AESUtil(lang::AESUtil::KEY_LENGTH_256)
+                                            .decrypt(crypto::KeyStore::getFileKey(), fileBytes, plain))
+    {
+        return nullptr;
+    }
+    lang::String text;
+    text.assign(reinterpret_cast<const char*>(plain.data()), plain.size());
+    std::unique_ptr<Containers::DataDictionary> dictionary(new Containers::DataDictionary());
+    if (!dictionary->FromString(text))
     {
         return nullptr;
     }
@@ -194,8 +216,9 @@ bool SerializationUtils::Save(const GameProgress& progress, const lang::String& 
         stream.write(bytes.data(), bytes.size());
         return stream.close();
     }
-    catch (const lang::Throwable&)
+    catch (const lang::Throwable& error)
     {
+        lang::Debug::printf("%s\n", error.getMessage().format().c_str());
         return false;
     }
 }
@@ -225,8 +248,9 @@ bool SerializationUtils::Load(GameProgress& progress, const lang::String& fileNa
     }
     // A short file keeps the defaults for what it lacks.
     const int bodyBytes = plain.size() - ProgressHeaderBytes;
-    std::memcpy(&progress, plain.data() + ProgressHeaderBytes,
-                static_cast<size_t>(bodyBytes < static_cast<int>(sizeof progress) ? bodyBytes : sizeof progress));
+    std::memcpy(
+        &progress, plain.data() + ProgressHeaderBytes,
+        static_cast<size_t>(bodyBytes < static_cast<int>(sizeof progress) ? bodyBytes : sizeof progress));
     const bool checked = GetInt32(plain.data() + 4) == ChecksummedVersion;
     const bool intact = !checked || ChecksumOf(progress) == progress.checksum;
     // The checksum belongs to the file: in memory a loaded record equals the one that was saved. A record

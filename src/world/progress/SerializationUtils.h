@@ -43,6 +43,10 @@ public:
     // maxBytes.
     static Containers::DataDictionary* LoadDictionary(const lang::String& path, bool fromAssets,
                                                       int maxBytes);
+    // The same from the bytes of such a file, as they came from elsewhere; null when they are more than
+    // maxBytes or are no enciphered property list.
+    static Containers::DataDictionary* ParseDictionary(const lang::Array<unsigned char>& fileBytes,
+                                                       int maxBytes);
 
     // The progress file
     // True once the file is in place; on failure the previous file stays.

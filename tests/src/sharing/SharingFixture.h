@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/LoopbackHttpServer.h"
-#include "support/TempDir.h"
 #include "crypto/KeyStore.h"
 #include "sharing/SharingManager.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempDir.h"
 #include "world/progress/AppConfig.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        ASSERT_TRUE(crypto::KeyStore::load(TempDir::read(std::string(LU4M_SOURCE_DIR) + "/assets/config/keys.txt").c_str()));
+        ASSERT_TRUE(crypto::KeyStore::load(
+            TempDir::read(std::string(LU4M_SOURCE_DIR) + "/assets/config/keys.txt").c_str()));
         zq::AppConfig::Server = server.url("").c_str();
     }
 
@@ -59,15 +60,22 @@ protected:
         server.respondTo(stem + "_175.jpg", Reply(200, "jpeg of " + stem));
     }
 
-    // A featured pack of the levels u1 to u{levels} of player "android", every one served.
-    std::string PackOf(int levels, const std::string& hash = "week52")
+    // A chapter level's file, enciphered as shared levels are.
+    static std::string ChapterLevelFile()
+    {
+        return TempDir::read(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/03_Treehouse/treehouse_across.plist");
+    }
+
+    // A featured pack of the levels u1 to u{levels} of player "android", every one served: the content
+    // given, or "level {i}".
+    std::string PackOf(int levels, const std::string& hash = "week52", const std::string& content = "")
     {
         std::string json = "{\"hash\":\"" + hash + "\",\"levels\":[";
         for (int i = 1; i <= levels; ++i)
         {
             json += std::string(i > 1 ? "," : "") + "{\"data_server\":\"" + server.url("").substr(7) +
                     "\",\"player_id\":\"android\",\"uuid\":\"u" + std::to_string(i) + "\"}";
-            Serve("/android/u" + std::to_string(i), "level " + std::to_string(i));
+            Serve("/android/u" + std::to_string(i), content.empty() ? "level " + std::to_string(i) : content);
         }
         return json + "]}";
     }
@@ -141,11 +149,13 @@ inline std::vector<FormPart> FormParts(const LoopbackHttpServer::Request& reques
             break;
         const std::string head = request.body.substr(start, headEnd - start);
         FormPart part;
-        const auto quoted = [&](const std::string& key) {
+        const auto quoted = [&](const std::string& key)
+        {
             const size_t found = head.find(key + "=\"");
             return found == std::string::npos
                        ? std::string()
-                       : head.substr(found + key.size() + 2, head.find('"', found + key.size() + 2) - found - key.size() - 2);
+                       : head.substr(found + key.size() + 2,
+                                     head.find('"', found + key.size() + 2) - found - key.size() - 2);
         };
         part.name = quoted(" name");
         part.fileName = quoted("filename");

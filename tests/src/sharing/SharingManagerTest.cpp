@@ -3,8 +3,11 @@
 #include "Containers/DataDictionary.h"
 #include "DeviceParams.h"
 #include "SharingFixture.h"
+#include "gr/SurfaceFormat.h"
+#include "img/ImageWriter.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
+#include "io/ByteArrayOutputStream.h"
 #include "lang/ScopedLock.h"
 #include "play/ImageData.h"
 #include "screens/levels/LevelBrowserTiles.h"
@@ -259,6 +262,25 @@ private:
     void Add(const std::string& line) { reports.Add({line, std::this_thread::get_id()}); }
 };
 
+// A baseline JPEG of 16 x 16 pixels; claiming 16384 x 16384 in its frame header when huge, a thousand
+// bytes that a decoder would turn into gigabytes.
+std::string Thumbnail(bool huge)
+{
+    std::vector<unsigned char> pixels(16 * 16 * 4, 0x80);
+    lang::Array<unsigned char> bytes;
+    io::ByteArrayOutputStream out(&bytes);
+    img::ImageWriter::writeJPG(&out, pixels.data(), 16, 16, gr::SurfaceFormat(), 90);
+    std::string file(bytes.begin(), bytes.end());
+    const size_t frame = file.find("\xFF\xC0") + 2;
+    for (const size_t at : {frame + 3, frame + 5})
+        if (huge)
+        {
+            file[at] = '\x40';
+            file[at + 1] = '\x00';
+        }
+    return file;
+}
+
 // The manager over a fresh data directory and the loopback server, followed by a delegate on both
 // lists. Every test waits for the end of what it started, since the manager outlives the test.
 class SharingManagerTransfers : public test::SharingFixtureOn<test::ActivityFixture>
@@ -273,6 +295,9 @@ protected:
         io::AppDataOutputStream::setRootPath(data.path().c_str());
         for (const char* const folder : {"Downloaded", "Featured", "Solutions", "State/Profile0"})
             std::filesystem::create_directories(data.file(folder));
+        // The manager outlives the tests: the start-up purge over the fresh folder forgets the cached
+        // solutions an earlier test listed.
+        manager.InvalidateCachedSolutions();
         manager.AddDelegate(&delegate, SharingManager::DelegateUpload);
         manager.AddDelegate(&delegate, SharingManager::DelegateDownload);
     }
@@ -324,6 +349,12 @@ protected:
         return !std::filesystem::exists(data.file(name));
     }
 
+    static const std::string& Level()
+    {
+        static const std::string level = ChapterLevelFile();
+        return level;
+    }
+
     SharingManager& manager = *SharingManager::Instance();
     Delegate delegate;
     int savedThumbnailSize = 0;
@@ -360,18 +391,19 @@ TEST_F(SharingManagerTransfers, LevelLinkIsRefusedWithoutARequestWhenPresentOrFu
 TEST_F(SharingManagerTransfers, LevelByAddressIsStoredAsServedAndListed)
 {
     Store("Downloaded", {"older"});
-    Serve("/android/abc", "enciphered level");
+    Serve("/android/abc", Level());
+    server.respondTo("/android/abc_175.jpg", Reply(200, Thumbnail(false)));
     const int id = manager.DownloadLevel(server.url("/android/abc.plist").c_str());
     EXPECT_GT(id, 0);
     EXPECT_EQ((Lines{"LevelDownloadBegins", "LevelDownloadCompleted abc.plist"}), delegate.WaitFor(2));
-    EXPECT_EQ("enciphered level", test::TempDir::read(data.file("Downloaded/abc.plist")));
-    EXPECT_EQ("jpeg of /android/abc", test::TempDir::read(data.file("Downloaded/abc_175.jpg")));
+    EXPECT_EQ(Level(), test::TempDir::read(data.file("Downloaded/abc.plist")));
+    EXPECT_EQ(Thumbnail(false), test::TempDir::read(data.file("Downloaded/abc_175.jpg")));
     EXPECT_EQ((Lines{"older", "abc"}), Names(*Listed("Downloaded")));
     EXPECT_EQ("Downloaded/abc.plist", std::string(GetLevelFileName("Downloaded", "abc").c_str()));
     EXPECT_EQ("Downloaded/abc_175.jpg", std::string(GetThumbFileName("Downloaded", "abc").c_str()));
 
     // The name arrived meanwhile: the fetched level is not stored.
-    Serve("/android/def", "new def");
+    Serve("/android/def", Level());
     EXPECT_EQ(id + 1, manager.DownloadLevel(server.url("/android/def.plist").c_str()));
     Store("Downloaded", {"older", "abc", "DEF"});
     EXPECT_EQ("LevelDownloadError 1", delegate.WaitFor(4).at(3));
@@ -381,7 +413,7 @@ TEST_F(SharingManagerTransfers, LevelByAddressIsStoredAsServedAndListed)
 
 TEST_F(SharingManagerTransfers, PackRequestWhileOneRunsIsRefusedSilently)
 {
-    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52")));
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52", Level())));
     EXPECT_GT(manager.DownloadFeaturedLevelsPack(), 0);
     EXPECT_EQ(-1, manager.DownloadFeaturedLevelsPack());
     const Lines stored = delegate.WaitFor(10);
@@ -401,7 +433,7 @@ TEST_F(SharingManagerTransfers, NewPackReplacesTheLevelsItNoLongerHolds)
 {
     // A stored name in another case is the pack's level all the same.
     Store("Featured", {"old1", "U1", "old2", "u2", "old3", "u3", "old4", "old5"}, "week51");
-    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52")));
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52", Level())));
     ASSERT_GT(manager.DownloadFeaturedLevelsPack(), 0);
     const Lines reports = delegate.WaitFor(10);
     ASSERT_EQ(10u, reports.size());
@@ -411,8 +443,9 @@ TEST_F(SharingManagerTransfers, NewPackReplacesTheLevelsItNoLongerHolds)
     EXPECT_STREQ("week52", featured->name);
     EXPECT_EQ("stored U1", test::TempDir::read(data.file("Featured/U1.plist"))) << "kept, not written again";
     EXPECT_FALSE(std::filesystem::exists(data.file("Featured/u1.plist")));
-    EXPECT_EQ("level 4", test::TempDir::read(data.file("Featured/u4.plist")));
-    EXPECT_EQ("jpeg of /android/u8", test::TempDir::read(data.file("Featured/u8_175.jpg")));
+    EXPECT_EQ(Level(), test::TempDir::read(data.file("Featured/u4.plist")));
+    EXPECT_FALSE(std::filesystem::exists(data.file("Featured/u8_175.jpg")))
+        << "a thumbnail that is no JPEG is left out";
     for (const char* const old : {"old1", "old2", "old3", "old4", "old5"})
     {
         EXPECT_TRUE(EventuallyGone(std::string("Featured/") + old + ".plist")) << old;
@@ -427,7 +460,7 @@ TEST_F(SharingManagerTransfers, NewPackReplacesTheLevelsItNoLongerHolds)
 TEST_F(SharingManagerTransfers, PackWhoseThirdLevelFailsKeepsTheStoredPack)
 {
     Store("Featured", {"old1", "old2"}, "week51");
-    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52")));
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52", Level())));
     server.respondTo("/android/u3.plist", Reply(500, ""));
     ASSERT_GT(manager.DownloadFeaturedLevelsPack(), 0);
     const Lines reports = delegate.WaitFor(5);
@@ -440,7 +473,7 @@ TEST_F(SharingManagerTransfers, PackWhoseThirdLevelFailsKeepsTheStoredPack)
     EXPECT_STREQ("week51", featured->name);
     EXPECT_TRUE(std::filesystem::exists(data.file("Featured/old1.plist")));
     EXPECT_GT(manager.DownloadFeaturedLevelsPack(), 0) << "the next request runs";
-    server.respondTo("/android/u3.plist", Reply(200, "level 3"));
+    server.respondTo("/android/u3.plist", Reply(200, Level()));
     EXPECT_EQ("FeaturedLevelsPackDownloadCompleted", delegate.WaitFor(15).at(14));
 }
 
@@ -448,13 +481,13 @@ TEST_F(SharingManagerTransfers, WriteThatThrowsEndsTheDownloadAsFailed)
 {
     // A folder where the temporary file must go makes the write throw.
     std::filesystem::create_directories(data.file("Downloaded/abc.plist.tmp"));
-    Serve("/android/abc", "level");
+    Serve("/android/abc", Level());
     ASSERT_GT(manager.DownloadLevel(server.url("/android/abc.plist").c_str()), 0);
     EXPECT_EQ((Lines{"LevelDownloadBegins", "LevelDownloadFailed abc.plist"}), delegate.WaitFor(2));
     EXPECT_EQ(0, Listed("Downloaded")->levelCount);
 
     std::filesystem::create_directories(data.file("Featured/u2.plist.tmp"));
-    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52")));
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52", Level())));
     ASSERT_GT(manager.DownloadFeaturedLevelsPack(), 0);
     const Lines reports = delegate.WaitFor(12);
     ASSERT_EQ(12u, reports.size());
@@ -537,7 +570,7 @@ TEST_F(SharingManagerTransfers, LevelsArrivingWhileOthersAreDeletedStayConsisten
         stored.push_back("old" + std::to_string(i));
     Store("Downloaded", stored);
     for (int i = 0; i < rounds; ++i)
-        Serve("/android/new" + std::to_string(i), "new " + std::to_string(i));
+        Serve("/android/new" + std::to_string(i), Level());
     const std::unique_ptr<zq::LocationInfo> shown = Listed("Downloaded");
     const std::unique_ptr<zq::LocationState> progress(new zq::LocationState());
     zq::LocationStateUtils::Load(*progress, *shown, 0);
@@ -564,6 +597,129 @@ TEST_F(SharingManagerTransfers, LevelsArrivingWhileOthersAreDeletedStayConsisten
         EXPECT_TRUE(std::filesystem::exists(data.file("Downloaded/" + name + ".plist"))) << name;
     }
     EXPECT_EQ(names.size(), files);
+}
+
+TEST_F(SharingManagerTransfers, ALevelLinkThatIsNoLevelFailsAndStoresNothing)
+{
+    Store("Downloaded", {"older"});
+    const std::string before = test::TempDir::read(data.file("Downloaded/0_Location.plist"));
+    const struct
+    {
+        const char* what;
+        const char* stem;
+        int status;
+        std::string body;
+    } cases[] = {
+        {"random bytes", "/android/noise", 200, std::string("\x8f\x13\xe2 not enciphered \x01\xff", 22)},
+        {"an empty body", "/android/empty", 200, ""},
+        {"a 304 without a stored copy", "/android/unchanged", 304, ""},
+        {"the list's own name", "/android/0_Location", 200, Level()},
+        {"the list's own name in another case", "/android/0_LOCATION", 200, Level()},
+        {"a solution file's name", "/android/older_solution", 200, Level()},
+    };
+    size_t reports = 0;
+    for (const auto& c : cases)
+    {
+        server.respondTo(std::string(c.stem) + ".plist", Reply(c.status, c.body));
+        server.respondTo(std::string(c.stem) + "_175.jpg", Reply(200, "jpeg"));
+        ASSERT_GT(manager.DownloadLevel(server.url(std::string(c.stem) + ".plist").c_str()), 0) << c.what;
+        reports += 2;
+        const Lines got = delegate.WaitFor(reports);
+        ASSERT_EQ(reports, got.size()) << c.what;
+        EXPECT_EQ(0u, got.back().find("LevelDownloadFailed")) << c.what << ": " << got.back();
+        EXPECT_EQ((Lines{"older"}), Names(*Listed("Downloaded"))) << c.what;
+        EXPECT_EQ(before, test::TempDir::read(data.file("Downloaded/0_Location.plist"))) << c.what;
+        const std::string file = std::string("Downloaded") + std::strrchr(c.stem, '/') + ".plist";
+        if (std::string(c.stem).find("0_L") == std::string::npos)
+        {
+            EXPECT_FALSE(std::filesystem::exists(data.file(file))) << c.what;
+        }
+    }
+    for (const std::string& target : Targets())
+        EXPECT_TRUE(target.find("0_L") == std::string::npos && target.find("_solution") == std::string::npos)
+            << target << ": a reserved name is asked of nobody";
+}
+
+TEST_F(SharingManagerTransfers, AThumbnailLargerThanAskedForIsLeftOutAndTheLevelStored)
+{
+    const struct
+    {
+        const char* what;
+        std::string thumbnail;
+    } cases[] = {{"16384 x 16384 in its header", Thumbnail(true)}, {"no JPEG", "not a picture"}};
+    size_t reports = 0;
+    int i = 0;
+    for (const auto& c : cases)
+    {
+        const std::string name = "thumb" + std::to_string(i++);
+        server.respondTo("/android/" + name + ".plist", Reply(200, Level()));
+        server.respondTo("/android/" + name + "_175.jpg", Reply(200, c.thumbnail));
+        ASSERT_GT(manager.DownloadLevel(server.url("/android/" + name + ".plist").c_str()), 0);
+        reports += 2;
+        EXPECT_EQ("LevelDownloadCompleted " + name + ".plist", delegate.WaitFor(reports).back()) << c.what;
+        EXPECT_EQ(Level(), test::TempDir::read(data.file("Downloaded/" + name + ".plist"))) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(data.file("Downloaded/" + name + "_175.jpg"))) << c.what;
+    }
+    EXPECT_EQ((Lines{"thumb0", "thumb1"}), Names(*Listed("Downloaded")));
+}
+
+TEST_F(SharingManagerTransfers, AFeaturedListThatCannotBeSavedKeepsTheFilesItNames)
+{
+    Store("Featured", {"old1", "old2", "old3"}, "week51");
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52", Level())));
+    // The pack's own list save fails: the folder takes the temporary file's place once the last level
+    // has been stored.
+    struct Blocker : SharingManagerDelegate
+    {
+        explicit Blocker(const std::string& path) : path(path) {}
+        void FeaturedLevelDownloadCompleted(const DownloadOperation* operation) override
+        {
+            if (std::string(operation->GetDowloadLevelInfo().fileName.c_str()) == "u8.plist")
+                std::filesystem::create_directories(path);
+        }
+        std::string path;
+    } blocker(data.file("Featured/0_Location.plist.tmp"));
+    manager.AddDelegate(&blocker, SharingManager::DelegateDownload);
+    ASSERT_GT(manager.DownloadFeaturedLevelsPack(), 0);
+    EXPECT_EQ("FeaturedLevelsPackDownloadFailed", delegate.WaitFor(10).back());
+    manager.RemoveDelegate(&blocker, SharingManager::DelegateDownload);
+    std::filesystem::remove(data.file("Featured/0_Location.plist.tmp"));
+    const std::unique_ptr<zq::LocationInfo> featured = Listed("Featured");
+    EXPECT_STREQ("week51", featured->name);
+    // A later write completes every delete asked for before it, so by then a wrong delete has happened.
+    ASSERT_TRUE(io::AppDataOutputStream("Featured/probe.bin").close());
+    for (const std::string& name : Names(*featured))
+        EXPECT_TRUE(std::filesystem::exists(data.file("Featured/" + name + ".plist"))) << name;
+}
+
+TEST_F(SharingManagerTransfers, StartUpPurgeLeavesOnlyListedLevelsAndTheCurrentPacksProgress)
+{
+    Store("Downloaded", {"kept"});
+    Store("Featured", {"u1"}, "week51");
+    const char* const litter[] = {"Downloaded/half.plist.tmp", "Downloaded/0_Location.plist.tmp",
+                                  "Downloaded/orphan.plist",   "Downloaded/orphan_175.jpg",
+                                  "Featured/u2.plist.tmp",     "Featured/gone.plist"};
+    for (const char* const file : litter)
+        data.write(file, "left over");
+    data.write("Downloaded/notes.txt", "someone's");
+    manager.InvalidateCachedSolutions();
+    for (const char* const file : litter)
+        EXPECT_TRUE(EventuallyGone(file)) << file;
+    for (const char* const file :
+         {"Downloaded/kept.plist", "Downloaded/kept_175.jpg", "Downloaded/0_Location.plist",
+          "Downloaded/notes.txt", "Featured/u1.plist", "Featured/0_Location.plist"})
+        EXPECT_TRUE(std::filesystem::exists(data.file(file))) << file;
+
+    // Every new pack replaces the progress file of the one before.
+    zq::LocationState progress;
+    zq::LocationStateUtils::Load(progress, *Listed("Featured"), 0);
+    ASSERT_TRUE(zq::LocationStateUtils::Save(progress, *Listed("Featured"), 0));
+    ASSERT_TRUE(std::filesystem::exists(data.file("State/Profile0/week51.plist")));
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, "week52", Level())));
+    ASSERT_GT(manager.DownloadFeaturedLevelsPack(), 0);
+    EXPECT_EQ("FeaturedLevelsPackDownloadCompleted", delegate.WaitFor(10).back());
+    EXPECT_TRUE(EventuallyGone("State/Profile0/week51.plist"));
+    EXPECT_TRUE(std::filesystem::exists(data.file("State/Profile0/week52.plist")));
 }
 
 } // namespace

@@ -28,7 +28,10 @@ struct Report
 class Delegate : public UploadOperationDelegate
 {
 public:
-    void NameFilteringCompleted(const UploadOperation* operation) override { reports.Add({"names", 0, operation}); }
+    void NameFilteringCompleted(const UploadOperation* operation) override
+    {
+        reports.Add({"names", 0, operation});
+    }
     void UploadOperationCompleted(const UploadOperation* operation, long code) override
     {
         reports.Add({"completed", code, operation});
@@ -78,7 +81,8 @@ protected:
         data.resize(static_cast<int>(bytes.size()));
         std::copy(bytes.begin(), bytes.end(), data.begin());
         lang::Array<unsigned char> plain;
-        if (!lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).decrypt(crypto::KeyStore::getFileKey(), data, plain))
+        if (!lang::AESUtil(lang::AESUtil::KEY_LENGTH_256)
+                 .decrypt(crypto::KeyStore::getFileKey(), data, plain))
             return nullptr;
         std::unique_ptr<Containers::DataDictionary> level(new Containers::DataDictionary);
         lang::String text;
@@ -133,8 +137,9 @@ TEST_F(UploadOperationTest, AcceptedNamesAreCutAndUploadedInFormAndLevel)
         Delegate delegate;
         UploadOperation check;
         check.SetDelegate(&delegate);
-        server.respondTo("/goodname.php",
-                         Reply(200, "{\"title\":\"Thirty bytes of accepted title\",\"author\":\"Seventeen bytes!!\"}"));
+        server.respondTo(
+            "/goodname.php",
+            Reply(200, "{\"title\":\"Thirty bytes of accepted title\",\"author\":\"Seventeen bytes!!\"}"));
         server.respondTo("/upload.php", Reply(200, "{\"url\":\"" + server.url("/android/u1") + "\"}"));
         check.CreateLevelOperation(image, *layout, "Mine", "android", "Me", isPublic);
         EXPECT_GT(check.GetUploadLevelInfo().levelThumbnail.size(), 0);
@@ -159,7 +164,8 @@ TEST_F(UploadOperationTest, AcceptedNamesAreCutAndUploadedInFormAndLevel)
         const LoopbackHttpServer::Request sent = server.requests().back();
         EXPECT_EQ("/upload.php", LoopbackHttpServer::targetOf(sent));
         const std::vector<FormPart> parts = test::FormParts(sent);
-        std::vector<std::string> names{"title", "player_id", "version", "device_id", "hash", "plist", "jpg", "author"};
+        std::vector<std::string> names{"title", "player_id", "version", "device_id",
+                                       "hash",  "plist",     "jpg",     "author"};
         if (isPublic)
             names.push_back("public");
         EXPECT_EQ(names, Names(parts));
@@ -167,7 +173,8 @@ TEST_F(UploadOperationTest, AcceptedNamesAreCutAndUploadedInFormAndLevel)
         EXPECT_EQ("Seventeen b", Field(parts, "author"));
         EXPECT_EQ(isPublic ? "1" : "<missing>", Field(parts, "public"));
         EXPECT_EQ(40u, Field(parts, "device_id").size());
-        EXPECT_EQ(std::string(LevelSharingProtocol::Hash("android", "1.0.4", "Thirty bytes of acc").c_str()), Field(parts, "hash"));
+        EXPECT_EQ(std::string(LevelSharingProtocol::Hash("android", "1.0.4", "Thirty bytes of acc").c_str()),
+                  Field(parts, "hash"));
         ASSERT_GE(parts.size(), 7u);
         EXPECT_EQ("level.plist", parts[5].fileName);
         EXPECT_EQ("application/octet-stream", parts[5].contentType);
@@ -197,7 +204,14 @@ TEST_F(UploadOperationTest, RefusedRepliesFailWithTheirCode)
         {"name check refused", Reply(403, "{}"), true, 403},
         {"upload without url", Reply(200, "{\"uri\":\"x\"}"), false, 500},
         {"upload url a number", Reply(200, "{\"url\":1}"), false, 500},
-        {"upload too large a reply", Reply(200, "{\"url\":\"" + std::string(300 << 10, 'u') + "\"}"), false, 0},
+        // The address goes into the player's message: nothing but a bounded link to the level server.
+        {"upload url a file", Reply(200, "{\"url\":\"file:///etc/passwd\"}"), false, 500},
+        {"upload url a script", Reply(200, "{\"url\":\"javascript:alert(1)\"}"), false, 500},
+        {"upload url elsewhere", Reply(200, "{\"url\":\"http://elsewhere.example/android/u1\"}"), false, 500},
+        {"upload url of 200 KB",
+         Reply(200, "{\"url\":\"" + server.url("/" + std::string(200000, 'u')) + "\"}"), false, 500},
+        {"upload too large a reply", Reply(200, "{\"url\":\"" + std::string(300 << 10, 'u') + "\"}"), false,
+         0},
         {"upload not found", Reply(404, ""), false, 404},
     };
     for (const auto& c : cases)
@@ -220,16 +234,17 @@ TEST_F(UploadOperationTest, RefusedRepliesFailWithTheirCode)
 
 TEST_F(UploadOperationTest, SolutionIsSignedWithItsLocation)
 {
-    server.respond(Reply(200, "{\"url\":\"x\"}"));
+    server.respond(Reply(200, "{\"url\":\"" + server.url("/android/s1") + "\"}"));
     operation.CreateSolutionOperation(image, *layout, "classroom", "snip_snap", 12345, "android");
     operation.UploadLevel();
     ASSERT_EQ(1u, delegate.reports.WaitFor(1).size());
     const std::vector<FormPart> parts = test::FormParts(server.requests().at(0));
-    EXPECT_EQ((std::vector<std::string>{"title", "player_id", "version", "device_id", "hash", "plist", "jpg", "solution",
-                                        "location_slug", "level_slug", "score"}),
+    EXPECT_EQ((std::vector<std::string>{"title", "player_id", "version", "device_id", "hash", "plist", "jpg",
+                                        "solution", "location_slug", "level_slug", "score"}),
               Names(parts));
     EXPECT_EQ("", Field(parts, "title"));
-    EXPECT_EQ(std::string(LevelSharingProtocol::Hash("android", "1.0.4", "classroom").c_str()), Field(parts, "hash"));
+    EXPECT_EQ(std::string(LevelSharingProtocol::Hash("android", "1.0.4", "classroom").c_str()),
+              Field(parts, "hash"));
     EXPECT_EQ("1", Field(parts, "solution"));
     EXPECT_EQ("snip_snap", Field(parts, "level_slug"));
     EXPECT_EQ("12345", Field(parts, "score"));

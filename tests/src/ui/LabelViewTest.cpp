@@ -200,4 +200,121 @@ TEST_F(LabelViewTest, TranslatedTextsFollowTheLanguageByTheirType)
     EXPECT_THROW(refused.Init(&wrong), lang::Throwable);
 }
 
+// A font of 10 pixels per character that also has "é" and "€", so that a cut inside either would leave a
+// part of it in a row.
+class LabelViewAccentedTest : public LabelViewTest
+{
+protected:
+    void SetUp() override
+    {
+        LabelViewTest::SetUp();
+        putImage(assetPath(true, "FONT_ACCENTED.png"), 1024, 1024);
+        game::FontChunk font;
+        font.image = "FONT_ACCENTED.png";
+        font.leading = 20;
+        int x = 0;
+        std::vector<unsigned short> codes = {0xE9, 0x20AC};
+        for (const char c : std::string(" .abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+            codes.push_back(static_cast<unsigned short>(c));
+        for (const unsigned short code : codes)
+        {
+            game::FontChunk::Glyph glyph;
+            glyph.code = code;
+            glyph.x = static_cast<short>(x);
+            glyph.width = 10;
+            glyph.height = 20;
+            glyph.baseline = 14;
+            font.glyphs.add(glyph);
+            x += 10;
+        }
+        game::ResourceFileWriter writer;
+        writer.add(font);
+        put(assetPath(true, "FONT_ACCENTED.dat"), writer);
+        proxy->CreateBitmapFont("FONT_ACCENTED.dat", true);
+    }
+};
+
+TEST_F(LabelViewAccentedTest, CutsNeverSplitACharacter)
+{
+    struct Case
+    {
+        const char* text;
+        float width;
+        int maxRows;
+        int maxLetters;
+        Rows expected;
+    };
+    const Case cases[] = {
+        // The letters' limit falls on the second byte of "€".
+        {"Contra\xE2\x82\xAC"
+         "ption",
+         400,
+         -1,
+         10,
+         {"Contra..."}},
+        {"Contr\xC3\xA9"
+         "ption",
+         400,
+         -1,
+         10,
+         {"Contr\xC3\xA9..."}},
+        // The last row loses "é" whole to make room for "...".
+        {"aaa bb\xC3\xA9 ccc", 95, 1, -1, {"aaa bb..."}},
+        // A word too wide for the row is cut after its third "€", not inside the fourth.
+        {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC",
+         35,
+         -1,
+         -1,
+         {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        UI::LabelView label;
+        label.Init(UIRect{0, 0, c.width, 100});
+        label.SetFont("FONT_ACCENTED");
+        label.SetMaxRows(c.maxRows);
+        label.SetMaxLetters(c.maxLetters);
+        label.SetNonLocalizedText(c.text);
+        EXPECT_EQ(rows(label), c.expected);
+    }
+}
+
+// A text far longer than the font's scratch room, as a shared level's title may be: laid out and drawn
+// with a level tile's limits, in rows of words, and in one row without wrapping.
+TEST_F(LabelViewTest, TextOfAnyLengthIsLaidOutAndDrawn)
+{
+    const std::string word(100000, 'a');
+    std::string words;
+    while (words.size() < 100000)
+        words += "abcd ";
+    struct Case
+    {
+        const std::string& text;
+        int maxRows;
+        int maxLetters;
+        bool wrapping;
+        size_t rowCount;
+    };
+    const Case cases[] = {
+        {word, 2, 20, true, 1},
+        {words, -1, -1, true, words.size() / 10},
+        {word, -1, 20, false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        UI::LabelView label;
+        label.Init(UIRect{0, 0, 100, 100});
+        label.SetFont("FONT_1");
+        label.SetMaxRows(c.maxRows);
+        label.SetMaxLetters(c.maxLetters);
+        label.SetNonLocalizedText(c.text.c_str());
+        label.SetWordWrapping(c.wrapping);
+        EXPECT_EQ(label.GetRows().size(), static_cast<int>(c.rowCount)) << c.rowCount;
+        for (const lang::String& row : label.GetRows())
+            EXPECT_LE(row.length(), c.maxLetters > 0 ? c.maxLetters : 10);
+        EXPECT_NO_THROW(label.Draw(&context, label.GetFrame()));
+    }
+}
+
 } // namespace

@@ -55,6 +55,40 @@ TEST(ImageReader, ReadSurfaceTakesOnlyTheSizeItReported)
               "Surface 0 of thumb.bmp is 3 x 2, not 4 x 2");
 }
 
+TEST(ImageReader, ACallersLimitRefusesLargerFilesFromTheirHeader)
+{
+    for (const test::Fixture& fixture : test::allFixtures())
+    {
+        MemoryStream sizing(fixture.bytes, fixture.name);
+        const img::ImageReader unlimited(&sizing, fixture.format);
+        const int width = unlimited.surfaceWidth();
+        const int height = unlimited.surfaceHeight();
+        const std::string tooLarge = "Image " + fixture.name + " is too large: " + std::to_string(width) +
+                                     " x " + std::to_string(height) + " pixels, more than its reader takes";
+        img::ImageReader::Limits narrower;
+        narrower.maxWidth = width - 1;
+        img::ImageReader::Limits lower;
+        lower.maxHeight = height - 1;
+        img::ImageReader::Limits fewer;
+        fewer.maxPixels = static_cast<long long>(width) * height - 1;
+        for (const img::ImageReader::Limits& limits : {narrower, lower, fewer})
+        {
+            // Only the header may be read: the pixel data is cut off, so reading on would fail otherwise.
+            MemoryStream stream(fixture.bytes.substr(0, fixture.headerBytes), fixture.name);
+            EXPECT_EQ(test::errorOf<lang::Exception>(
+                          [&] { img::ImageReader reader(&stream, fixture.format, limits); }),
+                      tooLarge);
+        }
+        img::ImageReader::Limits exact;
+        exact.maxWidth = width;
+        exact.maxHeight = height;
+        exact.maxPixels = static_cast<long long>(width) * height;
+        MemoryStream stream(fixture.bytes, fixture.name);
+        img::ImageReader reader(&stream, fixture.format, exact);
+        EXPECT_FALSE(test::readSurface(reader, SurfaceFormat::SURFACE_A8R8G8B8).empty()) << fixture.name;
+    }
+}
+
 TEST(ImageReader, ResetStartsOverOnAnotherFile)
 {
     // One reader taken through every fixture in turn delivers what a fresh reader of each file does.

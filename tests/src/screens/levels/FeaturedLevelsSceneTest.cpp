@@ -107,7 +107,7 @@ TEST_F(FeaturedLevelsSceneTest, AnIncompletePackShowsNothingIsAskedForAtEverySho
 
 TEST_F(FeaturedLevelsSceneTest, APackArrivingWhileShownFillsThePageAsTheIndicatorStops)
 {
-    const std::string pack = PackOf(8);
+    const std::string pack = PackOf(8, "week52", LevelFile());
     for (int i = 1; i <= 8; ++i)
     {
         const std::string stem = "/android/u" + std::to_string(i);
@@ -208,7 +208,7 @@ TEST_F(FeaturedLevelsSceneTest, ALevelBothFeaturedAndDownloadedShowsTheBetterSta
 {
     add<UI::RivuzErIrororurazurScene>();
     store("Featured", 8, {LocationState::Completed + 1, LocationState::Completed + 3}, true, "f");
-    store("Downloaded", 2, {LocationState::Completed + 3, LocationState::Playable}, false, "F");
+    store("Downloaded", 2, {LocationState::Completed + 3, LocationState::Playable}, true, "F");
     enter();
     EXPECT_EQ(stars(view().GetTile(0)), 3) << "the downloaded stars of the same name in another case";
     EXPECT_EQ(stars(view().GetTile(1)), 3);

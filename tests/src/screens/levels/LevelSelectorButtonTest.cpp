@@ -1,9 +1,12 @@
 #include "src/screens/MenuScreenFixture.h"
 
+#include "Containers/DataDictionary.h"
 #include "screens/levels/LevelSelectorButton.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"
+#include "world/progress/LevelInfoUtils.h"
 #include "world/progress/LocationInfoUtils.h"
+#include "world/progress/SerializationUtils.h"
 
 #include <cstring>
 #include <filesystem>
@@ -195,6 +198,41 @@ TEST_F(LevelSelectorButtonTest, ADownloadedLevelsThumbnailComesFromItsFolderAtMo
         EXPECT_NE(UI::ResourceProxy::Instance()->GetSprite("Featured/abc_175.jpg"), nullptr) << profile;
         tile.ReleaseThumbImage();
         EXPECT_EQ(UI::ResourceProxy::Instance()->GetSprite("Featured/abc_175.jpg"), nullptr) << profile;
+    }
+}
+
+// A shared level's file may carry a title of any length: the tile shows what its name label holds, the
+// title cut where the level list reads it.
+TEST_F(LevelSelectorButtonTest, ADownloadedLevelWithAHugeTitleShowsItCut)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(data.path() + "/Downloaded");
+    zq::LocationInfo downloaded;
+    std::strcpy(downloaded.folder, "Downloaded");
+    downloaded.levelCount = 2;
+    const struct
+    {
+        const char* name;
+        std::string title;
+    } cases[] = {{"huge", std::string(100000, 'W')}, {"accented", std::string(62, 'a') + "\xC3\xA9" + "bc"}};
+    for (int i = 0; i < 2; ++i)
+    {
+        std::strcpy(downloaded.levels[i], cases[i].name);
+        Containers::DataDictionary level;
+        level.AddValueString("title", cases[i].title.c_str());
+        ASSERT_TRUE(zq::SerializationUtils::SaveDictionary(
+            level, (std::string("Downloaded/") + cases[i].name + ".plist").c_str()));
+    }
+    EXPECT_STREQ(std::string(63, 'W').c_str(),
+                 zq::LevelInfoUtils::LoadLevelTitle(0, downloaded, false).c_str());
+    EXPECT_STREQ(std::string(62, 'a').c_str(),
+                 zq::LevelInfoUtils::LoadLevelTitle(1, downloaded, false).c_str());
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_NO_THROW(tile.Setup(LevelSelectorButton::ButtonDownloadedLevel, i, levels, downloaded));
+        const lang::Array<lang::String>& rows = tile.GetLabelName().GetRows();
+        ASSERT_EQ(1, rows.size()) << cases[i].name;
+        EXPECT_LE(rows[0].length(), 20) << cases[i].name;
     }
 }
 

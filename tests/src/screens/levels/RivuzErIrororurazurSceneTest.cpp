@@ -11,6 +11,7 @@
 #include "world/progress/LocationStateUtils.h"
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,7 +47,7 @@ TEST_F(RivuzErIrororurazurSceneTest, TheSiteTileFollowsTheLevelsOnPagesOfEight)
     } cases[] = {{0, 1}, {7, 1}, {8, 2}, {95, 12}, {96, 12}, {1, 1}};
     for (const auto& c : cases)
     {
-        store("Downloaded", c.levels);
+        store("Downloaded", c.levels, {}, true);
         view().Refresh();
         EXPECT_EQ(state->location.levelCount, c.levels) << "the game state holds the list";
         screentest::ExpectTilesOfList(view().GetTiles(), c.levels, LevelSelectorButton::ButtonDownloadedLevel,
@@ -148,7 +149,7 @@ TEST_F(RivuzErIrororurazurSceneTest, BackLeavesForTheScreenBelow)
 
 TEST_F(RivuzErIrororurazurSceneTest, ACompletedDownloadRefreshesWithinAFrameAndLeavesDeletingMode)
 {
-    store("Downloaded", 1);
+    store("Downloaded", 1, {}, true);
     show();
     tap(964, 160);
     Serve("/android/arrival", LevelFile());
@@ -197,10 +198,33 @@ TEST_F(RivuzErIrororurazurSceneTest, RefusedAndFailedDownloadsShowTheirDialogs)
     }
 }
 
+TEST_F(RivuzErIrororurazurSceneTest, AListedLevelThatIsNoLevelLeavesTheSavedListWithItsStarsKeptForTheOthers)
+{
+    store("Downloaded", 4,
+          {LocationState::Completed + 1, LocationState::Completed + 2, LocationState::Completed + 3}, true);
+    const struct
+    {
+        const char* name;
+        std::string content;
+    } broken[] = {{"level0", "\x8f\x02random bytes, no level"}, {"level2", ""}};
+    for (const auto& b : broken)
+        data.write(std::string("Downloaded/") + b.name + ".plist", b.content);
+    std::filesystem::remove(data.file("Downloaded/level3.plist"));
+    show();
+    zq::LocationInfo saved;
+    zq::LocationInfoUtils::LoadFromDocs(saved, "Downloaded");
+    ASSERT_EQ(saved.levelCount, 1);
+    EXPECT_EQ(nameOf(saved, 0), "level1");
+    EXPECT_EQ(state->location.levelCount, 1);
+    EXPECT_EQ(view().GetTile(0).GetType(), LevelSelectorButton::ButtonDownloadedLevel);
+    EXPECT_EQ(stars(view().GetTile(0)), 2) << "the level's stars went with its name";
+    EXPECT_EQ(view().GetTile(1).GetType(), LevelSelectorButton::ButtonEmptyFrame);
+}
+
 TEST_F(RivuzErIrororurazurSceneTest, AReportWhileCoveredIsDroppedAndTheNextShowingRefreshes)
 {
     cover();
-    Serve("/android/arrival", "level");
+    Serve("/android/arrival", LevelFile());
     SharingManager::Instance()->DownloadLevel(server.url("/android/arrival.plist").c_str());
     idle();
     UI::SceneManager::Instance()->PopScene();
@@ -230,7 +254,7 @@ TEST_F(RivuzErIrororurazurSceneTest, AParsingErrorShownWhileCoveredWaitsForTheBr
 TEST_F(RivuzErIrororurazurSceneTest, ALevelBothFeaturedAndDownloadedShowsTheBetterStars)
 {
     store("Featured", 3, {LocationState::Completed + 1, LocationState::Completed + 3}, false, "shared");
-    store("Downloaded", 2, {LocationState::Completed + 2, LocationState::Completed + 1}, false, "SHARED");
+    store("Downloaded", 2, {LocationState::Completed + 2, LocationState::Completed + 1}, true, "SHARED");
     show();
     EXPECT_EQ(stars(view().GetTile(0)), 2);
     EXPECT_EQ(stars(view().GetTile(1)), 3) << "the featured stars of the same name in any case";

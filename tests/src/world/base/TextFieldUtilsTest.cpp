@@ -42,6 +42,30 @@ TEST(TextFieldUtils, CopyCutsAtACharacterBoundaryWithoutOverrun)
     }
 }
 
+TEST(TextFieldUtils, CutAtCharacterLeavesOutAPartCharacterWhole)
+{
+    const struct
+    {
+        const char* text;
+        int maxBytes;
+        const char* cut;
+    } cases[] = {
+        {"A title of thirty bytes, long", 19, "A title of thirty b"},
+        {"short", 19, "short"},
+        {"", 11, ""},
+        {"Authorname_17_byt", 11, "Authorname_"},
+        // A two-byte letter that would end at byte 12 is left out whole.
+        {"Authorname\xc3\xa9xx", 11, "Authorname"},
+        {"Author\xe2\x82\xac\xe2\x82\xac", 11, "Author\xe2\x82\xac"},
+        {"\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80", 11, "\xf0\x9f\x98\x80\xf0\x9f\x98\x80"},
+        // No UTF-8 at the limit: a byte cut.
+        {"\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf", 11,
+         "\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf\xaf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.cut, TextFieldUtils::CutAtCharacter(c.text, c.maxBytes).c_str()) << c.text;
+}
+
 TEST(TextFieldUtils, SafeFileNamesAreSingleBoundedNames)
 {
     const struct
