@@ -49,6 +49,9 @@ int64_t s_previousFrameMicros = 0;
 int64_t s_fixedFrameMicros = 0;
 // An exception ended an export that has no result to report it with: the next frame ends the program.
 bool s_failurePending = false;
+// The message of the exception that ended the initialisation or the run, so that the host can tell a
+// failure from the game's own quit; empty while nothing failed.
+lang::String s_failure;
 
 // The host's key codes of its back and menu keys.
 const int HOST_KEY_BACK = 4;
@@ -89,8 +92,9 @@ void storeJniRecords(JNIEnv* env, jobject renderer)
     s_activityObject = renderer;
 }
 
-// Runs the work of an export; an exception is reported and makes the result false.
-template <class Work> bool guarded(const char* where, Work work)
+// Runs the work of an export; an exception is reported and makes the result false. The exports of the
+// render thread keep its message in the failure record; the web view's threads pass none.
+template <class Work> bool guarded(const char* where, Work work, lang::String* failure = nullptr)
 {
     try
     {
@@ -101,10 +105,18 @@ template <class Work> bool guarded(const char* where, Work work)
     {
         lang::Debug::printf("Throwable from %s, exiting...\n", where);
         error.showExceptionDialog();
+        if (failure)
+        {
+            *failure = error.getMessage().format();
+        }
     }
     catch (...)
     {
         lang::Debug::printf("Unknown exception from %s, exiting...\n", where);
+        if (failure)
+        {
+            *failure = lang::String("Unknown exception from ") + where;
+        }
     }
     return false;
 }
@@ -112,7 +124,7 @@ template <class Work> bool guarded(const char* where, Work work)
 // For the exports without a result: a failure ends the program at the next frame.
 template <class Work> void guardedInput(const char* where, Work work)
 {
-    if (!guarded(where, work))
+    if (!guarded(where, work, &s_failure))
     {
         s_failurePending = true;
     }
@@ -283,9 +295,14 @@ extern "C"
                                                                      jstring dataPath)
     {
         storeJniRecords(env, renderer);
+        // A failure that still waits for its frame keeps its message.
+        if (!s_failurePending)
+        {
+            s_failure.clear();
+        }
         const auto work = [env, width, height, dataPath]
         { initialize(width, height, jni::JavaObject::stringOf(env, dataPath)); };
-        return guarded("initialization", work) ? 1 : 0;
+        return guarded("initialization", work, &s_failure) ? 1 : 0;
     }
 
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeUpdate(JNIEnv* env, jobject renderer)
@@ -299,6 +316,7 @@ extern "C"
             s_failurePending = false;
             return 0;
         }
+        s_failure.clear();
         if (!s_app || !s_context || !s_context->ready())
         {
             return 1;
@@ -312,7 +330,13 @@ extern "C"
             goOn = !s_app->quitRequested();
         };
         // The host ends on 0.
-        return guarded("mainloop", work) && goOn ? 1 : 0;
+        return guarded("mainloop", work, &s_failure) && goOn ? 1 : 0;
+    }
+
+    JNIEXPORT jstring JNICALL Java_com_kelto_lu4m_MyRenderer_nativeGetFailure(JNIEnv* env, jobject renderer)
+    {
+        storeJniRecords(env, renderer);
+        return s_failure.length() > 0 ? env->NewStringUTF(s_failure.c_str()) : nullptr;
     }
 
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeResize(JNIEnv* env, jobject renderer,

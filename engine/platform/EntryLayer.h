@@ -13,6 +13,9 @@ extern "C"
                                                                      jint width, jint height,
                                                                      jstring dataPath);
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeUpdate(JNIEnv* env, jobject renderer);
+    // After an initialisation or a frame that returned 0: the message of the exception that ended it,
+    // or null when the game quit.
+    JNIEXPORT jstring JNICALL Java_com_kelto_lu4m_MyRenderer_nativeGetFailure(JNIEnv* env, jobject renderer);
     JNIEXPORT jint JNICALL Java_com_kelto_lu4m_MyRenderer_nativeResize(JNIEnv* env, jobject renderer,
                                                                        jint width, jint height);
     JNIEXPORT void JNICALL Java_com_kelto_lu4m_MyRenderer_nativeInput(JNIEnv* env, jobject renderer,

@@ -1,6 +1,7 @@
 #include "EglSurface.h"
 
 #include <EGL/eglext.h>
+#include <GLES/gl.h>
 
 #include <cstdio>
 
@@ -87,8 +88,12 @@ bool EglSurface::makeCurrent()
 
 void EglSurface::swap()
 {
-    if (m_display != EGL_NO_DISPLAY)
-        eglSwapBuffers(m_display, m_surface);
+    if (m_display == EGL_NO_DISPLAY)
+        return;
+    // A pbuffer has no back buffer, so the swap ends nothing: without the flush the driver keeps every
+    // frame's commands, with copies of their vertex arrays, and the process grows by each frame.
+    glFlush();
+    eglSwapBuffers(m_display, m_surface);
 }
 
 void EglSurface::destroy()

@@ -21,6 +21,7 @@ public:
     bool create(int width, int height);
     void destroy();
     bool makeCurrent();
+    // Ends the frame: flushes what was drawn, then swaps.
     void swap();
 
     int width() const { return m_width; }

@@ -27,12 +27,12 @@
 #include "play/resources/BackgroundMusicUtils.h"
 #include "play/resources/GameResources.h"
 #include "play/resources/SoundSystemUtils.h"
-#include "screens/menus/ChapterSelectionScene.h"
-#include "screens/levels/FeaturedLevelsScene.h"
 #include "screens/game/LevelLoadingScene.h"
+#include "screens/levels/FeaturedLevelsScene.h"
 #include "screens/levels/LevelSelectionScene.h"
 #include "screens/levels/MyContraptionsScene.h"
 #include "screens/levels/RivuzErIrororurazurScene.h"
+#include "screens/menus/ChapterSelectionScene.h"
 #include "screens/menus/SplashScene.h"
 #include "sharing/SharingManager.h"
 #include "ui/Animator.h"
@@ -410,8 +410,8 @@ bool GameApp::initializeGame()
     }
     s_setUpPending = false;
     const lang::String optionsName = zq::g_options.name;
-    zq::DeviceParams::AppCRC =
-        static_cast<uint16_t>(zq::ServerUtils::CRC16(optionsName.c_str(), static_cast<int>(optionsName.length())));
+    zq::DeviceParams::AppCRC = static_cast<uint16_t>(
+        zq::ServerUtils::CRC16(optionsName.c_str(), static_cast<int>(optionsName.length())));
     m_gameState = new zq::GameState();
     SharingManager::Instance()->InvalidateCachedSolutions();
     zq::SettingsUtils::Load(m_gameState->settings);
@@ -596,14 +596,19 @@ void GameApp::RecordLaunch()
         zq::AnalyticsUtils::LogEvent("New User", "Customer_ID", CustomerId);
     }
     const lang::String launch = today();
-    const lang::String last =
-        record->GetValueType(LastLaunchKey) == Containers::TYPE_STRING ? record->GetValueString(LastLaunchKey) : "";
+    const lang::String last = record->GetValueType(LastLaunchKey) == Containers::TYPE_STRING
+                                  ? record->GetValueString(LastLaunchKey)
+                                  : "";
     if (std::strcmp(last.c_str(), launch.c_str()) < 0)
     {
         record->AddValueString(LastLaunchKey, launch);
         zq::AnalyticsUtils::LogEvent("Daily Active", "Customer_ID", CustomerId);
     }
-    record->Save(LaunchRecordFile);
+    // The record is bookkeeping for analytics: a data folder that takes no writes must not stop the game.
+    if (!zq::SerializationUtils::SaveDictionary(*record, LaunchRecordFile))
+    {
+        lang::Debug::printf("Failed to save the launch record %s\n", LaunchRecordFile);
+    }
 }
 
 bool GameApp::activateAudio(bool active)
@@ -644,7 +649,8 @@ void GameApp::OpenPendingLink()
         scenes->SetRootScene(SharedLevelsScene);
         scenes->InsertScene(0, "MainMenuScene");
         scenes->InsertScene(1, "ChapterSelectionScene");
-        if (auto* const chapters = dynamic_cast<UI::ChapterSelectionScene*>(scenes->GetScene("ChapterSelectionScene")))
+        if (auto* const chapters =
+                dynamic_cast<UI::ChapterSelectionScene*>(scenes->GetScene("ChapterSelectionScene")))
         {
             chapters->SetReturningFromGame(true);
         }
@@ -678,7 +684,8 @@ bool GameApp::selectLevel(int index, bool fromAssets)
     }
     m_gameState->locationState.currentLevel = index;
     const lang::String path =
-        lang::Format("{0}{1}", zq::LocationInfoUtils::CreateLevelPathName(m_gameState->location, index), ".plist")
+        lang::Format("{0}{1}", zq::LocationInfoUtils::CreateLevelPathName(m_gameState->location, index),
+                     ".plist")
             .format();
     zq::LevelLayout layout;
     if (!zq::LevelLayoutUtils::LoadPlist(path, layout, index, fromAssets))

@@ -683,6 +683,19 @@ void GameScreenController::playNewLevel()
     }
 }
 
+void GameScreenController::openOwnLevel()
+{
+    setMode(GameMode::SandboxEdit);
+    playNewLevel();
+    zq::WorldStateUtils::MarkAllObjectsNotFixed(State().world);
+}
+
+void GameScreenController::startPuzzleStep()
+{
+    setMode(GameMode::SandboxPuzzle);
+    saveSandboxLevelAndThumb();
+}
+
 void GameScreenController::prepareForLevel()
 {
     zq::GameState& state = State();

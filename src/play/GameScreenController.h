@@ -75,6 +75,13 @@ public:
     void restartLevel(bool keepFixed);
     // Starts the level just loaded into the game state; the mode is set first.
     void playNewLevel();
+    // Opens the own level just loaded into the game state in construction, as the editor does: in
+    // SandboxEdit, every object movable. The test run and the puzzle step are entered from there, so
+    // that the construction to come back to is kept.
+    void openOwnLevel();
+    // From construction: the pieces the player must place start moving into the emptied toolbox, and
+    // the level is saved with its thumbnail.
+    void startPuzzleStep();
     void PlayNextLevel();
     void setLevelMenuState();
     // Ends a sandbox test, or enters the editor.

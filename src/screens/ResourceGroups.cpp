@@ -3,15 +3,17 @@
 #include "GameApp/GameApp.h"
 #include "GameParams.h"
 #include "game/Resources.h"
+#include "lang/Exception.h"
+#include "lang/Format.h"
 #include "play/resources/LevelPlayResources.h"
+#include "screens/editor/SandboxScene.h"
+#include "screens/game/GameScene.h"
 #include "screens/menus/ChapterComplete3StarsScene.h"
 #include "screens/menus/ChapterCompleteScene.h"
 #include "screens/menus/ChapterSelectionScene.h"
 #include "screens/menus/ComicScene.h"
 #include "screens/menus/CreditsScene.h"
-#include "screens/game/GameScene.h"
 #include "screens/menus/MainMenuScene.h"
-#include "screens/editor/SandboxScene.h"
 #include "ui/SceneManager.h"
 
 namespace UI
@@ -71,11 +73,18 @@ GameApp& App()
     return *static_cast<GameApp*>(framework::App::get());
 }
 
+// A screen cannot be built without its layout: a missing or unreadable file ends the start-up or the
+// screen's load with its name, where the views would otherwise be built from nothing.
 template <size_t N> void LoadSettings(ResourceProxy& proxy, const char* const (&names)[N])
 {
     for (const char* name : names)
     {
         proxy.LoadSettings(name, true);
+        if (!proxy.GetSettings(name))
+        {
+            throw lang::Exception(
+                lang::Format("Cannot read the screen settings {0}", ResourceProxy::SettingsPath(name, true)));
+        }
     }
 }
 

@@ -48,9 +48,10 @@ lang::String Key(const char* prefix, const char* state)
 int Button::_processedTouchId = -1;
 
 Button::Button()
-    : m_releaseAnimation(0), m_pressAnimation(0), m_state(STATE_NORMAL), m_delegate(nullptr), m_layoutNeeded(true),
-      m_trackedTouch(-1), m_backgroundSet(false), m_rotateBackground(false), m_animateOnlyBackground(false),
-      m_changeAlpha(true), m_silent(false), m_imageLocalized{false, false, false, false}
+    : m_releaseAnimation(0), m_pressAnimation(0), m_state(STATE_NORMAL), m_delegate(nullptr),
+      m_layoutNeeded(true), m_trackedTouch(-1), m_backgroundSet(false), m_rotateBackground(false),
+      m_animateOnlyBackground(false), m_changeAlpha(true),
+      m_silent(false), m_imageLocalized{false, false, false, false}
 {
     m_overlay.SetVisible(false);
 }
@@ -104,8 +105,14 @@ void Button::Init(Containers::DataDictionary* settings)
     AddSubview(m_stateImage);
     AddSubview(m_label);
     AddSubview(m_overlay);
+    // A screen whose layout lacks this entry still gets a button, only a bare one.
+    if (!settings)
+    {
+        return;
+    }
 
-    const bool resizeParent = !settings->ContainsKey("ResizeParent") || settings->GetValueBool("ResizeParent");
+    const bool resizeParent =
+        !settings->ContainsKey("ResizeParent") || settings->GetValueBool("ResizeParent");
     if (settings->ContainsKey("ImageBackground"))
     {
         SetBackground(settings->GetValueString("ImageBackground"));
@@ -328,7 +335,8 @@ void Button::ZoomOut()
 {
     if (m_pressAnimation == 0)
     {
-        m_pressAnimation = Zoom((PressedScale - m_background.GetScale()) - (1.0f - GetScale()), PressDuration);
+        m_pressAnimation =
+            Zoom((PressedScale - m_background.GetScale()) - (1.0f - GetScale()), PressDuration);
     }
 }
 
@@ -543,7 +551,8 @@ void Button::Layout()
     {
         m_stateImage.SetImage(m_imageNames[s], m_imageLocalized[s]);
         m_stateImage.ResizeFrameToImage(true, true);
-        m_stateImage.SetPosition({centre.x - m_stateImage.GetPivot().x, centre.y - m_stateImage.GetPivot().y});
+        m_stateImage.SetPosition(
+            {centre.x - m_stateImage.GetPivot().x, centre.y - m_stateImage.GetPivot().y});
     }
     else
     {
@@ -557,7 +566,8 @@ void Button::Layout()
         if (hasImage)
         {
             const UIPoint imageCentre = m_stateImage.GetCenter();
-            m_overlay.SetCenter({imageCentre.x + m_overlayOffsets[s].x, imageCentre.y + m_overlayOffsets[s].y});
+            m_overlay.SetCenter(
+                {imageCentre.x + m_overlayOffsets[s].x, imageCentre.y + m_overlayOffsets[s].y});
         }
         m_overlay.SetVisible(true);
     }
@@ -570,8 +580,8 @@ void Button::Layout()
         m_background.ResizeFrameToImage(true, true);
         m_background.SetPivot(centre);
         const UIPoint backgroundCentre = m_background.GetCenter();
-        m_stateImage.SetPosition({backgroundCentre.x - m_stateImage.GetPivot().x,
-                                  backgroundCentre.y - m_stateImage.GetPivot().y});
+        m_stateImage.SetPosition(
+            {backgroundCentre.x - m_stateImage.GetPivot().x, backgroundCentre.y - m_stateImage.GetPivot().y});
         m_overlay.SetCenter({centre.x + m_overlayOffsets[s].x, centre.y + m_overlayOffsets[s].y});
     }
     if (m_textIds[s].length() > 0)

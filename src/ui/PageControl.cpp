@@ -37,6 +37,11 @@ PageControl::PageControl()
 void PageControl::Init(Containers::DataDictionary* settings)
 {
     View::Init(settings);
+    if (!settings)
+    {
+        AddParts();
+        return;
+    }
     const struct
     {
         const char* key;
@@ -211,7 +216,8 @@ void PageControl::RefreshPages()
         image.SetVisible(true);
         if (i == m_activePage)
         {
-            m_label.SetPosition({x - (m_label.GetSize().width - w) / 2, y - m_label.GetSize().height + h / 2.05f});
+            m_label.SetPosition(
+                {x - (m_label.GetSize().width - w) / 2, y - m_label.GetSize().height + h / 2.05f});
         }
     }
     // Drawn above the images.

@@ -38,8 +38,8 @@ ResourceProxy::ResourceProxy() : m_context(nullptr), m_scratchAllocator(nullptr)
 
 ResourceProxy::~ResourceProxy()
 {
-    for (lang::HashtableIterator<lang::String, Containers::DataDictionary*> pair(m_settings), end; pair != end;
-         ++pair)
+    for (lang::HashtableIterator<lang::String, Containers::DataDictionary*> pair(m_settings), end;
+         pair != end; ++pair)
     {
         delete pair.value();
     }
@@ -165,9 +165,14 @@ void ResourceProxy::LoadSettings(const lang::String& name, bool common)
     {
         return;
     }
-    const lang::String file = lang::Format("XML/{0}.xml", name).format();
-    const lang::String path = zq::SerializationUtils::AllocPathFromBundleAssets(common, file);
-    m_settings.put(name, zq::SerializationUtils::LoadDictionary(path, true, zq::SerializationUtils::MaxSettingsFileBytes));
+    m_settings.put(name, zq::SerializationUtils::LoadDictionary(
+                             SettingsPath(name, common), true, zq::SerializationUtils::MaxSettingsFileBytes));
+}
+
+lang::String ResourceProxy::SettingsPath(const lang::String& name, bool common)
+{
+    return zq::SerializationUtils::AllocPathFromBundleAssets(common,
+                                                             lang::Format("XML/{0}.xml", name).format());
 }
 
 Containers::DataDictionary* ResourceProxy::GetSettings(const lang::String& name) const
@@ -175,7 +180,8 @@ Containers::DataDictionary* ResourceProxy::GetSettings(const lang::String& name)
     return m_settings.get(name);
 }
 
-Containers::DataDictionary* ResourceProxy::GetSettings(const lang::String& name, const lang::String& path) const
+Containers::DataDictionary* ResourceProxy::GetSettings(const lang::String& name,
+                                                       const lang::String& path) const
 {
     const Containers::DataDictionary* const settings = GetSettings(name);
     return settings ? settings->GetValueDictionaryAtPath(path) : nullptr;
@@ -193,7 +199,8 @@ void ResourceProxy::UnloadSettings(const lang::String& name)
 
 void ResourceProxy::LoadLocalization()
 {
-    Localization::Instance()->Init(zq::SerializationUtils::AllocPathFromBundleAssets(true, "localization_android"));
+    Localization::Instance()->Init(
+        zq::SerializationUtils::AllocPathFromBundleAssets(true, "localization_android"));
     SceneManager::Instance()->UpdateLocale();
 }
 

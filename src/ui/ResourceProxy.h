@@ -99,6 +99,8 @@ public:
 
     // ---- Settings files "XML/NAME.xml", enciphered property lists read once until unloaded
     void LoadSettings(const lang::String& name, bool common);
+    // The asset path that LoadSettings reads the settings of that name from.
+    static lang::String SettingsPath(const lang::String& name, bool common);
     // Null when the name was never loaded or its file could not be read.
     Containers::DataDictionary* GetSettings(const lang::String& name) const;
     // The nested dictionary at the slash-separated path; null when the file or a component is missing.

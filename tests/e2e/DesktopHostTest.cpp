@@ -62,13 +62,13 @@ protected:
         io::AppDataOutputStream::setRootPath("");
         return saved;
     }
-
 };
 
 TEST_F(DesktopHostTest, SplashLeadsToTheMainMenuWithItsMusic)
 {
-    ASSERT_EQ(runHost("--width 480 --height 320 --fps 30 --frames 180 --screenshot 179:" + temp.file("menu.png")),
-              0)
+    ASSERT_EQ(
+        runHost("--width 480 --height 320 --fps 30 --frames 180 --screenshot 179:" + temp.file("menu.png")),
+        0)
         << output;
     const int session = find("FlurryAgent.onStartSession keyLength=20");
     const int customer = find("FlurryAgent.onEvent Customer String {ID=androidmarket}", session);
@@ -145,7 +145,8 @@ bool differOutside(const test::Picture& a, const test::Picture& b, const test::P
     {
         for (int x = 0; x < a.width(); ++x)
         {
-            const bool inside = x >= box.left && x < box.left + box.width && y >= box.top && y < box.top + box.height;
+            const bool inside =
+                x >= box.left && x < box.left + box.width && y >= box.top && y < box.top + box.height;
             if (!inside && a.at(x, y) != b.at(x, y))
             {
                 return true;
@@ -170,24 +171,27 @@ bool differInside(const test::Picture& a, const test::Picture& b, const test::Pi
     return false;
 }
 
-const int MenuFrame = 300;
+// Play, a second after the main menu came up.
+const int PlayFrame = 58;
 
 // Play on a fresh profile: the first chapter's opening comic comes first, and the back key ends it.
 std::string playNewGame()
 {
-    return tapAt(MenuFrame, 512, 540) + "385 key 4 down\n387 key 4 up\n";
+    return e2e::afterMainMenu() + tapAt(PlayFrame, 512, 540) + "143 key 4 down\n145 key 4 up\n";
 }
 
 // Play on a fresh profile opens the first chapter with its comic, which the back key ends, and then its
 // first level; the comic is marked as seen in the chapter's progress file.
 TEST_F(DesktopHostTest, PlayOnAFreshProfileShowsTheOpeningComicThenStartsTheFirstLevelOfTheFirstChapter)
 {
-    temp.write("play.txt", tapAt(MenuFrame, 512, 540) + "380 screenshot " + temp.file("comic.png") +
-                               "\n385 key 4 down\n387 key 4 up\n420 quit\n");
+    temp.write("play.txt", e2e::afterMainMenu() + tapAt(PlayFrame, 512, 540) + "138 screenshot " +
+                               temp.file("comic.png") + "\n143 key 4 down\n145 key 4 up\n178 quit\n");
     ASSERT_EQ(runHost("--frame-time 16.667 --frames 600 --script " + temp.file("play.txt")), 0) << output;
     const int press = find("FlurryAgent.onEvent Press Start {}");
     ASSERT_GE(press, 0) << output;
-    EXPECT_GT(find("FlurryAgent.onEvent Activate Chapter Level (Unique) {LevelID=0000classroom_press_play}", press), press);
+    EXPECT_GT(
+        find("FlurryAgent.onEvent Activate Chapter Level (Unique) {LevelID=0000classroom_press_play}", press),
+        press);
 
     // The comic's background fills the screen before its first frame, in the same colour at both corners.
     const test::Picture comic = test::Picture::fromPng(temp.file("comic.png"));
@@ -206,19 +210,22 @@ TEST_F(DesktopHostTest, PlayOnAFreshProfileShowsTheOpeningComicThenStartsTheFirs
 // on a copy of the asset tree without one thumbnail changes that tile alone.
 TEST_F(DesktopHostTest, ASecondRunPicksAChapterAndALevelAmongItsThumbnails)
 {
-    temp.write("first.txt", playNewGame() + "420 quit\n");
+    temp.write("first.txt", playNewGame() + "178 quit\n");
     ASSERT_EQ(runHost("--frame-time 16.667 --frames 600 --script " + temp.file("first.txt")), 0) << output;
-    const auto script = [this](const std::string& name) {
-        return tapAt(MenuFrame, 512, 540) + "360 screenshot " + temp.file(name + "-book.png") + "\n" +
-               tapAt(370, 968, 700) + "420 screenshot " + temp.file(name + "-turned.png") + "\n" + tapAt(430, 56, 700) +
-               tapAt(480, 512, 384) + "560 screenshot " + temp.file(name + "-levels.png") + "\n" +
-               tapAt(570, 224, 278) + "660 screenshot " + temp.file(name + "-loading.png") + "\n670 quit\n";
+    const auto script = [this](const std::string& name)
+    {
+        return e2e::afterMainMenu() + tapAt(PlayFrame, 512, 540) + "118 screenshot " +
+               temp.file(name + "-book.png") + "\n" + tapAt(128, 968, 700) + "178 screenshot " +
+               temp.file(name + "-turned.png") + "\n" + tapAt(188, 56, 700) + tapAt(238, 512, 384) +
+               "318 screenshot " + temp.file(name + "-levels.png") + "\n" + tapAt(328, 224, 278) +
+               "418 screenshot " + temp.file(name + "-loading.png") + "\n428 quit\n";
     };
     temp.write("second.txt", script("tree"));
     ASSERT_EQ(runHost("--frame-time 16.667 --frames 800 --script " + temp.file("second.txt")), 0) << output;
     const int chapter = find("FlurryAgent.onEvent Choose Chapter 1 {}");
     ASSERT_GE(chapter, 0) << output;
-    EXPECT_GT(find("FlurryAgent.onEvent Choose Chapter Level {Customer_ID=androidmarket, LevelID=0000classroom_press_play}",
+    EXPECT_GT(find("FlurryAgent.onEvent Choose Chapter Level {Customer_ID=androidmarket, "
+                   "LevelID=0000classroom_press_play}",
                    chapter),
               chapter);
 
@@ -256,7 +263,8 @@ TEST_F(DesktopHostTest, ASecondRunPicksAChapterAndALevelAmongItsThumbnails)
         }
     }
     temp.write("copy.txt", script("copy"));
-    ASSERT_EQ(runHost("--frame-time 16.667 --frames 800 --script " + temp.file("copy.txt"), copy.string()), 0) << output;
+    ASSERT_EQ(runHost("--frame-time 16.667 --frames 800 --script " + temp.file("copy.txt"), copy.string()), 0)
+        << output;
     const test::Picture without = test::Picture::fromPng(temp.file("copy-levels.png"));
     ASSERT_EQ(without.width(), 1024);
     const test::Picture::Box secondTile{320, 153, 192, 250};
@@ -276,12 +284,12 @@ TEST_F(DesktopHostTest, APausedLevelShowsItsNewsGoesBackToTheLevelSelectionAndRu
     test::LoopbackHttpServer news;
     news.respond({200, "text/html", "<html><head><title>LU4M-NEWS-PAGE-001</title></head></html>"});
     servers = temp.write("servers.txt", "content_server = " + news.url("") + "\n");
-    temp.write("level.txt", playNewGame() + "470 screenshot " + temp.file("level.png") + "\n" +
-                                tapAt(500, 50, 50) + "560 screenshot " + temp.file("menu.png") + "\n" +
-                                tapAt(600, 100, 460) + tapAt(900, 100, 220) + tapAt(1060, 224, 278) +
-                                "1230 screenshot " + temp.file("setup.png") + "\n" + tapAt(1240, 964, 320) +
-                                "1290 screenshot " + temp.file("running.png") + "\n1320 screenshot " +
-                                temp.file("later.png") + "\n1600 quit\n");
+    temp.write("level.txt", playNewGame() + "228 screenshot " + temp.file("level.png") + "\n" +
+                                tapAt(258, 50, 50) + "318 screenshot " + temp.file("menu.png") + "\n" +
+                                tapAt(358, 100, 460) + tapAt(658, 100, 220) + tapAt(818, 224, 278) +
+                                "988 screenshot " + temp.file("setup.png") + "\n" + tapAt(998, 964, 320) +
+                                "1048 screenshot " + temp.file("running.png") + "\n1078 screenshot " +
+                                temp.file("later.png") + "\n1358 quit\n");
     ASSERT_EQ(runHost("--frame-time 16.667 --frames 1700 --script " + temp.file("level.txt")), 0) << output;
 
     const test::Picture level = test::Picture::fromPng(temp.file("level.png"));
@@ -334,22 +342,25 @@ TEST_F(DesktopHostTest, APausedLevelShowsItsNewsGoesBackToTheLevelSelectionAndRu
 TEST_F(DesktopHostTest, TheLastLevelOfTheFirstChapterLeadsThroughBothRewardScreensToTheClosingComic)
 {
     ASSERT_TRUE(writeFirstChapterAllButItsFirstLevel());
-    temp.write("chapter.txt", tapAt(MenuFrame, 512, 540) + tapAt(500, 964, 320) + "1100 screenshot " +
-                                  temp.file("results.png") + "\n" + tapAt(1110, 512, 600) + tapAt(1200, 964, 320) +
-                                  tapAt(1820, 392, 600) + "1900 screenshot " + temp.file("completed.png") + "\n" +
-                                  tapAt(1910, 512, 680) + "1990 screenshot " + temp.file("stars.png") + "\n" +
-                                  tapAt(2000, 512, 680) + "2100 screenshot " + temp.file("comic.png") +
-                                  "\n2150 quit\n");
+    temp.write("chapter.txt", e2e::afterMainMenu() + tapAt(PlayFrame, 512, 540) + tapAt(258, 964, 320) +
+                                  "858 screenshot " + temp.file("results.png") + "\n" + tapAt(868, 512, 600) +
+                                  tapAt(958, 964, 320) + tapAt(1578, 392, 600) + "1658 screenshot " +
+                                  temp.file("completed.png") + "\n" + tapAt(1668, 512, 680) +
+                                  "1748 screenshot " + temp.file("stars.png") + "\n" + tapAt(1758, 512, 680) +
+                                  "1858 screenshot " + temp.file("comic.png") + "\n1908 quit\n");
     ASSERT_EQ(runHost("--frame-time 16.667 --frames 2200 --script " + temp.file("chapter.txt")), 0) << output;
 
-    const int completed = find("FlurryAgent.onEvent Complete Chapter Level {Activations=1, FirstTimeCompleted=yes");
+    const int completed =
+        find("FlurryAgent.onEvent Complete Chapter Level {Activations=1, FirstTimeCompleted=yes");
     ASSERT_GE(completed, 0) << output;
-    const int retry =
-        find("FlurryAgent.onEvent Continue Chapter Level {LevelID=0000classroom_press_play, Stars=3}", completed);
+    const int retry = find(
+        "FlurryAgent.onEvent Continue Chapter Level {LevelID=0000classroom_press_play, Stars=3}", completed);
     ASSERT_GT(retry, completed);
-    const int again = find("FlurryAgent.onEvent Complete Chapter Level {Activations=3, FirstTimeCompleted=no", retry);
+    const int again =
+        find("FlurryAgent.onEvent Complete Chapter Level {Activations=3, FirstTimeCompleted=no", retry);
     ASSERT_GT(again, retry) << "played again";
-    EXPECT_GT(find("FlurryAgent.onEvent Menu from Result Screen {LevelID=0000classroom_press_play}", again), again);
+    EXPECT_GT(find("FlurryAgent.onEvent Menu from Result Screen {LevelID=0000classroom_press_play}", again),
+              again);
 
     const test::Picture results = test::Picture::fromPng(temp.file("results.png"));
     const test::Picture completedScreen = test::Picture::fromPng(temp.file("completed.png"));
@@ -369,7 +380,8 @@ TEST_F(DesktopHostTest, TheLastLevelOfTheFirstChapterLeadsThroughBothRewardScree
     ciphered.resize(static_cast<int>(file.size()));
     std::copy(file.begin(), file.end(), ciphered.data());
     lang::Array<unsigned char> plain;
-    ASSERT_TRUE(lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).decrypt(crypto::KeyStore::getFileKey(), ciphered, plain));
+    ASSERT_TRUE(lang::AESUtil(lang::AESUtil::KEY_LENGTH_256)
+                    .decrypt(crypto::KeyStore::getFileKey(), ciphered, plain));
     // After the file's 8-byte header, the first chapter's record from byte 32.
     ASSERT_GT(plain.size(), 8 + 34);
     EXPECT_EQ(plain[8 + 33], 1) << "the chapter-completed screen was shown";

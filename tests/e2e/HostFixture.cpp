@@ -34,15 +34,20 @@ std::string tapAt(int frame, int x, int y)
     return std::to_string(frame) + " touch down" + point + std::to_string(frame + 3) + " touch up" + point;
 }
 
+std::string afterMainMenu()
+{
+    return "wait FlurryAgent.onEvent Loading Time - Splash to Menu\n";
+}
+
 int HostFixture::runHost(const std::string& arguments, const std::string& assets)
 {
     // JNI checking on in the host's JVM too: the library's calls must pass it.
     const std::string command = (servers.empty() ? std::string() : "LU4M_SERVERS='" + servers + "' ") +
                                 "JAVA_TOOL_OPTIONS='-Xcheck:jni -Dlu4m.host.log=" + temp.file("host.log") +
                                 " -Dlu4m.audio.device=none -Dlu4m.audio.wav=" + temp.file("sound.wav") +
-                                "' " + std::string(LU4M_BIN_DIR) + "/lu4m-host --headless --assets " +
-                                assets + " --data-dir " + temp.file("data") + " " + arguments + " >" +
-                                temp.file("host.out") + " 2>&1";
+                                "' " + launcher + " " + std::string(LU4M_BIN_DIR) +
+                                "/lu4m-host --headless --assets " + assets + " --data-dir " +
+                                temp.file("data") + " " + arguments + " >" + temp.file("host.out") + " 2>&1";
     const int status = std::system(command.c_str());
     output = test::TempDir::read(temp.file("host.out"));
     log = linesOf(test::TempDir::read(temp.file("host.log")));

@@ -16,6 +16,9 @@ using Lines = std::vector<std::string>;
 
 // Script lines of a tap: a finger down at the frame and up three frames later.
 std::string tapAt(int frame, int x, int y);
+// The script line that holds the lines after it until the main menu has come up, however long start-up
+// took; their frames count from the frame after (frame 242 of a run at 16.667 ms a frame).
+std::string afterMainMenu();
 
 // The asset tree's keys into the key store, for the game's files the tests read and write.
 bool loadAssetKeys();
@@ -48,6 +51,8 @@ protected:
     test::TempDir temp;
     // A servers file that LU4M_SERVERS names to the game; none when empty.
     std::string servers;
+    // A command the host runs under (a measuring one), with its arguments; none when empty.
+    std::string launcher;
     std::string output;
     Lines log;
 };

@@ -268,6 +268,79 @@ TEST_F(LevelPlayTool, TheThumbnailIsTheOwnLevelsAtEachScreensSizeAndTheOneTheTre
                           ": Failed to open " + temp.file("none/thumb.jpg") + " for writing\n");
 }
 
+// The handles of a level file's items, in order, from its deciphered form.
+std::vector<std::string> itemHandles(const std::string& levelFile, test::TempDir& temp)
+{
+    const std::string plain = temp.file("decoded.xml");
+    const std::string command = std::string(LU4M_BIN_DIR) + "/plist decode " + levelFile + " " + plain;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string text = test::TempDir::read(plain);
+    std::vector<std::string> handles;
+    const std::regex handle("<key>handle</key>\\s*<integer>(-?[0-9]+)</integer>");
+    for (std::sregex_iterator it(text.begin(), text.end(), handle); it != std::sregex_iterator(); ++it)
+    {
+        handles.push_back((*it)[1]);
+    }
+    return handles;
+}
+
+// The first chapter's level, which its contraption wins alone, as an own level.
+class OwnLevelPlayTool : public LevelPlayTool
+{
+protected:
+    void SetUp() override
+    {
+        level = temp.file("mine.plist");
+        std::filesystem::copy_file(
+            std::string(LU4M_CHAPTER_LEVELS_DIR) + "/00_Classroom/classroom_press_play.plist", level);
+    }
+
+    std::string level;
+};
+
+TEST_F(OwnLevelPlayTool, ATestRunToItsGoalSavesTheAuthorsSolution)
+{
+    ASSERT_EQ(run("--mode SandboxTest --frames 500 --script " + script("60 button 5\n") + " " + level), 0)
+        << errors;
+    ASSERT_TRUE(hasData("Sandbox/mine_solution.plist")) << output;
+    const std::vector<std::string> built = itemHandles(temp.file("data/Sandbox/mine.plist"), temp);
+    EXPECT_EQ(built.size(), 8u) << "every item of the level";
+    EXPECT_EQ(itemHandles(temp.file("data/Sandbox/mine_solution.plist"), temp), built)
+        << "the solution is the construction as the author built it";
+    ASSERT_EQ(dumps().size(), 1u) << output;
+    EXPECT_EQ(number(dumps()[0], "mode"), 1) << "the run ends back in construction: " << dumps()[0];
+}
+
+TEST_F(OwnLevelPlayTool, ThePuzzleStepLetsTheAuthorMoveAPieceIntoTheEmptiedToolbox)
+{
+    // The ball on its ramp, dragged onto the toolbox at the foot of the right panel.
+    const int x0 = 105, y0 = 97, x1 = 955, y1 = 712;
+    std::string moves = "60 dump\n60 touch down " + std::to_string(x0) + " " + std::to_string(y0) + "\n";
+    for (int step = 1; step <= 20; ++step)
+    {
+        moves += std::to_string(60 + step) + " touch move " + std::to_string(x0 + (x1 - x0) * step / 20) +
+                 " " + std::to_string(y0 + (y1 - y0) * step / 20) + "\n";
+    }
+    moves += "81 touch up " + std::to_string(x1) + " " + std::to_string(y1) + "\n";
+    ASSERT_EQ(run("--mode SandboxPuzzle --frames 120 --script " + script(moves) + " " + level), 0) << errors;
+    const std::vector<std::string> lines = dumps();
+    ASSERT_EQ(lines.size(), 2u) << output;
+    EXPECT_NE(lines[0].find("\"mode\":5,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"toolbox\":[]"), std::string::npos) << "the toolbox starts empty: " << lines[0];
+    EXPECT_NE(lines[0].find("{\"type\":2,\"handle\":134221826,\"x\":0.349999994,\"y\":1.79999995,\"angle\":0,"
+                            "\"fixed\":false,"),
+              std::string::npos)
+        << "the ball can be moved: " << lines[0];
+    EXPECT_NE(lines[0].find("{\"type\":23,"), std::string::npos) << lines[0];
+    EXPECT_FALSE(std::regex_search(lines[0], std::regex("\"type\":23,[^}]*\"fixed\":false")))
+        << "the stars stay where the author put them: " << lines[0];
+    EXPECT_NE(lines[1].find("\"toolbox\":[{\"type\":2,\"count\":1,"), std::string::npos)
+        << "the ball went into the toolbox: " << lines[1];
+    EXPECT_EQ(lines[1].find("{\"type\":2,\"handle\""), std::string::npos) << lines[1];
+    EXPECT_TRUE(hasData("Sandbox/mine.plist"));
+    EXPECT_TRUE(hasData("Sandbox/mine_175.jpg"));
+}
+
 TEST_F(LevelPlayTool, EachModeNameStartsItsKindOfPlay)
 {
     const std::string level = encode("toolbox_one_slot");

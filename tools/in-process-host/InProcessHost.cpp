@@ -145,6 +145,8 @@ void bindExports(JNIEnv* env)
          address(Java_com_kelto_lu4m_MyRenderer_nativeInit)},
         {const_cast<char*>("nativeUpdate"), const_cast<char*>("()I"),
          address(Java_com_kelto_lu4m_MyRenderer_nativeUpdate)},
+        {const_cast<char*>("nativeGetFailure"), const_cast<char*>("()Ljava/lang/String;"),
+         address(Java_com_kelto_lu4m_MyRenderer_nativeGetFailure)},
         {const_cast<char*>("nativeResize"), const_cast<char*>("(II)I"),
          address(Java_com_kelto_lu4m_MyRenderer_nativeResize)},
         {const_cast<char*>("nativeInput"), const_cast<char*>("(IFFI)V"),

@@ -148,8 +148,8 @@ LevelPlayApp* LevelPlayApp::Create(framework::OSInterface* os, gr::Context* cont
 
 LevelPlayApp::LevelPlayApp(framework::OSInterface* os, gr::Context* context,
                            const LevelPlaySettings& settings)
-    : GameApp(os, context, GameObjects()), m_report(settings.writer), m_sound(settings.sound), m_scratch(nullptr),
-      m_state(std::make_unique<zq::GameState>()), m_ads(false),
+    : GameApp(os, context, GameObjects()), m_report(settings.writer), m_sound(settings.sound),
+      m_scratch(nullptr), m_state(std::make_unique<zq::GameState>()), m_ads(false),
       m_controller(std::make_unique<GameScreenController>()), m_started(false), m_frame(0),
       m_dumpRequested(false), m_shareRequested(ShareNone), m_uploadsRunning(0)
 {
@@ -227,8 +227,25 @@ bool LevelPlayApp::StartLevel(const LevelPlaySettings& settings, lang::String& e
         state.locationState.currentLevel = index;
         state.levelInfo.levelIndex = index;
     }
-    m_controller->setMode(settings.mode);
-    m_controller->playNewLevel();
+    if (isSandboxMode(settings.mode))
+    {
+        // As the editor enters them: construction first, which the test run comes back to and the puzzle
+        // step starts from.
+        m_controller->openOwnLevel();
+        if (settings.mode == GameMode::SandboxTest)
+        {
+            m_controller->setMode(GameMode::SandboxTest);
+        }
+        else if (settings.mode == GameMode::SandboxPuzzle)
+        {
+            m_controller->startPuzzleStep();
+        }
+    }
+    else
+    {
+        m_controller->setMode(settings.mode);
+        m_controller->playNewLevel();
+    }
     if (!settings.thumbnail.empty() && !WriteThumbnail(settings.thumbnail, error))
     {
         return false;

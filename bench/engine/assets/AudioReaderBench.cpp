@@ -1,5 +1,6 @@
 // Decoding a 30 s MP3 of the game's format (16000 Hz stereo) through audio::AudioReader in the mixer's
-// requests, beside libmpg123 decoding it in one feed. Reported in decoded bytes per second.
+// requests, beside libmpg123 decoding it in one feed, and two instances of the sound read in turn, the
+// second started a tenth of the way into the first. Reported in decoded bytes per second.
 #include "audio/AudioReader.h"
 #include "io/ByteArrayInputStream.h"
 
@@ -44,6 +45,42 @@ void AudioReaderDecode(benchmark::State& state)
     state.SetBytesProcessed(decoded);
 }
 BENCHMARK(AudioReaderDecode)->Unit(benchmark::kMillisecond);
+
+void AudioReaderTwoCursorsInTurn(benchmark::State& state)
+{
+    const std::string mp3 = tones();
+    std::vector<char> buffer(2048);
+    long long decoded = 0;
+    for (auto _ : state)
+    {
+        io::ByteArrayInputStream stream(mp3.data(), static_cast<int>(mp3.size()));
+        audio::AudioReader reader(&stream, io::FILEFORMAT_MP3);
+        int positions[2] = {0, 0};
+        bool ended[2] = {false, false};
+        const int secondStarts = 16000 * 4 * 3 / static_cast<int>(buffer.size());
+        for (int turn = 0; !ended[0] || !ended[1]; ++turn)
+        {
+            for (int k = 0; k < 2; ++k)
+            {
+                if (ended[k] || (k == 1 && turn < secondStarts))
+                {
+                    continue;
+                }
+                const int got = reader.readData(buffer.data(), positions[k], static_cast<int>(buffer.size()));
+                positions[k] += got;
+                ended[k] = got == 0;
+            }
+        }
+        decoded += positions[0] + positions[1];
+        benchmark::ClobberMemory();
+    }
+    if (decoded == 0)
+    {
+        state.SkipWithError("nothing decoded");
+    }
+    state.SetBytesProcessed(decoded);
+}
+BENCHMARK(AudioReaderTwoCursorsInTurn)->Unit(benchmark::kMillisecond);
 
 void Mpg123OneFeed(benchmark::State& state)
 {

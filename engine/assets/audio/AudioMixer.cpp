@@ -42,37 +42,41 @@ struct Unsigned8
     }
 };
 
-// Fixed-point gain, unity standing for full volume. A volume that is not a positive number gives 0,
-// and the gain stops at the largest 16-bit number (eight times full volume for 16-bit clips), so that
-// sample and gain multiply as 16-bit numbers, several at once.
-std::int16_t gainOf(float volume, int unity)
+// Fixed-point gain, unity standing for full volume. A volume that is not a positive number gives 0.
+// The gain stops where the loudest sample times the gain would no longer fit 32 bits (near sixteen
+// times full volume for 16-bit clips), or where one instance alone would add more than 2^20 to a sum,
+// so that the sums of two thousand such instances still fit.
+template <class Clip, int SHIFT> int gainOf(float volume, int unity)
 {
+    const int loudest = Clip::BYTES == 2 ? 32768 : 128;
+    const long long byProduct = INT32_MAX / loudest;
+    const long long bySum = (static_cast<long long>(1) << (20 + SHIFT)) / loudest;
+    const int largest = static_cast<int>(byProduct < bySum ? byProduct : bySum);
     const float gain = volume * static_cast<float>(unity);
     if (!(gain > 0.0f))
     {
         return 0;
     }
-    return gain < static_cast<float>(INT16_MAX) ? static_cast<std::int16_t>(gain) : INT16_MAX;
+    return gain < static_cast<float>(largest) ? static_cast<int>(gain) : largest;
 }
 
 // The sums of one instance, kept apart from the fetched bytes so the loop can be vectorised.
 template <class Clip, int SHIFT>
-void addScaled(int* __restrict sums, const unsigned char* __restrict fetched, int count, std::int16_t gain)
+void addScaled(int* __restrict sums, const unsigned char* __restrict fetched, int count, int gain)
 {
     for (int k = 0; k < count; ++k)
     {
-        sums[k] += (static_cast<std::int16_t>(Clip::read(fetched + k * Clip::BYTES)) * gain) >> SHIFT;
+        sums[k] += (Clip::read(fetched + k * Clip::BYTES) * gain) >> SHIFT;
     }
 }
 
 // A mono clip on a stereo output: each sample goes to both channels of its frame.
 template <class Clip, int SHIFT>
-void addScaledToBoth(int* __restrict sums, const unsigned char* __restrict fetched, int count,
-                     std::int16_t gain)
+void addScaledToBoth(int* __restrict sums, const unsigned char* __restrict fetched, int count, int gain)
 {
     for (int k = 0; k < count; ++k)
     {
-        const int value = (static_cast<std::int16_t>(Clip::read(fetched + k * Clip::BYTES)) * gain) >> SHIFT;
+        const int value = (Clip::read(fetched + k * Clip::BYTES) * gain) >> SHIFT;
         sums[2 * k] += value;
         sums[2 * k + 1] += value;
     }
@@ -391,7 +395,7 @@ void AudioMixer::mix(const AudioConfiguration& configuration, void* buffer, int 
         {
             continue;
         }
-        const std::int16_t gain = gainOf(instance->volume * m_trackVolumes[instance->track], UNITY);
+        const int gain = gainOf<Clip, SHIFT>(instance->volume * m_trackVolumes[instance->track], UNITY);
         const bool spread = configuration.channels == 2 && instance->clip->channels() == 1;
         const int wanted = (spread ? samples / 2 : samples) * Clip::BYTES;
         // Read even when silent, so the instance keeps its place in time.

@@ -77,8 +77,8 @@ int bitsOfEncoding(int encoding)
 
 AudioReader::AudioReader()
     : m_stream(nullptr), m_fileFormat(io::FILEFORMAT_NONE), m_audioFormat(0), m_channels(0), m_sampleRate(0),
-      m_byteRate(0), m_blockAlign(0), m_bitsPerSample(0), m_dataSize(0), m_dataOffset(0), m_decoder(nullptr),
-      m_decodedBytes(0)
+      m_byteRate(0), m_blockAlign(0), m_bitsPerSample(0), m_dataSize(0), m_dataOffset(0), m_reads(0),
+      m_holdsLibrary(false)
 {
 }
 
@@ -111,7 +111,6 @@ void AudioReader::reset(io::InputStream* stream, io::FileFormat format,
     m_bitsPerSample = 0;
     m_dataSize = 0;
     m_dataOffset = 0;
-    m_decodedBytes = 0;
     switch (format)
     {
     case io::FILEFORMAT_WAV:
@@ -140,11 +139,26 @@ void AudioReader::readWavHeader()
         throw lang::Exception(lang::Format("Only RIFF/WAVE sounds are currently supported"));
     }
     bool formatSeen = false;
+    // A chunk of odd size is followed by a zero pad byte; a writer that left it out starts the next
+    // chunk's id there instead, and an id never starts with zero, so that byte is kept as the id's first.
+    bool padMayFollow = false;
     while (m_stream->available() > 0)
     {
         unsigned char chunk[8];
-        readFully(m_stream, chunk, sizeof chunk);
+        int carried = 0;
+        if (padMayFollow)
+        {
+            readFully(m_stream, chunk, 1);
+            carried = chunk[0] != 0 ? 1 : 0;
+            padMayFollow = false;
+            if (carried == 0 && m_stream->available() <= 0)
+            {
+                break;
+            }
+        }
+        readFully(m_stream, chunk + carried, static_cast<int>(sizeof chunk) - carried);
         const unsigned size = getUInt32LE(chunk, 4);
+        padMayFollow = (size & 1) != 0;
         if (std::memcmp(chunk, "fmt ", 4) == 0)
         {
             if (size < static_cast<unsigned>(FORMAT_FIELDS))
@@ -221,6 +235,30 @@ int AudioReader::readWavData(void* buffer, int position, int bytes)
 
 // MP3 sources
 
+// One libmpg123 decoder in feed mode and where it stands: the PCM bytes it has handed out and the input
+// bytes it has been fed, both counted from the start of the stream.
+class AudioReader::Mp3Decoder
+{
+public:
+    Mp3Decoder() : handle(nullptr), decodedBytes(0), fedBytes(0), ended(false), lastRead(0) {}
+    Mp3Decoder(const Mp3Decoder&) = delete;
+    Mp3Decoder& operator=(const Mp3Decoder&) = delete;
+    ~Mp3Decoder()
+    {
+        if (handle)
+        {
+            mpg123_delete(handle);
+        }
+    }
+
+    mpg123_handle* handle;
+    int decodedBytes;
+    int fedBytes;
+    // The stream ran out, or the decoder failed or changed its format: nothing more comes.
+    bool ended;
+    unsigned lastRead;
+};
+
 void AudioReader::readMp3Header()
 {
     {
@@ -230,27 +268,32 @@ void AudioReader::readMp3Header()
             throw mp3Failure("Failed to initialize MPG123 while reading {0}", m_stream);
         }
         ++sm_refCount;
+        m_holdsLibrary = true;
     }
-    int error = MPG123_OK;
-    m_decoder = mpg123_new(nullptr, &error);
     try
     {
-        if (!m_decoder || error != MPG123_OK)
+        std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder);
+        int error = MPG123_OK;
+        decoder->handle = mpg123_new(nullptr, &error);
+        if (!decoder->handle || error != MPG123_OK)
         {
             throw mp3Failure("Failed to allocate MPG123 while reading {0}", m_stream);
         }
-        if (mpg123_open_feed(m_decoder) != MPG123_OK)
+        if (mpg123_open_feed(decoder->handle) != MPG123_OK)
         {
             throw mp3Failure("Failed to open MPG123 feed while reading {0}", m_stream);
         }
-        if (feedUntilFormat() != MPG123_NEW_FORMAT)
+        if (feedUntilFormat(*decoder) != MPG123_NEW_FORMAT)
         {
             throw mp3Failure("Failed to read MP3 header while reading {0}", m_stream);
         }
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        mpg123_getformat(m_decoder, &rate, &channels, &encoding);
+        if (mpg123_getformat(decoder->handle, &rate, &channels, &encoding) != MPG123_OK)
+        {
+            throw mp3Failure("Failed to read MP3 header while reading {0}", m_stream);
+        }
         m_bitsPerSample = bitsOfEncoding(encoding);
         if (m_bitsPerSample == 0)
         {
@@ -259,24 +302,47 @@ void AudioReader::readMp3Header()
         m_sampleRate = static_cast<int>(rate);
         m_channels = channels;
         m_dataSize = -1;
+        m_decoders[0] = std::move(decoder);
     }
     catch (...)
     {
         // A failed header leaves no decoder behind and gives the library back.
-        if (m_decoder)
-        {
-            mpg123_delete(m_decoder);
-            m_decoder = nullptr;
-        }
-        releaseLibrary();
+        closeMp3();
         throw;
     }
 }
 
-// Feeds the stream from where it stands until the decoder has the format, and returns its first answer
-// other than "need more"; that answer when the stream ends first.
-int AudioReader::feedUntilFormat()
+// A decoder at the start of the stream that has found the format, or null when none can be made. Every
+// decoder begins from the first byte, so all of them hand out the same sound for a position.
+std::unique_ptr<AudioReader::Mp3Decoder> AudioReader::startDecoder()
 {
+    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder);
+    int error = MPG123_OK;
+    decoder->handle = mpg123_new(nullptr, &error);
+    if (!decoder->handle || error != MPG123_OK || mpg123_open_feed(decoder->handle) != MPG123_OK ||
+        feedUntilFormat(*decoder) != MPG123_NEW_FORMAT)
+    {
+        return nullptr;
+    }
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(decoder->handle, &rate, &channels, &encoding) != MPG123_OK || rate != m_sampleRate ||
+        channels != m_channels || bitsOfEncoding(encoding) != m_bitsPerSample)
+    {
+        return nullptr;
+    }
+    return decoder;
+}
+
+// Feeds the decoder from the start of the stream until it has the format, and returns its first answer
+// other than "need more"; that answer when the stream ends first.
+int AudioReader::feedUntilFormat(Mp3Decoder& decoder)
+{
+    if (!m_stream->seek(0, io::InputStream::SEEK_FROM_START))
+    {
+        return MPG123_ERR;
+    }
     unsigned char input[INPUT_BLOCK];
     int result = MPG123_NEED_MORE;
     while (result == MPG123_NEED_MORE)
@@ -286,21 +352,24 @@ int AudioReader::feedUntilFormat()
         {
             break;
         }
+        decoder.fedBytes += got;
         size_t done = 0;
-        result = mpg123_decode(m_decoder, input, static_cast<size_t>(got), nullptr, 0, &done);
+        result = mpg123_decode(decoder.handle, input, static_cast<size_t>(got), nullptr, 0, &done);
     }
     return result;
 }
 
 void AudioReader::closeMp3()
 {
-    if (!m_decoder)
+    for (std::unique_ptr<Mp3Decoder>& decoder : m_decoders)
     {
-        return;
+        decoder.reset();
     }
-    mpg123_delete(m_decoder);
-    m_decoder = nullptr;
-    releaseLibrary();
+    if (m_holdsLibrary)
+    {
+        m_holdsLibrary = false;
+        releaseLibrary();
+    }
 }
 
 void AudioReader::releaseLibrary()
@@ -318,61 +387,93 @@ int AudioReader::readMp3Data(void* buffer, int position, int bytes)
     {
         return 0;
     }
-    if (position != m_decodedBytes && !seekMp3(position))
+    Mp3Decoder* const decoder = decoderAt(position);
+    return decoder ? decode(*decoder, static_cast<unsigned char*>(buffer), bytes) : 0;
+}
+
+// The decoder that stands at a byte position: the one whose last read ended there, else one brought
+// there by decoding: a spent decoder first, then a new one while there is room, then the one read least
+// recently, each from where it stands when that lies before the position, else from the start.
+AudioReader::Mp3Decoder* AudioReader::decoderAt(int position)
+{
+    ++m_reads;
+    std::unique_ptr<Mp3Decoder>* chosen = nullptr;
+    for (std::unique_ptr<Mp3Decoder>& decoder : m_decoders)
+    {
+        if (decoder && decoder->decodedBytes == position)
+        {
+            decoder->lastRead = m_reads;
+            return decoder.get();
+        }
+    }
+    for (std::unique_ptr<Mp3Decoder>& decoder : m_decoders)
+    {
+        if (decoder && decoder->ended)
+        {
+            chosen = &decoder;
+            break;
+        }
+    }
+    for (std::unique_ptr<Mp3Decoder>& decoder : m_decoders)
+    {
+        if (!chosen && !decoder)
+        {
+            chosen = &decoder;
+        }
+    }
+    if (!chosen)
+    {
+        chosen = &m_decoders[0];
+        for (std::unique_ptr<Mp3Decoder>& decoder : m_decoders)
+        {
+            if (decoder->lastRead < (*chosen)->lastRead)
+            {
+                chosen = &decoder;
+            }
+        }
+    }
+    if (!*chosen || (*chosen)->ended || (*chosen)->decodedBytes > position)
+    {
+        *chosen = startDecoder();
+        if (!*chosen)
+        {
+            return nullptr;
+        }
+    }
+    Mp3Decoder& decoder = **chosen;
+    decoder.lastRead = m_reads;
+    unsigned char discarded[4096];
+    while (decoder.decodedBytes < position)
+    {
+        const int wanted = position - decoder.decodedBytes;
+        if (decode(decoder, discarded,
+                   wanted < static_cast<int>(sizeof discarded) ? wanted : sizeof discarded) == 0)
+        {
+            return nullptr;
+        }
+    }
+    return &decoder;
+}
+
+// Decodes what the decoder holds, then feeds it input blocks from where its feeding stopped while it
+// asks for more and there is room. An error or a change of format ends the decoder's sound there.
+int AudioReader::decode(Mp3Decoder& decoder, unsigned char* buffer, int bytes)
+{
+    if (decoder.ended)
     {
         return 0;
     }
-    return decodeMp3(static_cast<unsigned char*>(buffer), bytes);
-}
-
-// Brings the decoder to a byte position by decoding: from where it stands when that lies ahead, else
-// from the start of the stream with a fresh decoder. The decoder's own feed-mode seek lands off the
-// wanted samples, so two cursors on one clip would hear each other's sound; and a reopened decoder
-// keeps rounding state, so its sound could differ from the first pass.
-bool AudioReader::seekMp3(int position)
-{
-    if (position < m_decodedBytes)
-    {
-        int error = MPG123_OK;
-        mpg123_handle* const fresh = mpg123_new(nullptr, &error);
-        if (!fresh || error != MPG123_OK || mpg123_open_feed(fresh) != MPG123_OK)
-        {
-            if (fresh)
-            {
-                mpg123_delete(fresh);
-            }
-            return false;
-        }
-        mpg123_delete(m_decoder);
-        m_decoder = fresh;
-        m_decodedBytes = 0;
-        if (!m_stream->seek(0, io::InputStream::SEEK_FROM_START) || feedUntilFormat() != MPG123_NEW_FORMAT)
-        {
-            return false;
-        }
-    }
-    unsigned char discarded[4096];
-    while (m_decodedBytes < position)
-    {
-        const int wanted = position - m_decodedBytes;
-        if (decodeMp3(discarded, wanted < static_cast<int>(sizeof discarded) ? wanted : sizeof discarded) ==
-            0)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Decodes what the decoder holds, then feeds it input blocks while it asks for more and there is room.
-int AudioReader::decodeMp3(unsigned char* buffer, int bytes)
-{
     size_t done = 0;
-    int result = mpg123_decode(m_decoder, nullptr, 0, buffer, static_cast<size_t>(bytes), &done);
+    int result = mpg123_decode(decoder.handle, nullptr, 0, buffer, static_cast<size_t>(bytes), &done);
     int total = static_cast<int>(done);
     unsigned char input[INPUT_BLOCK];
     while (result == MPG123_NEED_MORE && total < bytes)
     {
+        if (!m_stream->seek(decoder.fedBytes, io::InputStream::SEEK_FROM_START))
+        {
+            result = MPG123_ERR;
+            break;
+        }
         const int got = m_stream->read(input, INPUT_BLOCK);
         if (got <= 0)
         {
@@ -381,13 +482,19 @@ int AudioReader::decodeMp3(unsigned char* buffer, int bytes)
                 lang::Debug::printf("AudioReader::readData_mp3() ANOMALOUS BUFFER READ, returned len: %d\n",
                                     got);
             }
+            result = MPG123_DONE;
             break;
         }
-        result = mpg123_decode(m_decoder, input, static_cast<size_t>(got), buffer + total,
+        decoder.fedBytes += got;
+        result = mpg123_decode(decoder.handle, input, static_cast<size_t>(got), buffer + total,
                                static_cast<size_t>(bytes - total), &done);
         total += static_cast<int>(done);
     }
-    m_decodedBytes += total;
+    if (result != MPG123_OK && result != MPG123_NEED_MORE)
+    {
+        decoder.ended = true;
+    }
+    decoder.decodedBytes += total;
     return total;
 }
 

@@ -4,7 +4,7 @@
 #include "io/FileFormat.h"
 #include "lang/Object.h"
 
-struct mpg123_handle_struct;
+#include <memory>
 
 namespace io
 {
@@ -37,7 +37,9 @@ public:
     void reset(io::InputStream* stream, io::FileFormat format, const AudioConfiguration& configuration);
 
     // Copies up to bytes bytes of PCM, from byte position of the data on, and returns the count; 0 at
-    // the end. Reading an MP3 source anywhere but where the last read ended decodes its way there.
+    // the end. An MP3 source keeps a few decoders, each where one run of reads ended, so that cursors
+    // reading in turn each go on from their own place; any other position is decoded to from the start
+    // or from a decoder that stands before it.
     int readData(void* buffer, int position, int bytes);
 
     // 1 (PCM) for WAV and raw sources, 0 for MP3.
@@ -57,16 +59,19 @@ public:
     static unsigned getUInt32LE(const void* data, int offset);
 
 private:
+    class Mp3Decoder;
+
     void readWavHeader();
     void readRawHeader(const AudioConfiguration& configuration);
     void readMp3Header();
-    int feedUntilFormat();
     void closeMp3();
     static void releaseLibrary();
     int readWavData(void* buffer, int position, int bytes);
     int readMp3Data(void* buffer, int position, int bytes);
-    bool seekMp3(int position);
-    int decodeMp3(unsigned char* buffer, int bytes);
+    Mp3Decoder* decoderAt(int position);
+    std::unique_ptr<Mp3Decoder> startDecoder();
+    int decode(Mp3Decoder& decoder, unsigned char* buffer, int bytes);
+    int feedUntilFormat(Mp3Decoder& decoder);
 
     io::InputStream* m_stream;
     io::FileFormat m_fileFormat;
@@ -78,9 +83,13 @@ private:
     int m_bitsPerSample;
     int m_dataSize;
     int m_dataOffset;
-    mpg123_handle_struct* m_decoder;
-    // MP3: the bytes of PCM the decoder has handed out since the start, which is where it stands.
-    int m_decodedBytes;
+    // MP3: as many decoders as cursors are likely to read one clip at once; made when first needed.
+    static const int MP3_DECODERS = 4;
+    std::unique_ptr<Mp3Decoder> m_decoders[MP3_DECODERS];
+    // Counts reads, to find the decoder used least recently.
+    unsigned m_reads;
+    // Whether this reader holds a share of the MP3 library.
+    bool m_holdsLibrary;
 
     // Live MP3 readers: the library is set up for the first and shut down after the last.
     static int sm_refCount;

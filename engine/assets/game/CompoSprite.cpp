@@ -36,6 +36,7 @@ void CompoSprite::addSprite(int index, const lang::String& name, float x, float 
     Entry entry;
     entry.name = name;
     entry.sprite = sprite;
+    entry.sheet = sprite != nullptr ? sprite->getSheet() : nullptr;
     entry.x = x;
     entry.y = y;
     const int at = std::min(std::max(index, 0), m_parts.size());

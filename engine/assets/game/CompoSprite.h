@@ -1,8 +1,10 @@
 #pragma once
 
 #include "game/Anchor.h"
+#include "game/SpriteSheet.h"
 #include "lang/Array.h"
 #include "lang/Object.h"
+#include "lang/Ptr.h"
 #include "lang/String.h"
 
 namespace gr
@@ -13,10 +15,8 @@ class Context;
 namespace game
 {
 
-class Sprite;
-
 // One picture made of sprites of loaded sheets, each placed with its pivot at an offset from a common
-// origin. The parts are plain pointers: the sheets that hold them must stay loaded while it is used.
+// origin. Each part holds its sprite's sheet, so a sheet released elsewhere lives on while it is drawn.
 class CompoSprite : public lang::Object
 {
 public:
@@ -24,6 +24,8 @@ public:
     {
         lang::String name;
         Sprite* sprite = nullptr;
+        // Keeps the sprite alive: a sheet owns its sprites.
+        lang::Ptr<SpriteSheet> sheet;
         // The offset of the part sprite's pivot from the origin.
         float x = 0.0f;
         float y = 0.0f;

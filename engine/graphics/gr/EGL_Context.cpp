@@ -100,11 +100,9 @@ EGL_Context::EGL_Context(int width, int height, OrientationType orientation, voi
       m_fovScaleBias(1.0f, 0.0f)
 {
     GLFunctions::load();
+    EGL_State::startContext();
     EGL_State::setFrontFace(GL_CW);
     EGL_State::enable(GL_DEPTH_TEST);
-    // GL starts with dithering on, while the cache records it off: one call makes the record true.
-    EGL_State::sm_current.capabilities[GL_DITHER] = false;
-    gl().glDisable(GL_DITHER);
     reset(width, height);
     setOrientation(orientation);
 }

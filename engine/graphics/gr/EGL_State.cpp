@@ -55,6 +55,24 @@ const GLenum KNOWN_CAPABILITIES[] = {
 
 const gr::Rect UNKNOWN_BOX(-10000, -10000, 10000, 10000);
 
+// Keys of the capability table that GL does not take as capabilities: the client arrays are switched
+// by their own calls, and 0x80AB is a sample-coverage setting.
+bool isSentAsCapability(GLenum key)
+{
+    switch (key)
+    {
+    case GL_VERTEX_ARRAY:
+    case GL_NORMAL_ARRAY:
+    case GL_COLOR_ARRAY:
+    case GL_TEXTURE_COORD_ARRAY:
+    case GL_POINT_SIZE_ARRAY_OES:
+    case 0x80AB:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool isTextureUnitKey(GLenum capability)
 {
     return capability >= GL_TEXTURE_2D && capability < GL_TEXTURE_2D + EGL_State::TEXTURE_UNITS;
@@ -354,4 +372,55 @@ void EGL_State::forgetContext()
     sm_current = sm_defaults;
     sm_current.capabilities.destroy();
     sm_defaults.capabilities.destroy();
+}
+
+void EGL_State::startContext()
+{
+    sm_current = EGL_State();
+    sm_defaults = sm_current;
+    const gr::GLFunctions& f = gl();
+    // Units past what the driver has would only raise errors.
+    GLint driverUnits = TEXTURE_UNITS;
+    f.glGetIntegerv(GL_MAX_TEXTURE_UNITS, &driverUnits);
+    const int units = driverUnits < TEXTURE_UNITS ? driverUnits : TEXTURE_UNITS;
+    for (const GLenum key : KNOWN_CAPABILITIES)
+    {
+        if (isSentAsCapability(key) && !isTextureUnitKey(key))
+        {
+            if (sm_current.capabilities[key])
+            {
+                f.glEnable(key);
+            }
+            else
+            {
+                f.glDisable(key);
+            }
+        }
+    }
+    for (int unit = units - 1; unit >= 0; --unit)
+    {
+        f.glActiveTexture(GL_TEXTURE0 + unit);
+        f.glClientActiveTexture(GL_TEXTURE0 + unit);
+        f.glDisable(GL_TEXTURE_2D);
+        f.glBindTexture(GL_TEXTURE_2D, 0);
+        f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        f.glMatrixMode(GL_TEXTURE);
+        f.glLoadIdentity();
+    }
+    f.glMatrixMode(GL_PROJECTION);
+    f.glLoadIdentity();
+    f.glMatrixMode(GL_MODELVIEW);
+    f.glLoadIdentity();
+    f.glDisableClientState(GL_VERTEX_ARRAY);
+    f.glDisableClientState(GL_NORMAL_ARRAY);
+    f.glDisableClientState(GL_COLOR_ARRAY);
+    f.glDisableClientState(GL_POINT_SIZE_ARRAY_OES);
+    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    f.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    f.glBlendFunc(sm_current.blendSource, sm_current.blendDestination);
+    f.glFrontFace(sm_current.frontFace);
+    const float* const clear = sm_current.clearColor;
+    f.glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    f.glLineWidth(sm_current.lineWidth);
+    f.glDepthMask(sm_current.depthMask ? GL_TRUE : GL_FALSE);
 }

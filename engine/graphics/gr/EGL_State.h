@@ -84,7 +84,11 @@ public:
     static void forgetBuffer(GLuint name);
     // The same for a deleted texture name on every unit.
     static void forgetTexture(GLuint name);
-    // For the end of a context: both instances go back to a fresh GL context's state, which the next
-    // context's GL context has, and lose every recorded capability, so that each is sent again.
+    // For the end of a context: both instances go back to a fresh GL context's state and lose every
+    // recorded capability, so that each is sent again.
     static void forgetContext();
+    // For the start of a context: the GL context may be one an earlier context or the game's own
+    // drawing left in any state, so both instances go back to a fresh GL context's state and GL is
+    // made to hold it. The viewport, the scissor box and the depth function stay unknown.
+    static void startContext();
 };

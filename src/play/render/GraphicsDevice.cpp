@@ -1,5 +1,6 @@
 #include "play/render/GraphicsDevice.h"
 
+#include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 #include "world/base/ColorUtils.h"
 
@@ -92,13 +93,13 @@ int GraphicsDevice::CreateFrameBuffer(const Texture& texture)
     gl.glGenFramebuffersOES(1, &frameBuffer.framebuffer);
     frameBuffer.colorRenderbuffer = 0;
     frameBuffer.depthRenderbuffer = 0;
-    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+    EGL_State::bindTexture(0, texture.name);
     gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, frameBuffer.framebuffer);
     gl.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture.name,
                                  0);
     // The status is not acted on: an incomplete target draws nothing, which is all a caller could do.
     gl.glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    EGL_State::bindTexture(0, 0);
     current = slot;
     return slot;
 }

@@ -1,5 +1,6 @@
 #include "play/render/Texture.h"
 
+#include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 #include "play/render/GraphicsDevice.h"
 #include "play/render/TextureUtils.h"
@@ -87,13 +88,16 @@ bool PvrtcChainFits(bool fourBits, int width, int height, long long dataSize, lo
 
 Texture::Texture() : name(0), byteSize(0), width(0), height(0), format(0), type(0) {}
 
+// Textures bind through the graphics engine's GL state cache: they load between the engine's frames, where
+// nothing resets the cache, and a binding behind its back would leave the engine's next image untextured.
+
 void Texture::CreateBlank(int w, int h, TextureFormat::Enum textureFormat, bool mipmaps)
 {
     const gr::GLFunctions& gl = gr::GLFunctions::load();
     width = w;
     height = h;
     gl.glGenTextures(1, &name);
-    gl.glBindTexture(GL_TEXTURE_2D, name);
+    EGL_State::bindTexture(0, name);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmaps ? GL_TRUE : GL_FALSE);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mipmaps ? GL_LINEAR : GL_NEAREST);
@@ -114,7 +118,7 @@ void Texture::CreateBlank(int w, int h, TextureFormat::Enum textureFormat, bool 
     }
     gl.glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, static_cast<GLenum>(format),
                     static_cast<GLenum>(type), nullptr);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    EGL_State::bindTexture(0, 0);
     byteSize = static_cast<int32_t>(static_cast<long long>(BitsPerPixel(format, type)) * height * width / 8);
     g_textureHeap.Add(byteSize);
 }
@@ -170,7 +174,7 @@ bool Texture::Load(const unsigned char* data, int length)
     format = uploadFormat;
     type = uploadType;
     gl.glGenTextures(1, &name);
-    gl.glBindTexture(GL_TEXTURE_2D, name);
+    EGL_State::bindTexture(0, name);
     const unsigned char* const pixels = data + FileHeaderBytes;
     if (compressed)
     {
@@ -190,7 +194,7 @@ bool Texture::Load(const unsigned char* data, int length)
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                            mipmapCount > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        EGL_State::bindTexture(0, 0);
     }
     else if (uncompressed)
     {
@@ -208,6 +212,7 @@ void Texture::Unload()
     if (name != 0)
     {
         gr::GLFunctions::load().glDeleteTextures(1, &name);
+        EGL_State::forgetTexture(name);
         g_textureHeap.Remove(byteSize);
     }
     *this = Texture();
@@ -216,10 +221,10 @@ void Texture::Unload()
 void Texture::SetData(const void* pixels)
 {
     const gr::GLFunctions& gl = gr::GLFunctions::load();
-    gl.glBindTexture(GL_TEXTURE_2D, name);
+    EGL_State::bindTexture(0, name);
     gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, static_cast<GLenum>(format),
                        static_cast<GLenum>(type), pixels);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    EGL_State::bindTexture(0, 0);
 }
 
 } // namespace zq

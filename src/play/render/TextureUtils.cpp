@@ -1,5 +1,6 @@
 #include "play/render/TextureUtils.h"
 
+#include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 #include "io/FileInputStream.h"
 #include "io/IOException.h"
@@ -61,12 +62,12 @@ void TextureUtils::LoadCompressedTexture(Texture& texture, const lang::String& p
     }
     const gr::GLFunctions& gl = gr::GLFunctions::load();
     const GLint filter = IsLocationBackground(path) ? GL_NEAREST : GL_LINEAR;
-    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+    EGL_State::bindTexture(0, texture.name);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    EGL_State::bindTexture(0, 0);
 }
 
 unsigned int SwapInt32LittleToHost(unsigned int value)

@@ -319,11 +319,9 @@ void SandboxView::Show(bool)
 {
     if (m_game != nullptr)
     {
-        m_game->setMode(GameMode::SandboxEdit);
-        m_game->playNewLevel();
+        m_game->openOwnLevel();
         m_game->setRenderWorld(true);
     }
-    zq::WorldStateUtils::MarkAllObjectsNotFixed(State().world);
     HideLeftPanel(false);
     ShowLeftPanel(true);
     HideGameControls(false);
@@ -501,14 +499,13 @@ void SandboxView::PressReady()
         }
         zq::AnalyticsUtils::LogEvent("Move Forward in Own Level");
         m_play.SetState(Button::STATE_DISABLED);
-        m_game->setMode(GameMode::SandboxPuzzle);
+        m_game->startPuzzleStep();
         m_background.SetVisible(false);
         m_background.SetInteraction(false);
         ShowInstructions(m_textPiecesToToolbox);
         m_toolboxCount = 0;
         m_ready.SetState(Button::STATE_DISABLED);
         m_ready.SetInteraction(true);
-        m_game->saveSandboxLevelAndThumb();
     }
     else if (mode == GameMode::SandboxPuzzle)
     {

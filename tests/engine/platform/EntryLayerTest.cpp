@@ -8,6 +8,7 @@
 #include "hgr/Globals.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
+#include "jni/JavaObject.h"
 #include "lang/GlobalStorage.h"
 #include "lang/System.h"
 #include "pf/TextInput.h"
@@ -79,6 +80,17 @@ public:
     }
 
     jint update() { return renderer.call(Java_com_kelto_lu4m_MyRenderer_nativeUpdate); }
+    // What the host learns after a 0: the failure's message, or "quit" for none.
+    std::string failure()
+    {
+        const auto text =
+            static_cast<jstring>(renderer.call(Java_com_kelto_lu4m_MyRenderer_nativeGetFailure));
+        if (!text)
+            return "quit";
+        const std::string message = jni::JavaObject::stringOf(renderer.env(), text).c_str();
+        renderer.env()->DeleteLocalRef(text);
+        return message;
+    }
     void deinit() { renderer.call(Java_com_kelto_lu4m_MyRenderer_nativeDeinit); }
     void touch(int action, float x, float y, int pointer)
     {
@@ -209,6 +221,7 @@ TEST_F(EntryLayerTest, QuitRequestEndsTheProgramAtTheNextFrame)
     EXPECT_EQ(update(), 1);
     framework::App::get()->quit(2);
     EXPECT_EQ(update(), 0);
+    EXPECT_EQ(failure(), "quit");
     EXPECT_EQ(update(), 0) << "the request stays";
 }
 
@@ -423,6 +436,7 @@ TEST_F(EntryLayerTest, InitialisationWithoutAnApplicationFails)
     EXPECT_EQ(init(), 0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("EXCEPTION: Creating app failed\n"),
               std::string::npos);
+    EXPECT_EQ(failure(), "Creating app failed");
     EXPECT_EQ(update(), 1) << "no application runs";
     appRecord().initFails = false;
     ASSERT_EQ(init(), 1) << "a later initialisation starts afresh";
@@ -437,6 +451,10 @@ TEST_F(EntryLayerTest, ExceptionFromAFrameEndsTheProgram)
     testing::internal::CaptureStdout();
     EXPECT_EQ(update(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "EXCEPTION: update failed\n");
+    EXPECT_EQ(failure(), "update failed") << "the host tells it from a quit";
+    appRecord().failingHook.clear();
+    EXPECT_EQ(update(), 1);
+    EXPECT_EQ(failure(), "quit") << "a frame that runs ends the report";
 }
 
 struct FailureCase
@@ -473,6 +491,7 @@ TEST_F(EntryLayerTest, ExceptionFromAnyOtherExportIsReportedAndEndsTheNextFrame)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("EXCEPTION: ") + c.hook + " failed\n");
         appRecord().failingHook.clear();
         EXPECT_EQ(update(), 0) << c.hook;
+        EXPECT_EQ(failure(), std::string(c.hook) + " failed");
         EXPECT_EQ(update(), 1) << c.hook << ": reported once";
     }
 }

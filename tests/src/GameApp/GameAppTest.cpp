@@ -3,6 +3,7 @@
 #include "Ads/VemoAds/VemoAds.h"
 #include "Containers/DataDictionary.h"
 #include "LevelServer.h"
+#include "audio/AudioOutputImpl.h"
 #include "crypto/KeyStore.h"
 #include "framework/AndroidOSInterface.h"
 #include "framework/init.h"
@@ -211,6 +212,12 @@ protected:
     void SetUp() override
     {
         test::ActivityFixture::SetUp();
+        // The game set-up starts the sound output, whose peer mixes on its own thread through the library,
+        // as the host binds it when it loads the library.
+        const JNINativeMethod mix[] = {
+            {const_cast<char*>("nativeMixData"), const_cast<char*>("(J[BI)V"),
+             reinterpret_cast<void*>(&Java_com_kelto_lu4m_AudioOutput_nativeMixData)}};
+        test::Jvm::registerNatives("com/kelto/lu4m/AudioOutput", mix, 1);
         ASSERT_TRUE(surface.ok()) << surface.error();
         linkAssets({"Data", "config"});
         io::AppDataInputStream::setRootPath(data.path().c_str());
@@ -241,16 +248,10 @@ protected:
         }
     }
 
-    void makeApp()
-    {
-        app.reset(static_cast<GameApp*>(framework::init(&os, context.ptr())));
-    }
+    void makeApp() { app.reset(static_cast<GameApp*>(framework::init(&os, context.ptr()))); }
 
     // The analytics events of the host log, without the sessions.
-    static Lines events()
-    {
-        return test::hostLog("FlurryAgent.onEvent ");
-    }
+    static Lines events() { return test::hostLog("FlurryAgent.onEvent "); }
 
     static constexpr int Width = 480;
     static constexpr int Height = 320;
@@ -342,7 +343,8 @@ TEST_F(GameAppTest, FirstActivationOfADayLogsTheUserAndKeepsTheLaterDate)
         test::clearHostLog();
         app->activate(false);
         app->activate(true);
-        EXPECT_EQ(events(), c.daily ? Lines{"FlurryAgent.onEvent Daily Active {Customer_ID=androidmarket}"} : Lines{})
+        EXPECT_EQ(events(),
+                  c.daily ? Lines{"FlurryAgent.onEvent Daily Active {Customer_ID=androidmarket}"} : Lines{})
             << c.year << "-" << c.month << "-" << c.day;
         EXPECT_EQ(lastLaunch(), c.kept);
     }
@@ -364,7 +366,8 @@ TEST_F(GameAppTest, OnlyLinksOfTheGameSchemeWaitAsAddressesOverHttp)
 {
     makeApp();
     test::clearHostLog();
-    for (const char* const ignored : {"https://example.invalid/x", "svemo:/x", "svemo://", "svemo", "", "http://a/b"})
+    for (const char* const ignored :
+         {"https://example.invalid/x", "svemo:/x", "svemo://", "svemo", "", "http://a/b"})
     {
         app->loadFromUrl(ignored);
         EXPECT_FALSE(app->isLinkPending()) << ignored;
@@ -373,7 +376,8 @@ TEST_F(GameAppTest, OnlyLinksOfTheGameSchemeWaitAsAddressesOverHttp)
     app->loadFromUrl("SVEMO://127.0.0.1:8642/a");
     app->loadFromUrl("svemo://127.0.0.1:8642/levels/x?id=3");
     EXPECT_TRUE(app->isLinkPending());
-    EXPECT_STREQ(app->getPendingLink().c_str(), "http://127.0.0.1:8642/levels/x?id=3") << "the later link replaces";
+    EXPECT_STREQ(app->getPendingLink().c_str(), "http://127.0.0.1:8642/levels/x?id=3")
+        << "the later link replaces";
     EXPECT_EQ(events(), (Lines{"FlurryAgent.onEvent Open URL {}", "FlurryAgent.onEvent Open URL {}"}));
 }
 
@@ -527,8 +531,8 @@ TEST_F(GameAppTest, LinkBeforeStartUpEndsOpensTheSharedLevelsOverTheMenus)
     {
         app->update(0.1f, context.ptr(), 0);
     }
-    auto* const browser =
-        dynamic_cast<UI::RivuzErIrororurazurScene*>(UI::SceneManager::Instance()->GetScene("RivuzErIrororurazurScene"));
+    auto* const browser = dynamic_cast<UI::RivuzErIrororurazurScene*>(
+        UI::SceneManager::Instance()->GetScene("RivuzErIrororurazurScene"));
     ASSERT_NE(browser, nullptr);
     // The browser hears of the level on the worker after this test's delegate did, which under load may be
     // later still; at most 5 s.
@@ -581,9 +585,9 @@ protected:
     {
         ScreenFixture::SetUp();
         context = new uitest::RecordingContext(Width, Height);
-        app = std::make_unique<GameApp>(&os, context.ptr(),
-                                        GameApp::GameObjects{&state, &resources, nullptr, nullptr, nullptr,
-                                                             nullptr, nullptr});
+        app = std::make_unique<GameApp>(
+            &os, context.ptr(),
+            GameApp::GameObjects{&state, &resources, nullptr, nullptr, nullptr, nullptr, nullptr});
         UI::SceneManager* const manager = UI::SceneManager::Instance();
         manager->Init(context.ptr());
         auto* scene = new uitest::RecordingScene(log, "A");

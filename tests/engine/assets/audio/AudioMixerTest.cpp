@@ -105,13 +105,31 @@ TEST_F(Mixer, SaturatesTheSum)
     EXPECT_EQ((std::vector<int>{32767, -32768, 32767}), samplesOf(mix16(MONO16, 6)));
 }
 
-TEST_F(Mixer, CapsAnAbsurdVolumeInsteadOfOverflowing)
+TEST_F(Mixer, AmplifiesLoudVolumesAndCapsAbsurdOnesInsteadOfOverflowing)
 {
-    const lang::Ptr<audio::AudioClip> clip = rawClip(samples16({1, -32768, 100}), MONO16);
-    mixer.playClip(clip.ptr(), 1e30f, false, 0);
-    mixer.playClip(clip.ptr(), std::numeric_limits<float>::quiet_NaN(), false, 1);
-    // At most the largest 16-bit gain, eight times full volume: 1 gives 7, 100 gives 799.
-    EXPECT_EQ((std::vector<int>{7, -32768, 799}), samplesOf(mix16(MONO16, 6)));
+    struct LoudCase
+    {
+        float volume;
+        std::vector<int> out;
+    };
+    // Samples 1000, -1, 1, 100 and -32768; the gain stops just below sixteen times full volume.
+    const LoudCase cases[] = {
+        {10.0f, {10000, -10, 10, 1000, -32768}},
+        {16.0f, {15999, -16, 15, 1599, -32768}},
+        {1e30f, {15999, -16, 15, 1599, -32768}},
+        {std::numeric_limits<float>::quiet_NaN(), {0, 0, 0, 0, 0}},
+        {-2.0f, {0, 0, 0, 0, 0}},
+    };
+    for (const LoudCase& loud : cases)
+    {
+        audio::AudioMixer mixer;
+        mixer.start();
+        const lang::Ptr<audio::AudioClip> clip = rawClip(samples16({1000, -1, 1, 100, -32768}), MONO16);
+        mixer.playClip(clip.ptr(), loud.volume, false, 0);
+        std::string out(10, '\x7F');
+        mixer.mixUnlimited16(MONO16, &out[0], 10);
+        EXPECT_EQ(loud.out, samplesOf(out)) << "volume " << loud.volume;
+    }
 }
 
 TEST_F(Mixer, SpreadsAMonoClipOverBothChannels)

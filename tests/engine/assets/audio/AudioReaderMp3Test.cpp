@@ -137,6 +137,72 @@ TEST(Mp3Clip, GivesTwoCursorsReadingInTurnTheirOwnBytes)
     }
 }
 
+// Cursors that start one after another and read in turn, as instances of one streamed sound do: each
+// hears what it would alone, also when there are more of them than the clip keeps decoders for.
+TEST(Mp3Clip, GivesCursorsReadingInTurnWhatEachReadsAlone)
+{
+    const std::string bytes = fixture("sine_16000_mono.mp3");
+    const std::string whole = decodeAll(*mp3Clip(bytes), 4096);
+    ASSERT_GT(whole.size(), 24000u);
+    for (const int count : {2, 4, 7})
+    {
+        const lang::Ptr<audio::AudioClip> clip = mp3Clip(bytes);
+        std::vector<audio::AudioClipCursor> cursors(static_cast<size_t>(count));
+        std::vector<std::string> heard(static_cast<size_t>(count));
+        std::vector<bool> ended(static_cast<size_t>(count), false);
+        char buffer[1000];
+        int playing = count;
+        for (int turn = 0; playing > 0 && turn < 10000; ++turn)
+        {
+            for (int k = 0; k < count && 3 * k <= turn; ++k)
+            {
+                if (ended[k])
+                {
+                    continue;
+                }
+                const int got = clip->getData(buffer, sizeof buffer, &cursors[k]);
+                heard[k].append(buffer, static_cast<size_t>(got));
+                if (got == 0)
+                {
+                    ended[k] = true;
+                    --playing;
+                }
+            }
+        }
+        for (int k = 0; k < count; ++k)
+        {
+            EXPECT_TRUE(heard[k] == whole) << "cursor " << k << " of " << count << " heard "
+                                           << heard[k].size() << " bytes of " << whole.size();
+        }
+    }
+}
+
+// Damage the decoder resyncs over: every decode of the file, from a new clip or again from the start of
+// the same one, hears the same sound.
+TEST(Mp3Clip, DecodesADamagedFileTheSameEveryTime)
+{
+    const std::string bytes = fixture("sine_16000_mono.mp3");
+    const size_t middle = bytes.size() / 2;
+    struct Damage
+    {
+        const char* name;
+        std::string file;
+    };
+    const Damage damages[] = {
+        {"zeros", bytes.substr(0, middle) + std::string(300, '\0') + bytes.substr(middle + 300)},
+        {"garbage", bytes.substr(0, middle) + std::string(300, '\x36') + bytes.substr(middle + 300)},
+        {"lost bytes", bytes.substr(0, middle) + bytes.substr(middle + 77)},
+    };
+    for (const Damage& damage : damages)
+    {
+        const lang::Ptr<audio::AudioClip> clip = mp3Clip(damage.file);
+        const std::string first = decodeAll(*clip, 4096);
+        EXPECT_GT(first.size(), 0u) << damage.name;
+        EXPECT_TRUE(first == decodeAll(*clip, 4096)) << damage.name << ": again from the start";
+        EXPECT_TRUE(first == decodeAll(*mp3Clip(damage.file), 4096)) << damage.name << ": a new clip";
+    }
+}
+
 TEST(Mp3Clip, EndsATruncatedFileWithoutHanging)
 {
     const std::string bytes = fixture("sine_16000_mono.mp3");

@@ -77,9 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond the 128 bytes that are read, the rest of the chunk is skipped.
         WavCase{"FormatOf200Bytes",
                 riff(chunk("fmt ", formatBody(1, 2, 16000, 16, 200)) + chunk("data", PCM)), PCM},
-        // No pad byte follows a chunk of odd size: the data chunk starts right after it.
+        // A chunk of odd size is followed by its zero pad byte; a writer that left the pad out is read too.
+        WavCase{"OddChunkWithPad", riff(FORMAT + chunk("junk", "xyz") + '\0' + chunk("data", PCM)), PCM},
+        WavCase{"OddChunksWithPads",
+                riff(FORMAT + chunk("LIST", "INFOx") + '\0' + chunk("junk", "x") + '\0' + chunk("data", PCM)),
+                PCM},
         WavCase{"OddChunkWithoutPad", riff(FORMAT + chunk("junk", "xyz") + chunk("data", PCM)), PCM},
         WavCase{"NoDataChunk", riff(FORMAT + chunk("LIST", "INFO")), ""},
+        WavCase{"NoDataChunkAfterOddChunk", riff(FORMAT + chunk("LIST", "INF") + '\0'), ""},
+        WavCase{"NoDataChunkAfterOddChunkWithoutPad", riff(FORMAT + chunk("LIST", "INF")), ""},
         // A truncated file claims no more sound than it holds.
         WavCase{"DataCutShort", riff(FORMAT) + "data" + audiotest::littleEndian(0xFFFFFFF0u, 4) + PCM, PCM}),
     [](const testing::TestParamInfo<WavCase>& info) { return std::string(info.param.name); });

@@ -193,6 +193,34 @@ TEST_F(ResourcesTest, CompositesAnswerTheirOwnLookupsAndDrawAtTheirOwnSize)
     EXPECT_EQ(registry->getCompoSpriteSet("BROKEN"), nullptr);
 }
 
+TEST_F(ResourcesTest, ACompositeKeepsDrawingItsPartsAfterTheirSheetIsReleased)
+{
+    registry->createSpriteSheet(sheetFile("PARTS", {spriteRecord("part", 16, 0, 10, 8, 0, 0)}).c_str(),
+                                false);
+    game::CompoSpriteChunk chunk;
+    game::CompoSpriteChunk::Record record;
+    record.name = "BADGE";
+    game::CompoSpriteChunk::Part part;
+    part.sprite = "part";
+    record.parts.add(part);
+    chunk.records.add(record);
+    game::ResourceFileWriter writer;
+    writer.add(chunk, 1);
+    registry->createCompoSpriteSet(put("ui/BADGES.dat", writer).c_str(), false);
+    const lang::Ptr<game::SpriteSheet> sheet = registry->getSpriteSheet("PARTS");
+    registry->releaseSpriteSheet("PARTS.dat");
+    EXPECT_EQ(registry->getSprite("part"), nullptr);
+    EXPECT_EQ(sheet->referenceCount(), 2) << "the composite holds the sheet of its part";
+
+    registry->drawSprite("BADGE", 50, 60, TOP_LEFT);
+    ASSERT_EQ(context.draws.size(), 1u);
+    EXPECT_EQ(context.draws[0].image, "ui/PARTS.png");
+    EXPECT_FLOAT_EQ(context.draws[0].w, 10);
+    EXPECT_FLOAT_EQ(context.draws[0].u[0], 16.0f / 64.0f);
+    registry->releaseCompoSpriteSet("BADGES.dat");
+    EXPECT_EQ(sheet->referenceCount(), 1) << "the hold goes with the composite";
+}
+
 TEST_F(ResourcesTest, FontsAreUsedByRegistryNameAndForgottenWhenReleased)
 {
     const std::string file = fontFile("FONT_1");

@@ -10,12 +10,14 @@
 #include "gr/Texture.h"
 #include "io/AppDataInputStream.h"
 #include "io/IOException.h"
+#include "lang/HashtableIterator.h"
 #include "support/ErrorMessage.h"
 #include "support/Jvm.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,19 +43,129 @@ template <class Action> std::string graphicsErrorOf(Action action)
 
 // ---- Creation and destruction
 
+// Every value the cache records that differs from what glGet reports, one line each. The scissor box
+// and the depth function are recorded as unknown until first set, and are not compared.
+std::vector<std::string> cacheDifferencesFromGl(const EGL_State& cache)
+{
+    std::vector<std::string> differences;
+    const auto compare = [&](const std::string& what, double recorded, double held)
+    {
+        if (recorded != held)
+        {
+            differences.push_back(what + ": cache " + std::to_string(recorded) + ", GL " +
+                                  std::to_string(held));
+        }
+    };
+    const auto integer = [](GLenum name)
+    {
+        GLint value = 0;
+        glGetIntegerv(name, &value);
+        return value;
+    };
+    const auto compareMatrix = [&](const std::string& what, const math::float4x4& recorded, GLenum name)
+    {
+        GLfloat held[16];
+        glGetFloatv(name, held);
+        const math::float4x4 columns = recorded.transpose();
+        for (int i = 0; i < 16; ++i)
+        {
+            compare(what + "[" + std::to_string(i) + "]", (&columns.m[0][0])[i], held[i]);
+        }
+    };
+    GLint activeTexture = integer(GL_ACTIVE_TEXTURE);
+    GLint clientActiveTexture = integer(GL_CLIENT_ACTIVE_TEXTURE);
+    compare("active texture", cache.activeTexture, activeTexture);
+    compare("client active texture", cache.clientActiveTexture, clientActiveTexture);
+    compare("matrix mode", cache.appliedMatrixMode, integer(GL_MATRIX_MODE));
+    compareMatrix("model-view", cache.matrices[0], GL_MODELVIEW_MATRIX);
+    compareMatrix("projection", cache.matrices[1], GL_PROJECTION_MATRIX);
+    const int units = std::min(integer(GL_MAX_TEXTURE_UNITS), EGL_State::TEXTURE_UNITS);
+    for (int unit = 0; unit < units; ++unit)
+    {
+        const std::string name = "unit " + std::to_string(unit);
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glClientActiveTexture(GL_TEXTURE0 + unit);
+        compare(name + " texturing", cache.capabilities.get(GL_TEXTURE_2D + unit),
+                glIsEnabled(GL_TEXTURE_2D));
+        compare(name + " binding", cache.boundTexture[unit], integer(GL_TEXTURE_BINDING_2D));
+        compareMatrix(name + " matrix", cache.matrices[2 + unit], GL_TEXTURE_MATRIX);
+        compare(name + " coordinate array", cache.textureCoordArray[unit],
+                glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    }
+    glActiveTexture(activeTexture);
+    glClientActiveTexture(clientActiveTexture);
+    for (lang::HashtableIterator<unsigned int, bool> it(cache.capabilities);
+         it != lang::HashtableIterator<unsigned int, bool>(); ++it)
+    {
+        const bool clientArray = it.key() == GL_VERTEX_ARRAY || it.key() == GL_NORMAL_ARRAY ||
+                                 it.key() == GL_COLOR_ARRAY || it.key() == GL_TEXTURE_COORD_ARRAY ||
+                                 it.key() == GL_POINT_SIZE_ARRAY_OES;
+        const bool unitKey = it.key() > GL_TEXTURE_2D && it.key() < GL_TEXTURE_2D + EGL_State::TEXTURE_UNITS;
+        if (!clientArray && !unitKey && it.key() != 0x80AB && it.key() != GL_TEXTURE_2D)
+        {
+            compare("capability " + std::to_string(it.key()), it.value(), glIsEnabled(it.key()));
+        }
+    }
+    compare("vertex array", cache.vertexArray, glIsEnabled(GL_VERTEX_ARRAY));
+    compare("normal array", cache.normalArray, glIsEnabled(GL_NORMAL_ARRAY));
+    compare("colour array", cache.colorArray, glIsEnabled(GL_COLOR_ARRAY));
+    compare("point size array", cache.pointSizeArray, glIsEnabled(GL_POINT_SIZE_ARRAY_OES));
+    compare("array buffer", cache.arrayBuffer, integer(GL_ARRAY_BUFFER_BINDING));
+    compare("element array buffer", cache.elementArrayBuffer, integer(GL_ELEMENT_ARRAY_BUFFER_BINDING));
+    compare("blend source", cache.blendSource, integer(GL_BLEND_SRC));
+    compare("blend destination", cache.blendDestination, integer(GL_BLEND_DST));
+    compare("front face", cache.frontFace, integer(GL_FRONT_FACE));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    compare("viewport", 0,
+            cache.viewport !=
+                Rect(viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]));
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    for (int i = 0; i < 4; ++i)
+    {
+        compare("clear colour[" + std::to_string(i) + "]", cache.clearColor[i], clear[i]);
+    }
+    GLfloat lineWidth = 0.0f;
+    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+    compare("line width", cache.lineWidth, lineWidth);
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    compare("depth mask", cache.depthMask, depthMask);
+    return differences;
+}
+
 TEST_F(EGL_ContextTest, CreationBringsGlIntoTheStateTheCacheRecords)
 {
-    gl.clear();
-    const lang::Ptr<EGL_Context> second = create(32, 16, Context::ORIENTATION_0);
-    // The first context's front face and depth test are recorded, so only dithering and the new
-    // viewport are sent.
-    EXPECT_EQ(gl.calls(), (Calls{RecordingGL::call("glDisable", GL_DITHER),
-                                 RecordingGL::call("glViewport", 0, 0, 32, 16)}));
-    EXPECT_FALSE(glIsEnabled(GL_DITHER));
+    EXPECT_EQ(cacheDifferencesFromGl(EGL_State::sm_current), Calls{});
+    // What the engine and the game's own drawing leave behind on the GL context that the next context
+    // is made on.
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    EGL_State::setClearColor(white);
+    EGL_State::setDepthMask(false);
+    EGL_State::bindTexture(1, 7);
+    EGL_State::enable(GL_TEXTURE_2D + 1);
+    EGL_State::setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    EGL_State::enable(GL_BLEND);
+    EGL_State::setLineWidth(3.0f);
+    EGL_State::setClientState(GL_VERTEX_ARRAY, true);
+    context->setProjection(math::float4x4(2.0f));
+    glMatrixMode(GL_TEXTURE);
+    glScalef(2.0f, 2.0f, 1.0f);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_MULTISAMPLE);
+    context = nullptr;
+
+    context = create(32, 16, Context::ORIENTATION_0);
+    EXPECT_EQ(cacheDifferencesFromGl(EGL_State::sm_current), Calls{});
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_DITHER));
     GLint frontFace = 0;
     glGetIntegerv(GL_FRONT_FACE, &frontFace);
     EXPECT_EQ(frontFace, GL_CW);
+    // A second context on the same GL context while the first lives keeps the two in step as well.
+    const lang::Ptr<EGL_Context> second = create(16, 16, Context::ORIENTATION_0);
+    EXPECT_EQ(cacheDifferencesFromGl(EGL_State::sm_current), Calls{});
 }
 
 TEST_F(EGL_ContextTest, DestructionLetsTheNextContextSendEveryCapabilityAgain)
@@ -64,7 +176,6 @@ TEST_F(EGL_ContextTest, DestructionLetsTheNextContextSendEveryCapabilityAgain)
     EGL_State::bindTexture(1, 7);
     EGL_State::setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     context = nullptr;
-    // The next context comes with a fresh GL context: the cache must not claim what the last one left.
     for (const EGL_State* state : {&EGL_State::sm_current, &EGL_State::sm_defaults})
     {
         EXPECT_EQ(state->clearColor[0], 0.0f);
@@ -77,7 +188,16 @@ TEST_F(EGL_ContextTest, DestructionLetsTheNextContextSendEveryCapabilityAgain)
     EXPECT_EQ(EGL_State::sm_defaults.capabilities.size(), 0);
     gl.clear();
     context = create(64, 64, Context::ORIENTATION_0);
-    EXPECT_EQ(gl.calls("glEnable"), Calls{RecordingGL::call("glEnable", GL_DEPTH_TEST)});
+    // The defaults' one enabled capability, then the context's own depth test; the rest go off.
+    EXPECT_EQ(gl.calls("glEnable"), (Calls{RecordingGL::call("glEnable", GL_MULTISAMPLE),
+                                           RecordingGL::call("glEnable", GL_DEPTH_TEST)}));
+    const Calls disabled = gl.calls("glDisable");
+    for (const GLenum capability : {GL_LIGHTING, GL_BLEND, GL_DITHER, GL_TEXTURE_2D})
+    {
+        EXPECT_NE(std::find(disabled.begin(), disabled.end(), RecordingGL::call("glDisable", capability)),
+                  disabled.end())
+            << capability;
+    }
 }
 
 TEST_F(EGL_ContextTest, LogicalSizeSwapsForQuarterTurns)

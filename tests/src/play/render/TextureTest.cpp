@@ -1,12 +1,16 @@
 #include "play/render/Texture.h"
 
 #include "GameGl.h"
+#include "gr/EGL_Context.h"
+#include "gr/Image.h"
 #include "io/IOException.h"
+#include "lang/Ptr.h"
 #include "play/render/GraphicsDevice.h"
 #include "play/render/TextureUtils.h"
 #include "support/ErrorMessage.h"
 #include "world/base/SequentialAllocator.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,6 +240,68 @@ TEST_F(TextureFiles, MissingOversizedAndTruncatedFilesThrowNamingTheFile)
                   c.message);
         EXPECT_EQ(scratch.GetBytesUsed(), 0) << c.path;
         EXPECT_EQ(texture.name, 0u) << c.path;
+    }
+}
+
+} // namespace
+} // namespace zq
+
+namespace zq
+{
+namespace
+{
+
+// The engine draws on the same GL between the level's loads, trusting its GL state cache: whatever a
+// load binds must not leave the engine's image drawn without its texture.
+TEST_F(TextureFiles, TheEnginesLastImageStaysTexturedAfterALevelTextureLoads)
+{
+    const lang::Ptr<gr::Context> engine =
+        gr::EGL_createContext(surface.width(), surface.height(), gr::Context::ORIENTATION_0);
+    const lang::Ptr<gr::Image> red = engine->createImage(4, 4, 0, gr::SurfaceFormat::SURFACE_B8G8R8, nullptr);
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < 16; ++i)
+    {
+        pixels.insert(pixels.end(), {255, 0, 0});
+    }
+    red->blt(0, 0, pixels.data(), 4 * 3, 0, 4, 4, red->format(), nullptr, gr::SurfaceFormat());
+    const auto drawRed = [&]
+    {
+        engine->clear(0xFF0000FF, true, false, false);
+        red->draw(engine.ptr(), 0.0f, 0.0f, 0, 0, 4, 4, static_cast<float>(surface.width()),
+                  static_cast<float>(surface.height()));
+        engine->present();
+        return surface.pixel(surface.width() / 2, surface.height() / 2);
+    };
+    Put("Game/GameItems");
+    struct Case
+    {
+        const char* name;
+        std::function<void(Texture&)> load;
+    };
+    const Case cases[] = {
+        {"blank", [](Texture& t) { t.CreateBlank(8, 8, TextureFormat::RGBA8888, false); }},
+        {"file", [&](Texture& t) { EXPECT_TRUE(t.Load(file.data(), static_cast<int>(file.size()))); }},
+        {"asset",
+         [&](Texture& t)
+         {
+             SequentialAllocator scratch(&bytes);
+             TextureUtils::LoadCompressedTexture(t, "Game/GameItems", scratch);
+         }},
+        {"new pixels",
+         [&](Texture& t)
+         {
+             t.CreateBlank(2, 2, TextureFormat::RGBA8888, false);
+             t.SetData(std::vector<unsigned char>(16, 0xff).data());
+         }},
+    };
+    const test::GlesContext::Rgba opaqueRed = {255, 0, 0, 255};
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(drawRed(), opaqueRed) << c.name;
+        Texture texture;
+        c.load(texture);
+        EXPECT_EQ(drawRed(), opaqueRed) << c.name;
+        texture.Unload();
     }
 }
 

@@ -45,6 +45,9 @@ public final class MyRenderer {
 
     public native int nativeUpdate();
 
+    /** After nativeInit or nativeUpdate returned 0: what failed, or null when the game quit. */
+    public native String nativeGetFailure();
+
     public native int nativeResize(int width, int height);
 
     /** action: 0 down, 1 up, 2 move, 3 cancel. */

@@ -148,20 +148,33 @@ public final class DesktopHost {
         }
         try {
             if (renderer.nativeInit(options.width, options.height, options.dataDir.toAbsolutePath().toString()) == 0) {
-                System.err.println("nativeInit failed");
+                reportFailure("the game did not start");
                 renderer.nativeDeinit();
                 return 1;
             }
             renderer.nativeResize(options.width, options.height);
-            runFrames();
+            boolean failed = runFrames();
             renderer.nativeDeinit();
-            return screenshotFailed ? 1 : 0;
+            String unmet = script.unmetWait();
+            if (unmet != null) {
+                // The lines after it never ran, so the run did not do what the script asked.
+                System.err.println("lu4m-host: the run ended while the script waited for '" + unmet + "'");
+                return 1;
+            }
+            return failed || screenshotFailed ? 1 : 0;
         } finally {
             Surface.nativeDestroy(surface);
         }
     }
 
-    private void runFrames() {
+    /** Says what the library reported as the cause of the end, so that scripts see more than the exit code. */
+    private void reportFailure(String what) {
+        String failure = renderer.nativeGetFailure();
+        System.err.println("lu4m-host: " + what + (failure == null ? "" : ": " + failure));
+    }
+
+    /** Runs the frames; true when the game ended with a failure rather than by quitting. */
+    private boolean runFrames() {
         FramePacer pacer = new FramePacer(options.fps);
         for (int frame = 0; options.frames == 0 || frame < options.frames; frame++) {
             List<Path> screenshots = new ArrayList<>(options.screenshots.getOrDefault(frame, List.of()));
@@ -172,11 +185,16 @@ public final class DesktopHost {
                 saveScreenshot(frame, file);
             }
             Surface.nativeSwap(surface);
+            if (!goOn && renderer.nativeGetFailure() != null) {
+                reportFailure("the game failed");
+                return true;
+            }
             if (!goOn || last) {
-                return;
+                return false;
             }
             pacer.awaitNextFrame();
         }
+        return false;
     }
 
     /** Hands the library what the window reported; true when the window was closed. */

@@ -33,6 +33,15 @@ public final class HostLog {
         return new ArrayList<>(LINES);
     }
 
+    public static synchronized int size() {
+        return LINES.size();
+    }
+
+    /** The lines recorded from the index on. */
+    public static synchronized List<String> linesFrom(int from) {
+        return new ArrayList<>(LINES.subList(Math.min(from, LINES.size()), LINES.size()));
+    }
+
     public static synchronized void clear() {
         LINES.clear();
     }

@@ -27,9 +27,15 @@ import java.util.TreeMap;
  * &lt;frame&gt; button &lt;code&gt;                    (for the tool that runs the host: an on-screen button)
  * &lt;frame&gt; dump                             (for the tool that runs the host: the screen's state)
  * &lt;frame&gt; share public|private             (for the tool that runs the host: share the own level)
+ * wait &lt;text&gt;                              (the rest of the line: hold until the library makes a call)
  * </pre>
  * Frame 0 is the first frame the library runs. The host plays neither tool command; a tool that runs
  * the host in its process takes them from {@link #toolCommandsAt}.
+ * <p>
+ * A wait line holds the lines after it until a call into Java whose host-log line starts with the text
+ * has been made, from the frame of the last line before the wait on; their frames then count from the
+ * frame after that call, 0 being that frame. Waiting for what the game says, rather than for a frame,
+ * keeps a script right however long start-up or a transfer takes on another thread.
  */
 public final class InputScript {
     /** One thing to do at a frame. */
@@ -92,8 +98,29 @@ public final class InputScript {
 
     private static final List<String> TOUCH_ACTIONS = List.of("down", "up", "move", "cancel");
 
+    /** The lines between two waits; the first part has no wait before it. */
+    private static final class Part {
+        final String awaited;
+        final TreeMap<Integer, List<Command>> byFrame = new TreeMap<>();
+
+        Part(String awaited) {
+            this.awaited = awaited;
+        }
+
+        /** The frame of the part's last line, -1 for none. */
+        int lastFrame() {
+            return byFrame.isEmpty() ? -1 : byFrame.lastKey();
+        }
+    }
+
     private final List<Answer> answers = new ArrayList<>();
-    private final Map<Integer, List<Command>> byFrame = new TreeMap<>();
+    private final List<Part> parts = new ArrayList<>(List.of(new Part(null)));
+    // The part being played, the frame its frame 0 is, and the first host-log line not yet searched for
+    // the next part's wait.
+    private int part;
+    private int partStart;
+    private int searchFrom;
+    private int advancedTo = -1;
 
     private InputScript() {
     }
@@ -187,9 +214,56 @@ public final class InputScript {
         return commands.toArray(new String[0]);
     }
 
-    /** The commands of a frame, in script order; empty when there are none. */
+    /**
+     * The commands of a frame, in script order; empty when there are none. Frames are asked in order, and
+     * asking for a frame passes every wait met by the calls made before it.
+     */
     public List<Command> commandsAt(int frame) {
-        return Collections.unmodifiableList(byFrame.getOrDefault(frame, List.of()));
+        advance(frame);
+        Part playing = parts.get(part);
+        return Collections.unmodifiableList(playing.byFrame.getOrDefault(frame - partStart, List.of()));
+    }
+
+    /** The text of the wait the script still holds at, or null when it holds at none. */
+    public String unmetWait() {
+        return part + 1 < parts.size() ? parts.get(part + 1).awaited : null;
+    }
+
+    private void advance(int frame) {
+        if (frame == advancedTo) {
+            return;
+        }
+        advancedTo = frame;
+        while (part + 1 < parts.size()) {
+            int end = partStart + parts.get(part).lastFrame();
+            if (frame < end) {
+                return;
+            }
+            if (searchFrom > HostLog.size()) {
+                // The log was cleared: all it holds now is new.
+                searchFrom = 0;
+            }
+            if (frame == end) {
+                // The calls of the last line's frame are the first that may meet the wait.
+                searchFrom = HostLog.size();
+                return;
+            }
+            List<String> lines = HostLog.linesFrom(searchFrom);
+            String awaited = parts.get(part + 1).awaited;
+            int met = -1;
+            for (int i = 0; i < lines.size() && met < 0; i++) {
+                if (lines.get(i).startsWith(awaited)) {
+                    met = i;
+                }
+            }
+            if (met < 0) {
+                searchFrom += lines.size();
+                return;
+            }
+            searchFrom += met + 1;
+            part++;
+            partStart = frame;
+        }
     }
 
     private void add(String line) {
@@ -200,11 +274,20 @@ public final class InputScript {
             answers.add(new Answer(words[1], words[2]));
             return;
         }
+        if (words[0].equals("wait")) {
+            String awaited = restAfter(line, 1);
+            if (awaited.isEmpty()) {
+                throw usage("wait <text>");
+            }
+            parts.add(new Part(awaited));
+            return;
+        }
         int frame = number(words[0], "frame number", 0);
         if (words.length < 2) {
             throw new IllegalArgumentException("a command must follow the frame number");
         }
-        byFrame.computeIfAbsent(frame, f -> new ArrayList<>()).add(command(words, restAfter(line, 2)));
+        parts.get(parts.size() - 1).byFrame.computeIfAbsent(frame, f -> new ArrayList<>())
+                .add(command(words, restAfter(line, 2)));
     }
 
     private static Command command(String[] words, String rest) {
