@@ -112,8 +112,7 @@ bool IsOtherLocationsName(const lang::String& name)
 void DeleteReplacedPackProgress(const lang::String& replaced, const zq::LocationInfo& current)
 {
     if (replaced.length() == 0 || replaced == current.name ||
-        !zq::TextFieldUtils::IsSafeFileName(replaced.c_str(), zq::LocationInfo::NameBytes - 1) ||
-        IsOtherLocationsName(replaced))
+        !zq::TextFieldUtils::IsSafeFileName(replaced.c_str(), zq::LocationInfo::NameBytes - 1))
     {
         return;
     }
@@ -341,6 +340,66 @@ void SharingManager::InvalidateCachedSolutions()
     m_solutionCacheList.Clear();
     PurgeLevelFolder(zq::AppConfig::DownloadedDir);
     PurgeLevelFolder(zq::AppConfig::FeaturedDir);
+    PurgeProgressFiles();
+}
+
+bool SharingManager::NamesOtherLocation(const lang::String& name) const
+{
+    const lang::ScopedLock saving(zq::DataFileLock::Get());
+    for (const std::string& chapter : m_chapterNames)
+    {
+        if (strcasecmp(chapter.c_str(), name.c_str()) == 0)
+        {
+            return true;
+        }
+    }
+    return IsOtherLocationsName(name);
+}
+
+void SharingManager::PurgeProgressFiles()
+{
+    const lang::ScopedLock saving(zq::DataFileLock::Get());
+    m_chapterNames.clear();
+    std::vector<std::string> chapters;
+    for (int i = 0; i < zq::LocationInfoUtils::ChapterCount; ++i)
+    {
+        const std::unique_ptr<zq::LocationInfo> chapter(new zq::LocationInfo());
+        zq::LocationInfoUtils::Load(*chapter, i);
+        // Without every chapter's name a chapter's progress could look unnamed: then nothing goes.
+        if (chapter->name[0] == '\0')
+        {
+            return;
+        }
+        chapters.push_back(chapter->name);
+    }
+    m_chapterNames = chapters;
+    std::vector<std::string> kept = chapters;
+    for (const char* const folder :
+         {zq::AppConfig::DownloadedDir, zq::AppConfig::SandboxDir, zq::AppConfig::FeaturedDir})
+    {
+        const std::unique_ptr<zq::LocationInfo> location(new zq::LocationInfo());
+        zq::LocationInfoUtils::LoadFromDocs(*location, folder);
+        // An untitled list keeps its progress under its folder's name.
+        kept.push_back(location->name[0] != '\0' ? location->name : folder);
+    }
+    const std::string extension = LevelSharingProtocol::FileExtension;
+    for (int profile = 0; profile < zq::Settings::MaxProfiles; ++profile)
+    {
+        const std::string state =
+            lang::Format("{0}/Profile{1}", zq::AppConfig::StateDir, profile).format().c_str();
+        for (const std::string& file : FilesOf(state.c_str()))
+        {
+            if (!EndsWith(file, extension))
+            {
+                continue;
+            }
+            const std::string stem = file.substr(0, file.size() - extension.size());
+            if (std::find(kept.begin(), kept.end(), stem) == kept.end())
+            {
+                io::AppData::Delete((state + "/" + file).c_str());
+            }
+        }
+    }
 }
 
 // ---- Upload reports
@@ -589,6 +648,12 @@ void SharingManager::StoreSolution(const DownloadOperation& operation)
 
 void SharingManager::StorePack(const DownloadOperation& operation)
 {
+    // The pack keeps its progress under its hash: one that names a chapter or another list would
+    // overwrite that location's progress.
+    if (NamesOtherLocation(operation.GetFeaturedLevelsHash()))
+    {
+        throw lang::Throwable(lang::Format("Featured pack hash names another location"));
+    }
     const char* const folder = zq::AppConfig::FeaturedDir;
     const std::unique_ptr<zq::LocationInfo> location(new zq::LocationInfo());
     zq::LocationInfoUtils::LoadFromDocs(*location, folder);
@@ -612,6 +677,7 @@ void SharingManager::StorePack(const DownloadOperation& operation)
         }
     }
     const lang::String replacedHash = location->name;
+    const bool replacedNamesOther = NamesOtherLocation(replacedHash);
     // A hash too long for the list leaves it unnamed: the pack is then asked for in full next time, and
     // its stored levels are kept as they are.
     if (!zq::TextFieldUtils::Copy(location->name, zq::LocationInfo::NameBytes,
@@ -628,7 +694,10 @@ void SharingManager::StorePack(const DownloadOperation& operation)
         io::AppData::Delete(GetLevelFileName(folder, dropped[i].c_str()));
         io::AppData::Delete(GetThumbFileName(folder, dropped[i].c_str()));
     }
-    DeleteReplacedPackProgress(replacedHash, *location);
+    if (!replacedNamesOther)
+    {
+        DeleteReplacedPackProgress(replacedHash, *location);
+    }
     const int profile = ActiveProfile();
     const std::unique_ptr<zq::LocationState> progress(new zq::LocationState());
     zq::LocationStateUtils::Load(*progress, *location, profile);

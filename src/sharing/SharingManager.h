@@ -9,6 +9,9 @@
 #include "sharing/SharingManagerDelegate.h"
 #include "sharing/UploadOperationDelegate.h"
 
+#include <string>
+#include <vector>
+
 namespace zq
 {
 struct ImageData;
@@ -120,6 +123,10 @@ private:
     // The download delegates' report of a fetched file, by the operation's kind.
     void NotifyCompleted(const DownloadOperation* operation, int error);
     void NotifyFailed(const DownloadOperation* operation);
+    // True when another location than the featured pack keeps its progress under that name.
+    bool NamesOtherLocation(const lang::String& name) const;
+    // Drops the profiles' progress files that no location of the game names any more.
+    void PurgeProgressFiles();
 
     int m_lastOperationId = 0;
     lang::Array<UploadOperation*> m_runningUploads;
@@ -134,6 +141,9 @@ private:
     lang::Mutex m_downloadDelegatesLock;
     // Under the saving lock.
     Containers::DataDictionary m_solutionCacheList;
+    // Under the saving lock: the names the chapters keep their progress under, read from the assets at the
+    // start-up purge, since a worker cannot read the assets; empty while they could not be read.
+    std::vector<std::string> m_chapterNames;
     // Under the download operations lock.
     bool m_packRunning = false;
     // Under the saving lock: a level of the running pack could not be written, so the pack is not taken

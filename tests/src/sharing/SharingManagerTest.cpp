@@ -722,4 +722,47 @@ TEST_F(SharingManagerTransfers, StartUpPurgeLeavesOnlyListedLevelsAndTheCurrentP
     EXPECT_TRUE(std::filesystem::exists(data.file("State/Profile0/week52.plist")));
 }
 
+TEST_F(SharingManagerTransfers, StartUpPurgeKeepsTheProgressOfEveryLocationButOldPacks)
+{
+    // Without the chapters' lists no chapter's progress can be told from an old pack's: nothing goes.
+    data.write("State/Profile0/week50.plist", "old pack");
+    manager.InvalidateCachedSolutions();
+    EXPECT_TRUE(std::filesystem::exists(data.file("State/Profile0/week50.plist")));
+
+    std::vector<std::string> chapters;
+    for (const char* const folder : {"00_Classroom", "01_Backyard", "02_Room", "03_Treehouse"})
+    {
+        const std::string list = std::string("Data/Levels/") + folder + "/0_Location.plist";
+        assets.write(
+            list, test::TempDir::read(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/" + folder + "/0_Location.plist"));
+        zq::LocationInfo chapter;
+        zq::LocationInfoUtils::Load(chapter, static_cast<int>(chapters.size()));
+        ASSERT_NE('\0', chapter.name[0]) << folder;
+        chapters.push_back(chapter.name);
+    }
+    Store("Featured", {"u1"}, "week52");
+    std::vector<std::string> kept = {"State/Profile0/week52.plist", "State/Profile3/Downloaded.plist",
+                                     "State/Profile0/GameProgress.bin"};
+    for (const std::string& chapter : chapters)
+        kept.push_back("State/Profile0/" + chapter + ".plist");
+    const char* const old[] = {"State/Profile0/week50.plist", "State/Profile0/week51.plist",
+                               "State/Profile5/week49.plist"};
+    for (const std::string& file : kept)
+        data.write(file, "progress");
+    for (const char* const file : old)
+        data.write(file, "old pack");
+    manager.InvalidateCachedSolutions();
+    for (const char* const file : old)
+        EXPECT_TRUE(EventuallyGone(file)) << file;
+    for (const std::string& file : kept)
+        EXPECT_TRUE(std::filesystem::exists(data.file(file))) << file;
+
+    // A pack whose hash is a chapter's name would write over that chapter's progress: it is refused.
+    server.respondTo("/most-splendy.php", Reply(200, PackOf(8, chapters[0], Level())));
+    ASSERT_GT(manager.DownloadFeaturedLevelsPack(), 0);
+    EXPECT_EQ("FeaturedLevelsPackDownloadFailed", delegate.WaitFor(10).back());
+    EXPECT_EQ("progress", test::TempDir::read(data.file("State/Profile0/" + chapters[0] + ".plist")));
+    EXPECT_EQ("week52", std::string(Listed("Featured")->name));
+}
+
 } // namespace
