@@ -124,6 +124,9 @@ TEST_F(HostUnderFaultsTest, ADataFolderThatTakesNoWritesPlaysOn)
 // menu grows by well under a kilobyte a frame, where it once grew by about 93.
 TEST_F(HostUnderFaultsTest, TheIdleMainMenuStaysTheSameSizeOverThousandsOfFrames)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator holds freed memory back, so the size says nothing of the driver";
+#endif
     launcher = "/usr/bin/time -f %M -o " + temp.file("peak.txt");
     ASSERT_EQ(runHost("--frame-time 16.667 --frames 500"), 0) << output;
     const long early = peakKilobytes();
