@@ -600,16 +600,34 @@ bool DataDictionary::Save(const char* path) const
 bool DataDictionary::Load(const char* path, bool fromBundle, int maxBytes)
 {
     const char* const origin = fromBundle ? "bundle" : "app data";
-    TiXmlDocument document;
+    lang::Array<unsigned char> bytes;
     try
     {
-        lang::Array<unsigned char> bytes;
         if (!readFile(path, fromBundle, maxBytes, bytes))
         {
             lang::Debug::printf("COULDN'T LOAD from %s: %s is larger than %d bytes\n", origin, path,
                                 maxBytes);
             return false;
         }
+    }
+    catch (...)
+    {
+        lang::Debug::printf("COULDN'T OPEN from %s: %s\n", origin, path);
+        return false;
+    }
+    if (!FromFileBytes(bytes))
+    {
+        lang::Debug::printf("COULDN'T LOAD from %s: %s\n", origin, path);
+        return false;
+    }
+    return true;
+}
+
+bool DataDictionary::FromFileBytes(const lang::Array<unsigned char>& bytes)
+{
+    TiXmlDocument document;
+    try
+    {
         lang::Array<unsigned char> text;
         lang::AESUtil cipher(lang::AESUtil::KEY_LENGTH_256);
         cipher.decrypt(crypto::KeyStore::getFileKey(), bytes, text);
@@ -617,14 +635,12 @@ bool DataDictionary::Load(const char* path, bool fromBundle, int maxBytes)
         const char* error = "";
         if (!parse(reinterpret_cast<const char*>(text.data()), document, error))
         {
-            lang::Debug::printf("COULDN'T LOAD from %s: %s\n", origin, path);
             lang::Debug::printf("error: %s", error);
             return false;
         }
     }
     catch (...)
     {
-        lang::Debug::printf("COULDN'T OPEN from %s: %s\n", origin, path);
         return false;
     }
     return readDocument(*this, document);

@@ -87,6 +87,9 @@ public:
     // with the dictionary unchanged, when it cannot be read, deciphered or parsed, or when it is larger
     // than maxBytes, which is refused before it is read.
     bool Load(const char* path, bool fromBundle, int maxBytes = INT_MAX);
+    // Adds the entries of an enciphered file's bytes, such as a download; false, with the dictionary
+    // unchanged, when they cannot be deciphered or parsed.
+    bool FromFileBytes(const lang::Array<unsigned char>& bytes);
     void ToString(lang::String& out) const;
     // Adds the entries of a property-list text; false when it is not one.
     bool FromString(const lang::String& text);

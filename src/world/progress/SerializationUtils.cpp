@@ -182,16 +182,8 @@ Containers::DataDictionary* SerializationUtils::LoadDictionary(const lang::Strin
 Containers::DataDictionary* SerializationUtils::ParseDictionary(const lang::Array<unsigned char>& fileBytes,
                                                                 int maxBytes)
 {
-    lang::Array<unsigned char> plain;
-    if (fileBytes.size() > maxBytes || !lang::AESUtil(lang::AESUtil::KEY_LENGTH_256)
-                                            .decrypt(crypto::KeyStore::getFileKey(), fileBytes, plain))
-    {
-        return nullptr;
-    }
-    lang::String text;
-    text.assign(reinterpret_cast<const char*>(plain.data()), plain.size());
     std::unique_ptr<Containers::DataDictionary> dictionary(new Containers::DataDictionary());
-    if (!dictionary->FromString(text))
+    if (fileBytes.size() > maxBytes || !dictionary->FromFileBytes(fileBytes))
     {
         return nullptr;
     }

@@ -13,6 +13,16 @@ namespace
 
 using Rows = std::vector<std::string>;
 
+// A text laid out in a label of that width and those limits, and the rows it gives.
+struct RowCase
+{
+    const char* text;
+    float width;
+    int maxRows;
+    int maxLetters;
+    Rows expected;
+};
+
 // Labels with the font "FONT_1", 10 pixels per character, space included, leading 20.
 class LabelViewTest : public uitest::UiResourceFixture
 {
@@ -36,6 +46,21 @@ protected:
         return rows;
     }
 
+    template <size_t N> static void expectRows(const char* font, const RowCase (&cases)[N])
+    {
+        for (const RowCase& c : cases)
+        {
+            SCOPED_TRACE(c.text);
+            UI::LabelView label;
+            label.Init(UIRect{0, 0, c.width, 100});
+            label.SetFont(font);
+            label.SetMaxRows(c.maxRows);
+            label.SetMaxLetters(c.maxLetters);
+            label.SetNonLocalizedText(c.text);
+            EXPECT_EQ(rows(label), c.expected);
+        }
+    }
+
     // The top edge of the first glyph of each row drawn, rows told apart by their y.
     std::vector<float> drawnRowTops(UI::LabelView& label)
     {
@@ -55,15 +80,7 @@ protected:
 
 TEST_F(LabelViewTest, TextIsWrappedToTheWidth)
 {
-    struct Case
-    {
-        const char* text;
-        float width;
-        int maxRows;
-        int maxLetters;
-        Rows expected;
-    };
-    const Case cases[] = {
+    const RowCase cases[] = {
         {"aaa bbb ccc", 100, -1, -1, {"aaa bbb", "ccc"}},
         {"aaa bbb ccc", 100, 1, -1, {"aaa bbb..."}},
         {"Contraption Builder", 400, -1, 10, {"Contrap..."}},
@@ -78,17 +95,7 @@ TEST_F(LabelViewTest, TextIsWrappedToTheWidth)
         // Narrower than "...": what of it fits.
         {"abc def", 25, 1, -1, {".."}},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.text);
-        UI::LabelView label;
-        label.Init(UIRect{0, 0, c.width, 100});
-        label.SetFont("FONT_1");
-        label.SetMaxRows(c.maxRows);
-        label.SetMaxLetters(c.maxLetters);
-        label.SetNonLocalizedText(c.text);
-        EXPECT_EQ(rows(label), c.expected);
-    }
+    expectRows("FONT_1", cases);
 }
 
 TEST_F(LabelViewTest, RowsFitTheWidthToThePixelWithTracking)
@@ -236,15 +243,7 @@ protected:
 
 TEST_F(LabelViewAccentedTest, CutsNeverSplitACharacter)
 {
-    struct Case
-    {
-        const char* text;
-        float width;
-        int maxRows;
-        int maxLetters;
-        Rows expected;
-    };
-    const Case cases[] = {
+    const RowCase cases[] = {
         // The letters' limit falls on the second byte of "€".
         {"Contra\xE2\x82\xAC"
          "ption",
@@ -267,17 +266,7 @@ TEST_F(LabelViewAccentedTest, CutsNeverSplitACharacter)
          -1,
          {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"}},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.text);
-        UI::LabelView label;
-        label.Init(UIRect{0, 0, c.width, 100});
-        label.SetFont("FONT_ACCENTED");
-        label.SetMaxRows(c.maxRows);
-        label.SetMaxLetters(c.maxLetters);
-        label.SetNonLocalizedText(c.text);
-        EXPECT_EQ(rows(label), c.expected);
-    }
+    expectRows("FONT_ACCENTED", cases);
 }
 
 // A text far longer than the font's scratch room, as a shared level's title may be: laid out and drawn
