@@ -282,8 +282,9 @@ void DownloadOperation::FeaturedLevelsPackArrived(long code)
 {
     lang::String hash;
     lang::Array<LevelSharingProtocol::FeaturedEntry> levels;
+    // A pack is read to its full count of levels, and one that falls short of it is refused.
     if (!LevelSharingProtocol::ReadFeaturedPack(m_body, hash, levels) || hash == m_packHash ||
-        levels.size() < MinFeaturedLevels)
+        levels.size() < LevelSharingProtocol::FeaturedPackLevels)
     {
         HttpOperationFailed(code);
         return;
@@ -300,7 +301,7 @@ void DownloadOperation::FeaturedLevelsPackArrived(long code)
     m_failed = false;
     HttpOperation levelRequest;
     levelRequest.SetListener(this);
-    for (int i = 0; i < levels.size() && i < MaxFeaturedLevels && !m_failed; ++i)
+    for (int i = 0; i < levels.size() && !m_failed; ++i)
     {
         m_queueNotEmpty = false;
         const LevelSharingProtocol::FeaturedEntry& level = levels[i];

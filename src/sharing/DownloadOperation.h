@@ -36,10 +36,6 @@ public:
         PhaseDone = 5
     };
 
-    // A pack gives at most this many levels, and is refused with fewer than the minimum.
-    static constexpr int MaxFeaturedLevels = 8;
-    static constexpr int MinFeaturedLevels = 8;
-
     explicit DownloadOperation(int id);
     ~DownloadOperation() override;
 

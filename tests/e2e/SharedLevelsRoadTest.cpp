@@ -1,6 +1,7 @@
 #include "LevelServerHostFixture.h"
 
 #include "Containers/DataDictionary.h"
+#include "io/AppDataOutputStream.h"
 #include "support/Picture.h"
 #include "support/TempDir.h"
 
@@ -13,6 +14,7 @@
 namespace
 {
 
+using e2e::afterMainMenu;
 using e2e::tapAt;
 using e2e::thumbnailY;
 using e2e::tileX;
@@ -59,16 +61,19 @@ TEST_F(SharedLevelsRoadTest, FeaturedLevelsAndALinkedLevelReachTheBrowsersAndDel
     const std::string ninth = seeded[SeededCount - 1];
     const int copied = 2;
     const std::string copiedLevel = seeded[copied];
-    // The pack takes some seconds beside the splash: Play comes well after it is in, and opens the chapters
-    // at the featured book; the downloaded one is the next page.
+    // Play comes once the pack is stored, and opens the chapters at the featured book; the downloaded one is
+    // the next page. The copy is stored before the browsers are left, and the linked level before its
+    // picture.
     const std::string road =
-        tapAt(480, 512, 540) + shot(540, "chapters") + tapAt(560, 512, 384) + shot(640, "featured") +
-        tapAt(660, cornerX(copied), cornerY(copied)) + shot(720, "copied") + tapAt(740, BackX, BackY) +
-        tapAt(820, 968, 700) + tapAt(890, 512, 384) + shot(970, "downloaded") + "980 url " + linkTo(ninth) +
-        "\n" + shot(1120, "linked") + "1140 url " + linkTo(ninth) + "\n" + shot(1180, "again") +
-        tapAt(1190, NoticeOkX, NoticeOkY) + tapAt(1240, TrashX, TrashY) + tapAt(1290, tileX(0), tileY(0)) +
-        shot(1340, "deleted") + "1360 quit\n";
-    ASSERT_EQ(runPacedScript(road, 1450), 0) << output;
+        e2e::afterMainMenu() + afterFeaturedPack() + tapAt(10, 512, 540) + shot(70, "chapters") +
+        tapAt(90, 512, 384) + shot(170, "featured") + tapAt(190, cornerX(copied), cornerY(copied)) +
+        shot(250, "copied") + e2e::afterDataFile("Downloaded/" + copiedLevel + ".plist") +
+        tapAt(20, BackX, BackY) + tapAt(100, 968, 700) + tapAt(170, 512, 384) + shot(250, "downloaded") +
+        "260 url " + linkTo(ninth) + "\n" + e2e::afterDataFile("Downloaded/" + ninth + ".plist") +
+        shot(60, "linked") + "80 url " + linkTo(ninth) + "\n" + shot(120, "again") +
+        tapAt(130, NoticeOkX, NoticeOkY) + tapAt(180, TrashX, TrashY) + tapAt(230, tileX(0), tileY(0)) +
+        shot(280, "deleted") + "300 quit\n";
+    ASSERT_EQ(runPacedScript(road, 6000), 0) << output;
 
     Containers::DataDictionary featured;
     ASSERT_TRUE(loadDataFile("Featured/0_Location.plist", featured));
@@ -140,6 +145,49 @@ TEST_F(SharedLevelsRoadTest, FeaturedLevelsAndALinkedLevelReachTheBrowsersAndDel
     ASSERT_NE(kept, nullptr);
     ASSERT_EQ(kept->Size(), 1);
     EXPECT_STREQ(kept->GetValueString(0).c_str(), ninth.c_str());
+}
+
+// A shared level whose title is far longer than any list or label keeps: the link opens the downloaded
+// levels' browser with it on the first tile, and so does the same link at a second start, which reads the
+// stored level's title back.
+TEST_F(SharedLevelsRoadTest, LevelWithAHugeTitleOpensTheDownloadedBrowserTwice)
+{
+    ASSERT_TRUE(writeProgress());
+    Containers::DataDictionary level;
+    ASSERT_TRUE(e2e::loadPlist(server->root.path(), "android/" + seeded[0] + ".plist", level));
+    // A two-byte character straddles the 63rd byte, where the title is cut.
+    std::string title = "An ";
+    while (title.size() < (100u << 10))
+    {
+        title += "Sch\xc3\xb6n ";
+    }
+    level.AddValueString("title", title.c_str());
+    const std::string uuid = "long_title";
+    io::AppDataOutputStream::setRootPath(server->root.path().c_str());
+    const bool saved = level.Save(("android/" + uuid + ".plist").c_str());
+    io::AppDataOutputStream::setRootPath("");
+    ASSERT_TRUE(saved);
+
+    for (const char* run : {"first", "second"})
+    {
+        SCOPED_TRACE(run);
+        // The browser shows the level once it is stored: its file first, then its thumbnail and the list.
+        const std::string script = afterMainMenu() + "0 url " + linkTo(uuid) + "\n" +
+                                   e2e::afterDataFile("Downloaded/" + uuid + ".plist") + shot(120, run) +
+                                   "130 quit\n";
+        ASSERT_EQ(runPacedScript(script, 2000), 0) << output;
+        EXPECT_EQ(output.find("EXCEPTION:"), std::string::npos) << output;
+        EXPECT_TRUE(holdsStoredLevel("Downloaded/" + uuid + ".plist", uuid));
+        const test::Picture browser = picture(run);
+        ASSERT_EQ(browser.width(), 1024) << output;
+        const test::Picture::Rgba paper = browser.at(tileX(3), thumbnailY(0));
+        const test::Picture::Rgba thumbnail = thumbnailColour("Downloaded", uuid);
+        EXPECT_FALSE(e2e::near(thumbnail, paper, 16));
+        EXPECT_TRUE(e2e::near(browser.at(tileX(0), thumbnailY(0)), thumbnail, ColourTolerance))
+            << "the level's tile";
+        EXPECT_TRUE(e2e::near(browser.at(tileX(1), thumbnailY(0)), paper, 16)) << "no other tile";
+    }
+    EXPECT_EQ(requestsFor(requests(), "/android/" + uuid + ".plist"), 1) << requests();
 }
 
 } // namespace

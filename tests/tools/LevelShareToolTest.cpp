@@ -1,3 +1,4 @@
+#include "ImageFixtures.h"
 #include "support/LevelServerProcess.h"
 #include "support/TempDir.h"
 
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +37,16 @@ protected:
         output = test::TempDir::read(temp.file("out.txt"));
         errors = test::TempDir::read(temp.file("err.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The files under a folder of the data directory; none when it is missing.
+    std::vector<std::string> filesIn(const std::string& folder) const
+    {
+        std::vector<std::string> names;
+        if (std::filesystem::is_directory(data.file(folder)))
+            for (const auto& entry : std::filesystem::directory_iterator(data.file(folder)))
+                names.push_back(entry.path().filename().string());
+        return names;
     }
 
     std::vector<std::string> lines(const std::string& text) const
@@ -147,6 +159,104 @@ TEST_F(LevelShareTool, SolutionsAreFetchedThenAskedConditionally)
     ASSERT_GE(logged.size(), 2u);
     EXPECT_NE(std::string::npos, logged[logged.size() - 2].find("\"status\":304")) << logged[logged.size() - 2];
     EXPECT_FALSE(test::TempDir::read(data.file("Solutions/SolutionCachelist.plist")).empty());
+}
+
+// The data directory keeps files of its own under these names: a link naming one is asked of nobody and
+// nothing is written, though the server holds a level of that name.
+TEST_F(LevelShareTool, LinksToTheDataDirectorysOwnNamesAreRefusedUnasked)
+{
+    const std::string level = test::TempDir::read(root.file("android/treehouse_across.plist"));
+    ASSERT_FALSE(level.empty());
+    for (const char* name : {"0_Location", "GameProgress", "SolutionCachelist", "treehouse_across_solution"})
+    {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(data.file("Downloaded"));
+        root.write(std::string("android/") + name + ".plist", level);
+        EXPECT_EQ(1, share("download " + base + "/android/" + name + ".plist"));
+        EXPECT_EQ("LevelDownloadFailed", member(lines(output).at(0), "report")) << output << errors;
+        EXPECT_EQ("", test::TempDir::read(root.file("requests.log"))) << "nothing asked";
+        EXPECT_TRUE(filesIn("Downloaded").empty()) << filesIn("Downloaded").front();
+    }
+}
+
+// A reply that is no level the game loads fails the download, and nothing of it is stored or listed.
+TEST_F(LevelShareTool, RepliesThatAreNoLevelStoreNothing)
+{
+    std::string noise(4096, '\0');
+    std::mt19937 random(7);
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    root.write("noise.bin", noise);
+    root.write("empty.bin", "");
+    const std::string path = "/android/treehouse_across.plist";
+    struct Case
+    {
+        const char* name;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"random bytes", path + " body noise.bin"},
+        {"an empty body", path + " body empty.bin"},
+        {"304 with no stored copy", path + " 304"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Each case on its own: a level stored by one would refuse the next as already there.
+        std::filesystem::remove_all(data.file("Downloaded"));
+        root.write("faults.txt", c.fault + "\n");
+        EXPECT_EQ(1, share("download " + base + path));
+        EXPECT_EQ("LevelDownloadFailed", member(lines(output).at(0), "report")) << output << errors;
+        EXPECT_TRUE(filesIn("Downloaded").empty()) << filesIn("Downloaded").front();
+    }
+    const std::string log = test::TempDir::read(root.file("requests.log"));
+    size_t asked = 0;
+    for (size_t at = log.find(path); at != std::string::npos; at = log.find(path, at + 1))
+        ++asked;
+    EXPECT_EQ(3u, asked) << "each reply was asked for: " << log;
+    EXPECT_NE(std::string::npos, log.find("\"status\":304")) << log;
+}
+
+// A thumbnail whose header names a picture far larger than was asked for is never kept; its level is.
+TEST_F(LevelShareTool, LevelOfAHugeThumbnailIsStoredWithoutIt)
+{
+    test::Bytes jpeg = test::jpegFile(test::Pixels(16 * 16 * 4, 0x80), 16, 16);
+    // The baseline frame header: marker, length, precision, then height and width.
+    const size_t frame = jpeg.find("\xff\xc0");
+    ASSERT_NE(std::string::npos, frame);
+    jpeg.replace(frame + 5, 4, std::string("\x40\x00\x40\x00", 4));
+    root.write("huge.jpg", jpeg);
+    root.write("faults.txt", "/android/treehouse_across_175.jpg body huge.jpg\n");
+    ASSERT_EQ(0, share("download " + base + "/android/treehouse_across.plist")) << output << errors;
+    EXPECT_EQ("LevelDownloadCompleted", member(lines(output).at(0), "report")) << output;
+    EXPECT_EQ(test::TempDir::read(root.file("android/treehouse_across.plist")),
+              test::TempDir::read(data.file("Downloaded/treehouse_across.plist")));
+    EXPECT_FALSE(std::filesystem::exists(data.file("Downloaded/treehouse_across_175.jpg")));
+    EXPECT_TRUE(std::filesystem::exists(data.file("Downloaded/0_Location.plist")));
+    EXPECT_NE(std::string::npos, test::TempDir::read(root.file("requests.log")).find("_175.jpg"))
+        << "it was asked";
+}
+
+// The address the server answers an upload with goes into the player's message: one that is not an http
+// link to the level server, or that is too long for a message, ends the upload as failed.
+TEST_F(LevelShareTool, UploadAnsweredWithAForeignOrOverlongAddressFails)
+{
+    const std::string tooLong = base + "/android/" + std::string(200 << 10, 'a');
+    for (const std::string& url :
+         {std::string("file:///etc/passwd"), std::string("javascript:alert(1)"), tooLong})
+    {
+        SCOPED_TRACE(url.substr(0, 40));
+        root.write("reply.json", "{\"url\":\"" + url + "\"}");
+        root.write("faults.txt", "/upload.php body reply.json\n");
+        EXPECT_EQ(1, share("upload " + ChapterLevel + " --title Snip --author Ann --public"));
+        const std::vector<std::string> reports = lines(output);
+        ASSERT_EQ(1u, reports.size()) << output << errors;
+        EXPECT_EQ("LevelUploadFailed", member(reports[0], "report")) << reports[0].substr(0, 200);
+        EXPECT_EQ(std::string::npos, reports[0].find(url.substr(0, 10))) << reports[0].substr(0, 200);
+    }
+    // The same upload answered by the server itself completes.
+    root.write("faults.txt", "");
+    EXPECT_EQ(0, share("upload " + ChapterLevel + " --title Snip --author Ann --public")) << output << errors;
 }
 
 } // namespace

@@ -374,7 +374,13 @@ LevelServer::Reply LevelServer::Answer(const Request& request)
     {
         const std::vector<std::string> words = split(line, ' ');
         if (words.size() == 2 && words[0] == request.path)
-            reply = Reply{std::atoi(words[1].c_str()), "text/plain", "", "fault"};
+        {
+            const int status = std::atoi(words[1].c_str());
+            // A 304 carries no body, so that the client sees only the status.
+            reply = Reply{status, "text/plain", "", status == 304 ? "" : "fault"};
+        }
+        else if (words.size() == 3 && words[0] == request.path && words[1] == "body")
+            reply = Reply{200, "application/octet-stream", "", readFile(fs::path(m_root) / words[2])};
         else if (words.size() == 3 && words[0] == request.path && words[1] == "delay")
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(words[2].c_str())));
     }

@@ -11,8 +11,9 @@ namespace tools
 // A stand-in level server for the tests and the desktop, on 127.0.0.1 only: it checks names, takes
 // uploads it can decipher and parse, serves the stored files with their thumbnails and conditional
 // requests, the featured pack and the friends' solution lists. Every request is a JSON line in
-// "ROOT/requests.log"; a path listed in "ROOT/faults.txt" ("PATH STATUS" or "PATH delay MS") gets that
-// status or delay. The keys must be in the key store.
+// "ROOT/requests.log"; a path listed in "ROOT/faults.txt" ("PATH STATUS", "PATH delay MS" or "PATH body
+// FILE") gets that status, delay, or the bytes of the file under ROOT with 200. The keys must be in the key
+// store.
 class LevelServer
 {
 public:
