@@ -47,6 +47,9 @@ int64_t s_previousFrameMicros = 0;
 // Microseconds every frame takes whatever the wall clock says, when the host asks for a fixed frame
 // time; 0 measures the frames.
 int64_t s_fixedFrameMicros = 0;
+// The clock the system's time was read from before a fixed frame time put the game's clock in its place;
+// null while it is not replaced.
+lang::System::Clock s_hostClock = nullptr;
 // An exception ended an export that has no result to report it with: the next frame ends the program.
 bool s_failurePending = false;
 // The message of the exception that ended the initialisation or the run, so that the host can tell a
@@ -83,6 +86,13 @@ int64_t hostFixedFrameMicros()
         return 0;
     }
     return std::llround(milliseconds * 1000.0);
+}
+
+// With a fixed frame time the system's time is the game's clock, the start of the current frame, so that
+// what the game stamps with it (touches, timers, seeds) is the same however fast the frames come.
+int64_t gameClockMicros()
+{
+    return s_previousFrameMicros;
 }
 
 // Every export starts here: later calls into Java go to the object and thread of this call.
@@ -152,6 +162,11 @@ void shutDown()
     hgr::Globals::cleanup();
     lang::lang_Globals::cleanup();
     lang::GlobalStorage::release();
+    if (s_hostClock)
+    {
+        lang::System::setClock(s_hostClock);
+        s_hostClock = nullptr;
+    }
     lang::Debug::printf("deinit done\n");
 }
 
@@ -175,6 +190,11 @@ void initialize(int width, int height, const lang::String& dataPath)
     }
     s_previousFrameMicros = lang::System::currentTimeMicros();
     s_fixedFrameMicros = hostFixedFrameMicros();
+    if (s_fixedFrameMicros > 0)
+    {
+        s_hostClock = lang::System::clock();
+        lang::System::setClock(gameClockMicros);
+    }
     s_app->activate(true);
     s_app->activateAudio(true);
     if (s_pendingUrl.length() > 0)

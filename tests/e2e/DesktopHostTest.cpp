@@ -125,6 +125,29 @@ TEST_F(DesktopHostTest, RejectsMalformedScriptNamingTheLine)
     EXPECT_EQ(output.find("Exception in thread"), std::string::npos) << output;
 }
 
+// A file wait is met by a file of the data folder alone: a run that ends before the file is there did not
+// play the lines after it, and a path that leaves the folder is no wait.
+TEST_F(DesktopHostTest, AFileWaitHoldsTheLinesAfterItUntilTheDataFolderHoldsTheFile)
+{
+    temp.write("data/State/marker.txt", "");
+    temp.write("present.txt", "wait file State/marker.txt\n0 quit\n");
+    EXPECT_EQ(runHost("--frames 100 --script " + temp.file("present.txt")), 0) << output;
+
+    temp.write("absent.txt", "wait file State/never.txt\n0 quit\n");
+    EXPECT_EQ(runHost("--frames 5 --script " + temp.file("absent.txt")), 1);
+    EXPECT_NE(output.find("the run ended while the script waited for 'file State/never.txt'"),
+              std::string::npos)
+        << output;
+
+    for (const std::string& outside : {std::string("../host.log"), temp.file("host.log")})
+    {
+        temp.write("outside.txt", "0 pause\nwait file " + outside + "\n");
+        EXPECT_EQ(runHost("--frames 5 --script " + temp.file("outside.txt")), 1) << outside;
+        EXPECT_NE(output.find("line 2: wait file takes a path inside the data folder"), std::string::npos)
+            << output;
+    }
+}
+
 TEST_F(DesktopHostTest, AFixedFrameTimeIsMillisecondsUpToTheLongestFrame)
 {
     EXPECT_EQ(runHost("--frame-time 16.667 --frames 3"), 0) << output;

@@ -39,6 +39,11 @@ std::string afterMainMenu()
     return "wait FlurryAgent.onEvent Loading Time - Splash to Menu\n";
 }
 
+std::string afterDataFile(const std::string& name)
+{
+    return "wait file " + name + "\n";
+}
+
 int HostFixture::runHost(const std::string& arguments, const std::string& assets)
 {
     // JNI checking on in the host's JVM too: the library's calls must pass it.

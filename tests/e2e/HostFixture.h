@@ -19,6 +19,9 @@ std::string tapAt(int frame, int x, int y);
 // The script line that holds the lines after it until the main menu has come up, however long start-up
 // took; their frames count from the frame after (frame 242 of a run at 16.667 ms a frame).
 std::string afterMainMenu();
+// The script line that holds the lines after it until the data folder holds the file; their frames count
+// from the first frame that starts with it there.
+std::string afterDataFile(const std::string& name);
 
 // The asset tree's keys into the key store, for the game's files the tests read and write.
 bool loadAssetKeys();

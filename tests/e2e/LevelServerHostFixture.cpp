@@ -1,6 +1,7 @@
 #include "LevelServerHostFixture.h"
 
 #include "Containers/DataDictionary.h"
+#include "crypto/SHA1.h"
 #include "io/AppDataOutputStream.h"
 #include "world/levels/LocationInfo.h"
 #include "world/progress/AppConfig.h"
@@ -41,6 +42,16 @@ void LevelServerHostFixture::SetUp()
     server = std::make_unique<test::LevelServerProcess>(m_seed.path());
     ASSERT_TRUE(server->running()) << server->base;
     servers = server->servers;
+}
+
+std::string LevelServerHostFixture::afterFeaturedPack() const
+{
+    // The server names its pack by the digest of its list.
+    const std::string listed = test::TempDir::read(server->root.file("featured.txt"));
+    lang::String text;
+    text.assign(listed.data(), static_cast<int>(listed.size()));
+    return afterDataFile(std::string(zq::AppConfig::StateDir) + "/Profile0/" +
+                         crypto::SHA1().getHashAsHex(text).c_str() + ".plist");
 }
 
 bool LevelServerHostFixture::writeProgress() const

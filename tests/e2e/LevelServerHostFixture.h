@@ -33,6 +33,9 @@ protected:
     // Whether a file of the data folder holds a level of player "android" byte for byte as the server stores
     // it.
     bool holdsStoredLevel(const std::string& file, const std::string& uuid) const;
+    // The script line that holds the lines after it until the featured pack is stored: the progress file
+    // named after the pack's hash is the last the game writes of it.
+    std::string afterFeaturedPack() const;
     // The link that gives the game one of the server's levels of player "android".
     std::string linkTo(const std::string& uuid) const;
     // The requests answered so far, one JSON line each.

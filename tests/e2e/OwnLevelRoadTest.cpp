@@ -89,16 +89,18 @@ TEST_F(OwnLevelRoadTest, AnOwnLevelTestedMadeAPuzzleAndSharedByWebComesBackThrou
     ASSERT_TRUE(writeProgress());
     ASSERT_TRUE(writeOwnLevel("mine", OwnLevelSource, "Old"));
     // Play opens the chapters at the featured book once the pack is in; My Contraptions is two pages on, and
-    // the level is its browser's first tile.
+    // the level is its browser's first tile. The server's upload reply shows in the game alone, so the
+    // picture of its notice comes seconds after the press.
     const std::string road =
-        tapAt(480, 512, 540) + tapAt(540, 968, 700) + tapAt(600, 968, 700) + tapAt(660, 512, 384) +
-        tapAt(740, LegalOkX, LegalOkY) + shot(790, "browser") + tapAt(800, e2e::tileX(0), e2e::tileY(0)) +
-        shot(960, "editor") + tapAt(980, PlayX, PlayY) + shot(1280, "tested") + tapAt(1300, ReadyX, ReadyY) +
-        shot(1360, "puzzle") + dragFrom(1370, BallX, BallY, ToolboxX, ToolboxY, 20) + shot(1430, "toolbox") +
-        tapAt(1440, ReadyX, ReadyY) + tapAt(1530, LevelNameX, LevelNameY) + backspaces(1540, 3) +
-        "1550 text Cart Ramp\n1554 key 66 down 10\n1555 key 66 up\n" + shot(1570, "named") +
-        tapAt(1580, ShareByWebX, ShareByWebY) + shot(1760, "shared") + "1800 quit\n";
-    ASSERT_EQ(runPacedScript(road, 1900), 0) << output;
+        e2e::afterMainMenu() + afterFeaturedPack() + tapAt(10, 512, 540) + tapAt(70, 968, 700) +
+        tapAt(130, 968, 700) + tapAt(190, 512, 384) + tapAt(270, LegalOkX, LegalOkY) + shot(320, "browser") +
+        tapAt(330, e2e::tileX(0), e2e::tileY(0)) + shot(490, "editor") + tapAt(510, PlayX, PlayY) +
+        shot(810, "tested") + tapAt(830, ReadyX, ReadyY) + shot(890, "puzzle") +
+        dragFrom(900, BallX, BallY, ToolboxX, ToolboxY, 20) + shot(960, "toolbox") +
+        tapAt(970, ReadyX, ReadyY) + tapAt(1060, LevelNameX, LevelNameY) + backspaces(1070, 3) +
+        "1080 text Cart Ramp\n1084 key 66 down 10\n1085 key 66 up\n" + shot(1100, "named") +
+        tapAt(1110, ShareByWebX, ShareByWebY) + shot(1290, "shared") + "1330 quit\n";
+    ASSERT_EQ(runPacedScript(road, 6000), 0) << output;
 
     const test::Picture browser = picture("browser");
     ASSERT_EQ(browser.width(), 1024) << output;
@@ -140,8 +142,12 @@ TEST_F(OwnLevelRoadTest, AnOwnLevelTestedMadeAPuzzleAndSharedByWebComesBackThrou
                                OwnLevelSource + ".plist", original));
     EXPECT_EQ(toolboxPieces(stored), toolboxPieces(original) + 1) << "a puzzle: the ball is in the toolbox";
 
-    // A link that comes during start-up is followed once the game runs.
-    ASSERT_EQ(runPacedScript("10 url " + linkTo(uuid) + "\n" + shot(440, "downloaded") + "450 quit\n", 500),
+    // A link that comes during start-up is followed once the game runs; the browser shows the level soon
+    // after it is stored.
+    ASSERT_EQ(runPacedScript("10 url " + linkTo(uuid) + "\n" +
+                                 e2e::afterDataFile("Downloaded/" + uuid + ".plist") +
+                                 shot(60, "downloaded") + "70 quit\n",
+                             3000),
               0)
         << output;
     EXPECT_TRUE(holdsStoredLevel("Downloaded/" + uuid + ".plist", uuid))

@@ -3,7 +3,14 @@
 namespace test
 {
 
-GlesContext::GlesContext(int width, int height) : m_ok(m_surface.create(width, height)) {}
+GlesContext::GlesContext(int width, int height) : m_ok(m_surface.create(width, height))
+{
+    // A new pbuffer's contents are undefined, and the driver hands back the memory of an earlier
+    // test's surface: start from transparent black. The clear colour is GL's default already, so the
+    // engine's state cache still matches.
+    if (m_ok)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
 GlesContext::Rgba GlesContext::pixel(int x, int y) const
 {

@@ -11,8 +11,9 @@
 namespace test
 {
 
-// A headless OpenGL ES 1.1 context, current on the creating thread, with pixel read-back. The entry
-// points the library does not export come from the engine's table (gr::GLFunctions).
+// A headless OpenGL ES 1.1 context, current on the creating thread, cleared to transparent black, with
+// pixel read-back. The entry points the library does not export come from the engine's table
+// (gr::GLFunctions).
 class GlesContext
 {
 public:

@@ -214,6 +214,45 @@ jobject readScript(JNIEnv* env, const std::string& path)
     return script;
 }
 
+// Tells the script the data folder its file waits look in.
+void setScriptDataDir(JNIEnv* env, jobject script, const std::string& dataDir)
+{
+    jclass pathsClass = env->FindClass("java/nio/file/Paths");
+    jclass stringClass = env->FindClass("java/lang/String");
+    jstring name = env->NewStringUTF(dataDir.c_str());
+    jobjectArray more = env->NewObjectArray(0, stringClass, nullptr);
+    jobject path = env->CallStaticObjectMethod(
+        pathsClass,
+        env->GetStaticMethodID(pathsClass, "get", "(Ljava/lang/String;[Ljava/lang/String;)Ljava/nio/file/Path;"),
+        name, more);
+    throwIfPending(env, "the data folder " + dataDir);
+    jclass scriptClass = env->GetObjectClass(script);
+    env->CallVoidMethod(script, env->GetMethodID(scriptClass, "setDataDir", "(Ljava/nio/file/Path;)V"), path);
+    throwIfPending(env, "handing the script the data folder");
+    env->DeleteLocalRef(scriptClass);
+    env->DeleteLocalRef(path);
+    env->DeleteLocalRef(more);
+    env->DeleteLocalRef(name);
+    env->DeleteLocalRef(stringClass);
+    env->DeleteLocalRef(pathsClass);
+}
+
+// The message of the exception that ended the library's initialisation or its last frame; empty for none.
+std::string libraryFailure(JNIEnv* env, jobject renderer, jmethodID getFailure)
+{
+    auto text = static_cast<jstring>(env->CallObjectMethod(renderer, getFailure));
+    throwIfPending(env, "asking the library why it ended");
+    if (!text)
+    {
+        return std::string();
+    }
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    const std::string message = chars;
+    env->ReleaseStringUTFChars(text, chars);
+    env->DeleteLocalRef(text);
+    return message;
+}
+
 // The frame on the surface, top row first, without alpha as the screen shows it.
 void savePicture(const host::EglSurface& surface, const std::string& path)
 {
@@ -376,7 +415,7 @@ bool InProcessHost::ParseOption(int argc, char** argv, int& i, Options& options,
 
 InProcessHost::InProcessHost(const Options& options) : m_options(options) {}
 
-bool InProcessHost::Run(const std::function<void(int frame)>& beforeFrame)
+InProcessHost::Ending InProcessHost::Run(const std::function<void(int frame)>& beforeFrame)
 {
     host::EglSurface surface;
     if (!surface.create(m_options.width, m_options.height))
@@ -431,6 +470,7 @@ bool InProcessHost::Run(const std::function<void(int frame)>& beforeFrame)
                         env->GetMethodID(scriptClass, "applyAnswers", "(Lcom/kelto/lu4m/MyRenderer;)V"),
                         renderer.object());
     throwIfPending(env, "the script's answers");
+    setScriptDataDir(env, script, std::filesystem::absolute(dataDir).string());
     const jmethodID play =
         env->GetMethodID(scriptClass, "play", "(ILcom/kelto/lu4m/MyRenderer;Ljava/util/List;)Z");
     const jmethodID toolCommands = env->GetMethodID(scriptClass, "toolCommandsAt", "(I)[Ljava/lang/String;");
@@ -439,6 +479,7 @@ bool InProcessHost::Run(const std::function<void(int frame)>& beforeFrame)
     const jmethodID resize = env->GetMethodID(rendererClass, "nativeResize", "(II)I");
     const jmethodID update = env->GetMethodID(rendererClass, "nativeUpdate", "()I");
     const jmethodID deinit = env->GetMethodID(rendererClass, "nativeDeinit", "()V");
+    const jmethodID getFailure = env->GetMethodID(rendererClass, "nativeGetFailure", "()Ljava/lang/String;");
     jclass listClass = env->FindClass("java/util/ArrayList");
     const jmethodID newList = env->GetMethodID(listClass, "<init>", "()V");
     const jmethodID size = env->GetMethodID(listClass, "size", "()I");
@@ -453,15 +494,16 @@ bool InProcessHost::Run(const std::function<void(int frame)>& beforeFrame)
     throwIfPending(env, "initialising the library");
     if (initialised == 0)
     {
+        const std::string failure = libraryFailure(env, renderer.object(), getFailure);
         env->CallVoidMethod(renderer.object(), deinit);
         throwIfPending(env, "shutting the library down");
-        throw std::runtime_error("the library did not initialise");
+        throw std::runtime_error("the library did not initialise" + (failure.empty() ? "" : ": " + failure));
     }
     env->CallIntMethod(renderer.object(), resize, m_options.width, m_options.height);
     throwIfPending(env, "resizing");
 
-    bool ended = false;
-    for (int frame = 0; frame < m_options.frames && !ended; ++frame)
+    Ending ending;
+    for (int frame = 0; frame < m_options.frames && !ending.byLibrary; ++frame)
     {
         env->PushLocalFrame(16);
         beforeFrame(frame);
@@ -499,7 +541,11 @@ bool InProcessHost::Run(const std::function<void(int frame)>& beforeFrame)
         }
         surface.swap();
         env->PopLocalFrame(nullptr);
-        ended = !goOn;
+        if (!goOn)
+        {
+            ending.byLibrary = true;
+            ending.failure = libraryFailure(env, renderer.object(), getFailure);
+        }
         if (last)
         {
             break;
@@ -511,7 +557,7 @@ bool InProcessHost::Run(const std::function<void(int frame)>& beforeFrame)
     env->DeleteLocalRef(rendererClass);
     env->DeleteLocalRef(scriptClass);
     env->DeleteLocalRef(script);
-    return ended;
+    return ending;
 }
 
 } // namespace tools

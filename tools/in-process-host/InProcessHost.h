@@ -44,14 +44,22 @@ public:
     // The lines of a tool's usage text that describe them.
     static const char* OptionsUsage();
 
+    // How a run ended.
+    struct Ending
+    {
+        // The library ended the run itself: it quit, or a frame failed.
+        bool byLibrary = false;
+        // What the library said ended it when a frame failed; empty when it quit or ran to the last frame.
+        std::string failure;
+    };
+
     explicit InProcessHost(const Options& options);
 
     // Initialises the library, runs the frames until the last, a script's quit or the library's end,
-    // and shuts the library down; beforeFrame hears each frame's number before the frame's input. True
-    // when the library ended the run itself (it quit, or a frame failed and said so on standard output).
+    // and shuts the library down; beforeFrame hears each frame's number before the frame's input.
     // std::runtime_error, naming the problem, when the surface, the VM, the script, a picture or the
-    // library's initialisation fails.
-    bool Run(const std::function<void(int frame)>& beforeFrame);
+    // library's initialisation fails (with the library's message for the last).
+    Ending Run(const std::function<void(int frame)>& beforeFrame);
 
 private:
     Options m_options;

@@ -211,9 +211,12 @@ int main(int argc, char** argv)
     try
     {
         // The tool never asks to quit: a run the library ends is a failed frame.
-        if (tools::InProcessHost(options).Run([&lastFrame](int frame) { lastFrame = frame; }))
+        const tools::InProcessHost::Ending ending =
+            tools::InProcessHost(options).Run([&lastFrame](int frame) { lastFrame = frame; });
+        if (ending.byLibrary)
         {
-            return fail("frame " + std::to_string(lastFrame) + " failed");
+            return fail("frame " + std::to_string(lastFrame) + " failed" +
+                        (ending.failure.empty() ? "" : ": " + ending.failure));
         }
     }
     catch (const std::exception& error)

@@ -200,9 +200,12 @@ int main(int argc, char** argv)
     try
     {
         // The gallery never asks to quit: a run the library ends is a failed frame.
-        if (tools::InProcessHost(options).Run([&lines](int frame) { lines.frame = frame; }))
+        const tools::InProcessHost::Ending ending =
+            tools::InProcessHost(options).Run([&lines](int frame) { lines.frame = frame; });
+        if (ending.byLibrary)
         {
-            return fail("frame " + std::to_string(lines.frame) + " failed");
+            return fail("frame " + std::to_string(lines.frame) + " failed" +
+                        (ending.failure.empty() ? "" : ": " + ending.failure));
         }
     }
     catch (const std::exception& error)

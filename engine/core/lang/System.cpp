@@ -34,4 +34,9 @@ void System::setClock(Clock clock)
     s_clock = clock ? clock : wallClockMicros;
 }
 
+System::Clock System::clock()
+{
+    return s_clock;
+}
+
 } // namespace lang

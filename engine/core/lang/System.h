@@ -18,6 +18,8 @@ public:
 
     // Null puts the wall clock back.
     static void setClock(Clock clock);
+    // The clock in use, so that one who replaces it for a while can put it back.
+    static Clock clock();
 };
 
 } // namespace lang

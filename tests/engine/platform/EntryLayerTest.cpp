@@ -179,6 +179,7 @@ TEST_F(EntryLayerTest, AFixedFrameTimeOfTheHostIsEveryFramesWhateverTimePasses)
     };
     setFrameTime("12.5");
     start();
+    const int64_t started = s_nowMicros;
     for (const int64_t gap : {0, 3000000, -40000})
     {
         s_nowMicros += gap;
@@ -186,6 +187,12 @@ TEST_F(EntryLayerTest, AFixedFrameTimeOfTheHostIsEveryFramesWhateverTimePasses)
         EXPECT_FLOAT_EQ(appRecord().frameSeconds.back(), 0.0125f) << gap;
     }
     EXPECT_FLOAT_EQ(appRecord().contextTimes.back(), 0.0375f);
+    // What the game stamps with the system's time (a touch, a timer) reads the game's clock meanwhile, and
+    // the host's clock once the library is shut down.
+    EXPECT_EQ(lang::System::currentTimeMicros(), started + 37500);
+    EXPECT_EQ(lang::System::currentTimeMillis(), (started + 37500) / 1000);
+    deinit();
+    EXPECT_EQ(lang::System::currentTimeMicros(), s_nowMicros);
 
     // Read at initialisation: a value no frame can take, or none, measures the frames again.
     for (const char* value : {"0", "250", "-5", "12ms", "", static_cast<const char*>(nullptr)})

@@ -22,7 +22,8 @@ using Lines = std::vector<std::string>;
 int64_t s_nowMicros = 0;
 
 // The analytics calls through the host's classes, on a clock the test moves, with the project's
-// development keys. Every test starts and ends without an open session.
+// development keys. Every test starts and ends without an open session, and starts with the timer at
+// the clock's start, as a fresh process has it, whichever test ran before.
 class AnalyticsUtilsTest : public test::ActivityFixture
 {
 protected:
@@ -35,6 +36,7 @@ protected:
         ASSERT_TRUE(crypto::KeyStore::load(keys.str().c_str()));
         s_nowMicros = 0;
         lang::System::setClock([] { return s_nowMicros; });
+        AnalyticsUtils::StartTimerEvent("");
         AnalyticsUtils::EndSession();
         test::clearHostLog();
     }
@@ -47,7 +49,7 @@ protected:
     }
 };
 
-// First, so that no earlier test of this binary has started a timer.
+// The fixture puts the timer where a fresh process has it, so an earlier test's start does not count.
 TEST_F(AnalyticsUtilsTest, WithoutATimerStartTheTimeIsMeasuredFromTheClocksStart)
 {
     s_nowMicros = 3400000;

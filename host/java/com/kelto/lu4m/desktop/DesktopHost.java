@@ -84,6 +84,7 @@ public final class DesktopHost {
         }
         MyRenderer renderer = new MyRenderer(options.assets.toFile(), options.dataDir.toFile());
         script.applyAnswers(renderer);
+        script.setDataDir(options.dataDir);
         DesktopHost host = new DesktopHost(options, script, renderer);
         // Stays a failure unless the render thread comes back with its own code.
         AtomicInteger exitCode = new AtomicInteger(1);

@@ -28,6 +28,7 @@ import java.util.TreeMap;
  * &lt;frame&gt; dump                             (for the tool that runs the host: the screen's state)
  * &lt;frame&gt; share public|private             (for the tool that runs the host: share the own level)
  * wait &lt;text&gt;                              (the rest of the line: hold until the library makes a call)
+ * wait file &lt;path&gt;                         (the rest of the line: hold until the data folder holds the file)
  * </pre>
  * Frame 0 is the first frame the library runs. The host plays neither tool command; a tool that runs
  * the host in its process takes them from {@link #toolCommandsAt}.
@@ -36,6 +37,11 @@ import java.util.TreeMap;
  * has been made, from the frame of the last line before the wait on; their frames then count from the
  * frame after that call, 0 being that frame. Waiting for what the game says, rather than for a frame,
  * keeps a script right however long start-up or a transfer takes on another thread.
+ * <p>
+ * A file wait does the same for what the game stores without calling into Java, such as a download a
+ * worker thread writes: it is met at the first frame, after the last line before it, that starts with
+ * the file, relative to the data folder the host hands over, present; that frame is 0 of the lines
+ * after it.
  */
 public final class InputScript {
     /** One thing to do at a frame. */
@@ -100,11 +106,14 @@ public final class InputScript {
 
     /** The lines between two waits; the first part has no wait before it. */
     private static final class Part {
+        // The wait line's text after "wait", and the file it names for a file wait, else null.
         final String awaited;
+        final Path file;
         final TreeMap<Integer, List<Command>> byFrame = new TreeMap<>();
 
-        Part(String awaited) {
+        Part(String awaited, Path file) {
             this.awaited = awaited;
+            this.file = file;
         }
 
         /** The frame of the part's last line, -1 for none. */
@@ -114,7 +123,8 @@ public final class InputScript {
     }
 
     private final List<Answer> answers = new ArrayList<>();
-    private final List<Part> parts = new ArrayList<>(List.of(new Part(null)));
+    private final List<Part> parts = new ArrayList<>(List.of(new Part(null, null)));
+    private Path dataDir;
     // The part being played, the frame its frame 0 is, and the first host-log line not yet searched for
     // the next part's wait.
     private int part;
@@ -149,6 +159,11 @@ public final class InputScript {
             }
         }
         return script;
+    }
+
+    /** The data folder the file waits name their files in; until it is given, no file wait is met. */
+    public void setDataDir(Path dataDir) {
+        this.dataDir = dataDir;
     }
 
     public List<Answer> answers() {
@@ -239,6 +254,15 @@ public final class InputScript {
             if (frame < end) {
                 return;
             }
+            Part next = parts.get(part + 1);
+            if (next.file != null) {
+                if (frame == end || dataDir == null || !Files.exists(dataDir.resolve(next.file))) {
+                    return;
+                }
+                part++;
+                partStart = frame;
+                continue;
+            }
             if (searchFrom > HostLog.size()) {
                 // The log was cleared: all it holds now is new.
                 searchFrom = 0;
@@ -249,7 +273,7 @@ public final class InputScript {
                 return;
             }
             List<String> lines = HostLog.linesFrom(searchFrom);
-            String awaited = parts.get(part + 1).awaited;
+            String awaited = next.awaited;
             int met = -1;
             for (int i = 0; i < lines.size() && met < 0; i++) {
                 if (lines.get(i).startsWith(awaited)) {
@@ -279,7 +303,7 @@ public final class InputScript {
             if (awaited.isEmpty()) {
                 throw usage("wait <text>");
             }
-            parts.add(new Part(awaited));
+            parts.add(new Part(awaited, words.length > 1 && words[1].equals("file") ? dataFile(line) : null));
             return;
         }
         int frame = number(words[0], "frame number", 0);
@@ -359,6 +383,24 @@ public final class InputScript {
             default:
                 throw new IllegalArgumentException("unknown command '" + words[1] + "'");
         }
+    }
+
+    /** The file of a "wait file" line: a path inside the data folder. */
+    private static Path dataFile(String line) {
+        String name = restAfter(line, 2);
+        if (name.isEmpty()) {
+            throw usage("wait file <path>");
+        }
+        Path file;
+        try {
+            file = Path.of(name).normalize();
+        } catch (InvalidPathException e) {
+            throw new IllegalArgumentException("'" + name + "' is not a usable path: " + e.getReason());
+        }
+        if (file.isAbsolute() || file.startsWith("..") || file.toString().isEmpty()) {
+            throw new IllegalArgumentException("wait file takes a path inside the data folder, not '" + name + "'");
+        }
+        return file;
     }
 
     /** The text after the first count words and the white space that follows them, kept as written. */
