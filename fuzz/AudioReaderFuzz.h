@@ -10,7 +10,7 @@
 #include <vector>
 
 // Reads a sound file of the given kind as a clip does: the header, then the whole sound in the
-// mixer's requests, then the first request again. A reader that accepted the file must deliver no
+// mixer's requests, then all of it again from the start. A reader that accepted the file must deliver no
 // more than a request asks, no more than its stated size, and the same sound when read twice.
 inline int fuzzAudioReader(const std::uint8_t* data, std::size_t size, io::FileFormat format)
 {
@@ -27,10 +27,9 @@ inline int fuzzAudioReader(const std::uint8_t* data, std::size_t size, io::FileF
             std::abort();
         }
         const int request = 4096;
-        std::vector<char> first(request);
+        std::vector<char> sound;
         std::vector<char> buffer(request);
         int position = 0;
-        int firstBytes = 0;
         for (int calls = 0; calls < 4096; ++calls)
         {
             const int got = reader.readData(buffer.data(), position, request);
@@ -42,19 +41,25 @@ inline int fuzzAudioReader(const std::uint8_t* data, std::size_t size, io::FileF
             {
                 break;
             }
-            if (calls == 0)
-            {
-                std::memcpy(first.data(), buffer.data(), static_cast<std::size_t>(got));
-                firstBytes = got;
-            }
+            sound.insert(sound.end(), buffer.begin(), buffer.begin() + got);
             position += got;
         }
         if (reader.dataSize() >= 0 && position != reader.dataSize())
         {
             std::abort();
         }
-        if (reader.readData(buffer.data(), 0, request) != firstBytes ||
-            std::memcmp(first.data(), buffer.data(), static_cast<std::size_t>(firstBytes)) != 0)
+        // Every byte is compared, so that a decoder handing out memory it never wrote shows there.
+        for (int at = 0; at < position;)
+        {
+            const int got = reader.readData(buffer.data(), at, request);
+            if (got <= 0 || got > position - at ||
+                std::memcmp(sound.data() + at, buffer.data(), static_cast<std::size_t>(got)) != 0)
+            {
+                std::abort();
+            }
+            at += got;
+        }
+        if (reader.readData(buffer.data(), position, request) != 0)
         {
             std::abort();
         }

@@ -14,7 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgles1
-  libsdl2-dev xvfb xauth time
+  libsdl2-dev xvfb xauth time valgrind
   libssl-dev openssl
   lame libfreetype-dev libfontconfig-dev fonts-dejavu-core librsvg2-bin
 )

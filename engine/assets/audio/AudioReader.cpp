@@ -7,6 +7,7 @@
 #include "lang/Mutex.h"
 #include "lang/ScopedLock.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <mpg123.h>
@@ -19,8 +20,6 @@ int AudioReader::sm_refCount = 0;
 namespace
 {
 
-// The decoder takes its input in blocks of this size.
-const int INPUT_BLOCK = 2048;
 // A format chunk is read up to this size; the fields sit in its first 16 bytes.
 const int FORMAT_BUFFER = 128;
 const int FORMAT_FIELDS = 16;
@@ -71,14 +70,191 @@ int bitsOfEncoding(int encoding)
     return 0;
 }
 
+// MPEG audio frames. The decoder is handed one whole frame at a time, found from its header, so that a
+// frame whose Layer III side information cannot be right is seen before the library decodes it: the
+// library decodes such a frame from work arrays it has not filled and carries them on through its overlap
+// state, without reporting anything.
+
+// Room for the longest frame the headers can describe, with its next header behind it.
+const int FRAME_BUFFER = 4096;
+// The spectral lines of one granule's channel that can be coded in pairs.
+const unsigned MAX_BIG_VALUES = 288;
+// The furthest a frame's main data can start before the frame: the width of main_data_begin.
+const int MAX_REACH_BACK = 511;
+
+// What one frame header says about the frame's layout.
+struct FrameLayout
+{
+    // The header bits every frame of one stream shares: version, layer, sample rate and whether mono.
+    unsigned kind;
+    int size;
+    bool layer3;
+    // MPEG-2 and 2.5 frames carry one granule and narrower side information fields.
+    bool lowSampleRate;
+    int channels;
+    // Layer III: where the side information starts, and its length.
+    int sideInfoOffset;
+    int sideInfoSize;
+};
+
+unsigned bigEndian32(const unsigned char* bytes)
+{
+    return static_cast<unsigned>(bytes[0]) << 24 | static_cast<unsigned>(bytes[1]) << 16 |
+           static_cast<unsigned>(bytes[2]) << 8 | static_cast<unsigned>(bytes[3]);
+}
+
+// Reads a frame header; false when the bytes are none. Free-format frames, whose size the header does not
+// give, count as none.
+bool readFrameHeader(const unsigned char* bytes, FrameLayout& layout)
+{
+    static const int KILOBITS[2][3][15] = {
+        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static const int RATES[3] = {44100, 48000, 32000};
+    const unsigned header = bigEndian32(bytes);
+    const unsigned version = header >> 19 & 3;
+    const unsigned layerBits = header >> 17 & 3;
+    const unsigned bitrateIndex = header >> 12 & 15;
+    const unsigned rateIndex = header >> 10 & 3;
+    if ((header & 0xFFE00000u) != 0xFFE00000u || version == 1 || layerBits == 0 || bitrateIndex == 0 ||
+        bitrateIndex == 15 || rateIndex == 3)
+    {
+        return false;
+    }
+    const int layer = 4 - static_cast<int>(layerBits);
+    const bool mono = (header >> 6 & 3) == 3;
+    layout.lowSampleRate = version != 3;
+    layout.layer3 = layer == 3;
+    layout.channels = mono ? 1 : 2;
+    layout.kind = (header & 0xFFFE0C00u) | (mono ? 1u : 0u);
+    const int bitrate = KILOBITS[layout.lowSampleRate ? 1 : 0][layer - 1][bitrateIndex] * 1000;
+    const int rate = RATES[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    const int padding = static_cast<int>(header >> 9 & 1);
+    if (layer == 1)
+    {
+        layout.size = (12 * bitrate / rate + padding) * 4;
+    }
+    else
+    {
+        layout.size = (layout.layer3 && layout.lowSampleRate ? 72 : 144) * bitrate / rate + padding;
+    }
+    layout.sideInfoOffset = (header >> 16 & 1) ? 4 : 6;
+    layout.sideInfoSize = layout.lowSampleRate ? (mono ? 9 : 17) : (mono ? 17 : 32);
+    return layout.size <= FRAME_BUFFER - 4 &&
+           (!layout.layer3 || layout.sideInfoOffset + layout.sideInfoSize <= layout.size);
+}
+
+// Whether the frame at a position of a block is followed by one of its kind, or by the end of the block:
+// the stream's first frame must be, since a stray sync word in other bytes seldom is.
+bool followedByItsKind(const unsigned char* block, int size, int at, const FrameLayout& layout)
+{
+    const int next = at + layout.size;
+    FrameLayout following;
+    return next + 4 > size || (readFrameHeader(block + next, following) && following.kind == layout.kind);
+}
+
+// Reads the side information bit by bit, most significant first.
+class BitReader
+{
+public:
+    explicit BitReader(const unsigned char* bytes) : m_bytes(bytes), m_position(0) {}
+    unsigned read(int count)
+    {
+        unsigned value = 0;
+        for (; count > 0; --count, ++m_position)
+        {
+            value = value << 1 | (m_bytes[m_position >> 3] >> (7 - (m_position & 7)) & 1u);
+        }
+        return value;
+    }
+
+private:
+    const unsigned char* m_bytes;
+    int m_position;
+};
+
+// Whether a Layer III frame's side information can describe its sound: the bit reservoir it reaches back
+// into is one the decoder holds, the coded bits of its granules fit in the reservoir and its own main
+// data, and its big values and block types are ones a granule can have.
+bool sideInfoFits(const unsigned char* frame, const FrameLayout& layout, int reservoir)
+{
+    BitReader bits(frame + layout.sideInfoOffset);
+    const bool mono = layout.channels == 1;
+    const int reachedBack = static_cast<int>(bits.read(layout.lowSampleRate ? 8 : 9));
+    bits.read(layout.lowSampleRate ? (mono ? 1 : 2) : (mono ? 5 : 3));
+    if (!layout.lowSampleRate)
+    {
+        bits.read(4 * layout.channels);
+    }
+    long codedBits = 0;
+    bool granulesFit = true;
+    const int granules = layout.lowSampleRate ? 1 : 2;
+    for (int granule = 0; granule < granules * layout.channels; ++granule)
+    {
+        codedBits += bits.read(12);
+        const unsigned bigValues = bits.read(9);
+        bits.read(layout.lowSampleRate ? 8 + 9 : 8 + 4);
+        if (bits.read(1))
+        {
+            const unsigned blockType = bits.read(2);
+            bits.read(1 + 10 + 9);
+            granulesFit = granulesFit && blockType != 0;
+        }
+        else
+        {
+            bits.read(15 + 7);
+        }
+        bits.read(layout.lowSampleRate ? 2 : 3);
+        granulesFit = granulesFit && bigValues <= MAX_BIG_VALUES;
+    }
+    const int mainData = layout.size - layout.sideInfoOffset - layout.sideInfoSize;
+    return granulesFit && reachedBack <= reservoir && codedBits <= 8L * (reachedBack + mainData);
+}
+
+// Bytes of an ID3v2 tag starting at the bytes, 0 when none starts there; needs 10 bytes.
+int tagSize(const unsigned char* bytes)
+{
+    if (std::memcmp(bytes, "ID3", 3) != 0 || ((bytes[6] | bytes[7] | bytes[8] | bytes[9]) & 0x80) != 0)
+    {
+        return 0;
+    }
+    const int footer = (bytes[5] & 0x10) ? 10 : 0;
+    return 10 + footer + (bytes[6] << 21 | bytes[7] << 14 | bytes[8] << 7 | bytes[9]);
+}
+
+// Reads until the buffer is full or the stream ends.
+int readUpTo(io::InputStream* stream, unsigned char* buffer, int bytes)
+{
+    int got = 0;
+    while (got < bytes)
+    {
+        const int read = stream->read(buffer + got, bytes - got);
+        if (read <= 0)
+        {
+            if (read < 0)
+            {
+                lang::Debug::printf("AudioReader::readData_mp3() ANOMALOUS BUFFER READ, returned len: %d\n",
+                                    read);
+            }
+            break;
+        }
+        got += read;
+    }
+    return got;
+}
+
 } // namespace
 
 // Set-up
 
 AudioReader::AudioReader()
     : m_stream(nullptr), m_fileFormat(io::FILEFORMAT_NONE), m_audioFormat(0), m_channels(0), m_sampleRate(0),
-      m_byteRate(0), m_blockAlign(0), m_bitsPerSample(0), m_dataSize(0), m_dataOffset(0), m_reads(0),
-      m_holdsLibrary(false)
+      m_byteRate(0), m_blockAlign(0), m_bitsPerSample(0), m_dataSize(0), m_dataOffset(0), m_frameKind(0),
+      m_reads(0), m_holdsLibrary(false)
 {
 }
 
@@ -111,6 +287,7 @@ void AudioReader::reset(io::InputStream* stream, io::FileFormat format,
     m_bitsPerSample = 0;
     m_dataSize = 0;
     m_dataOffset = 0;
+    m_frameKind = 0;
     switch (format)
     {
     case io::FILEFORMAT_WAV:
@@ -240,7 +417,7 @@ int AudioReader::readWavData(void* buffer, int position, int bytes)
 class AudioReader::Mp3Decoder
 {
 public:
-    Mp3Decoder() : handle(nullptr), decodedBytes(0), fedBytes(0), ended(false), lastRead(0) {}
+    Mp3Decoder() : handle(nullptr), decodedBytes(0), fedBytes(0), reservoir(0), ended(false), lastRead(0) {}
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;
     ~Mp3Decoder()
@@ -254,6 +431,8 @@ public:
     mpg123_handle* handle;
     int decodedBytes;
     int fedBytes;
+    // Main data bytes of the Layer III frames handed over, which later frames may reach back into.
+    int reservoir;
     // The stream ran out, or the decoder failed or changed its format: nothing more comes.
     bool ended;
     unsigned lastRead;
@@ -335,28 +514,85 @@ std::unique_ptr<AudioReader::Mp3Decoder> AudioReader::startDecoder()
     return decoder;
 }
 
-// Feeds the decoder from the start of the stream until it has the format, and returns its first answer
-// other than "need more"; that answer when the stream ends first.
+// Feeds the decoder frames from the start of the stream until it has the format, and returns its first
+// answer other than "need more"; that answer when the stream ends first.
 int AudioReader::feedUntilFormat(Mp3Decoder& decoder)
 {
-    if (!m_stream->seek(0, io::InputStream::SEEK_FROM_START))
-    {
-        return MPG123_ERR;
-    }
-    unsigned char input[INPUT_BLOCK];
+    decoder.fedBytes = 0;
+    unsigned char frame[FRAME_BUFFER];
     int result = MPG123_NEED_MORE;
     while (result == MPG123_NEED_MORE)
     {
-        const int got = m_stream->read(input, INPUT_BLOCK);
-        if (got <= 0)
+        const int size = nextFrame(decoder, frame);
+        if (size == 0)
         {
             break;
         }
-        decoder.fedBytes += got;
         size_t done = 0;
-        result = mpg123_decode(decoder.handle, input, static_cast<size_t>(got), nullptr, 0, &done);
+        result = mpg123_decode(decoder.handle, frame, static_cast<size_t>(size), nullptr, 0, &done);
     }
     return result;
+}
+
+// Copies the next frame of the stream's kind from where the decoder's feeding stopped into the buffer,
+// passing over tags and bytes that are no frame, and returns its size; 0 when the stream has no whole
+// frame left. A Layer III frame whose side information cannot be right is handed over with that side
+// information cleared: the library then decodes it as a silent frame with nothing left over for the
+// next, and still keeps its main data for the frames that reach back into it.
+int AudioReader::nextFrame(Mp3Decoder& decoder, unsigned char* frame)
+{
+    for (;;)
+    {
+        if (!m_stream->seek(decoder.fedBytes, io::InputStream::SEEK_FROM_START))
+        {
+            return 0;
+        }
+        const int got = readUpTo(m_stream, frame, FRAME_BUFFER);
+        int at = 0;
+        int skip = 0;
+        FrameLayout layout = FrameLayout();
+        for (; at + 4 <= got; ++at)
+        {
+            if (at + 10 <= got && (skip = tagSize(frame + at)) > 0)
+            {
+                break;
+            }
+            if (readFrameHeader(frame + at, layout) &&
+                (m_frameKind == 0 ? followedByItsKind(frame, got, at, layout) : layout.kind == m_frameKind))
+            {
+                break;
+            }
+        }
+        if (skip > 0 || (at + 4 <= got && at + layout.size > got && at > 0))
+        {
+            // A tag to pass over, or a frame that runs past the block: go on from there.
+            decoder.fedBytes += at + skip;
+            continue;
+        }
+        if (at + 4 > got || at + layout.size > got)
+        {
+            if (got < FRAME_BUFFER)
+            {
+                return 0;
+            }
+            // Keep the last bytes, in which a header may start.
+            decoder.fedBytes += at;
+            continue;
+        }
+        m_frameKind = layout.kind;
+        std::memmove(frame, frame + at, static_cast<size_t>(layout.size));
+        decoder.fedBytes += at + layout.size;
+        if (layout.layer3)
+        {
+            if (!sideInfoFits(frame, layout, decoder.reservoir))
+            {
+                std::memset(frame + layout.sideInfoOffset, 0, static_cast<size_t>(layout.sideInfoSize));
+            }
+            decoder.reservoir = std::min(MAX_REACH_BACK, decoder.reservoir + layout.size -
+                                                             layout.sideInfoOffset - layout.sideInfoSize);
+        }
+        return layout.size;
+    }
 }
 
 void AudioReader::closeMp3()
@@ -455,8 +691,8 @@ AudioReader::Mp3Decoder* AudioReader::decoderAt(int position)
     return &decoder;
 }
 
-// Decodes what the decoder holds, then feeds it input blocks from where its feeding stopped while it
-// asks for more and there is room. An error or a change of format ends the decoder's sound there.
+// Decodes what the decoder holds, then feeds it frames from where its feeding stopped while it asks for
+// more and there is room. An error or a change of format ends the decoder's sound there.
 int AudioReader::decode(Mp3Decoder& decoder, unsigned char* buffer, int bytes)
 {
     if (decoder.ended)
@@ -466,27 +702,16 @@ int AudioReader::decode(Mp3Decoder& decoder, unsigned char* buffer, int bytes)
     size_t done = 0;
     int result = mpg123_decode(decoder.handle, nullptr, 0, buffer, static_cast<size_t>(bytes), &done);
     int total = static_cast<int>(done);
-    unsigned char input[INPUT_BLOCK];
+    unsigned char frame[FRAME_BUFFER];
     while (result == MPG123_NEED_MORE && total < bytes)
     {
-        if (!m_stream->seek(decoder.fedBytes, io::InputStream::SEEK_FROM_START))
+        const int size = nextFrame(decoder, frame);
+        if (size == 0)
         {
-            result = MPG123_ERR;
-            break;
-        }
-        const int got = m_stream->read(input, INPUT_BLOCK);
-        if (got <= 0)
-        {
-            if (got < 0)
-            {
-                lang::Debug::printf("AudioReader::readData_mp3() ANOMALOUS BUFFER READ, returned len: %d\n",
-                                    got);
-            }
             result = MPG123_DONE;
             break;
         }
-        decoder.fedBytes += got;
-        result = mpg123_decode(decoder.handle, input, static_cast<size_t>(got), buffer + total,
+        result = mpg123_decode(decoder.handle, frame, static_cast<size_t>(size), buffer + total,
                                static_cast<size_t>(bytes - total), &done);
         total += static_cast<int>(done);
     }

@@ -72,6 +72,7 @@ private:
     std::unique_ptr<Mp3Decoder> startDecoder();
     int decode(Mp3Decoder& decoder, unsigned char* buffer, int bytes);
     int feedUntilFormat(Mp3Decoder& decoder);
+    int nextFrame(Mp3Decoder& decoder, unsigned char* frame);
 
     io::InputStream* m_stream;
     io::FileFormat m_fileFormat;
@@ -83,6 +84,8 @@ private:
     int m_bitsPerSample;
     int m_dataSize;
     int m_dataOffset;
+    // MP3: the header bits the stream's first frame set for all of them; 0 before it was found.
+    unsigned m_frameKind;
     // MP3: as many decoders as cursors are likely to read one clip at once; made when first needed.
     static const int MP3_DECODERS = 4;
     std::unique_ptr<Mp3Decoder> m_decoders[MP3_DECODERS];

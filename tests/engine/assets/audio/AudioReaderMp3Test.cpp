@@ -6,7 +6,10 @@
 #include "io/ByteArrayInputStream.h"
 
 #include <gtest/gtest.h>
+#include <mpg123.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,41 @@ TEST_P(Mp3File, KeepsItsRateAndChannelsAndDecodesToItsTone)
     }
 }
 
+// The library's own decoding of a whole file handed over at once, to hold a clip to, sample for sample.
+std::string libraryDecodeOf(const std::string& bytes)
+{
+    EXPECT_EQ(MPG123_OK, mpg123_init());
+    mpg123_handle* const handle = mpg123_new(nullptr, nullptr);
+    std::string data;
+    if (handle && mpg123_open_feed(handle) == MPG123_OK)
+    {
+        std::vector<unsigned char> buffer(8192);
+        size_t done = 0;
+        int result = mpg123_decode(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                   buffer.data(), buffer.size(), &done);
+        while (result == MPG123_OK || result == MPG123_NEW_FORMAT)
+        {
+            data.append(reinterpret_cast<const char*>(buffer.data()), done);
+            result = mpg123_decode(handle, nullptr, 0, buffer.data(), buffer.size(), &done);
+        }
+        data.append(reinterpret_cast<const char*>(buffer.data()), done);
+    }
+    mpg123_delete(handle);
+    mpg123_exit();
+    return data;
+}
+
+TEST_P(Mp3File, DecodesAsTheLibraryDoesTheWholeFileAtOnce)
+{
+    const std::string bytes = fixture(GetParam().file);
+    const std::string expected = libraryDecodeOf(bytes);
+    ASSERT_GT(expected.size(), 10000u);
+    for (const int request : {4096, 1000, 37})
+    {
+        EXPECT_TRUE(expected == decodeAll(*mp3Clip(bytes), request)) << "requests of " << request << " bytes";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, Mp3File,
                          testing::Values(Mp3Case{"sine_16000_mono.mp3", 16000, 1, 1.0},
                                          Mp3Case{"sine_22050_mono.mp3", 22050, 1, 1.0},
@@ -177,6 +215,59 @@ TEST(Mp3Clip, GivesCursorsReadingInTurnWhatEachReadsAlone)
     }
 }
 
+// The fixture sine_16000_mono.mp3 is 108-byte frames of 576 samples with no CRC; the side information
+// follows each 4-byte header.
+const int FRAME_BYTES = 108;
+const int FRAME_SAMPLES = 576;
+
+std::string withSideInfoOf(std::string bytes, std::initializer_list<int> frames, const std::string& sideInfo)
+{
+    for (const int frame : frames)
+    {
+        bytes.replace(static_cast<size_t>(frame * FRAME_BYTES + 4), sideInfo.size(), sideInfo);
+    }
+    return bytes;
+}
+
+// Frames whose side information claims more coded bits than they and the reservoir hold are heard as
+// silence, and the frames after them sound as in the undamaged file once the overlap and the synthesis
+// filter have passed.
+TEST(Mp3Clip, SilencesFramesWhoseSideInformationCannotBeRight)
+{
+    const std::string bytes = fixture("sine_16000_mono.mp3");
+    const std::vector<int> good = audiotest::samplesOf(decodeAll(*mp3Clip(bytes), 4096));
+    const std::vector<int> damaged = audiotest::samplesOf(
+        decodeAll(*mp3Clip(withSideInfoOf(bytes, {10, 11, 12}, "\xff\xff\xff\xff\xff\xff")), 4096));
+    ASSERT_EQ(good.size(), damaged.size());
+    const size_t before = 9 * FRAME_SAMPLES;
+    const size_t after = 17 * FRAME_SAMPLES;
+    EXPECT_TRUE(std::equal(good.begin(), good.begin() + before, damaged.begin()));
+    EXPECT_TRUE(std::equal(good.begin() + after, good.end(), damaged.begin() + after));
+    int silent = 0;
+    int longest = 0;
+    for (size_t sample = before; sample < after; ++sample)
+    {
+        silent = damaged[sample] == 0 ? silent + 1 : 0;
+        longest = std::max(longest, silent);
+    }
+    EXPECT_GE(longest, FRAME_SAMPLES);
+}
+
+// Bytes before the first frame are passed over, also when a sync word hides in them.
+TEST(Mp3Clip, DecodesAFileBehindBytesThatAreNoFrame)
+{
+    const std::string bytes = fixture("sine_16000_mono.mp3");
+    const std::string whole = decodeAll(*mp3Clip(bytes), 4096);
+    const std::string strayHeader = bytes.substr(0, 4);
+    const std::string tag =
+        std::string("ID3\x03\x00\x00\x00\x00\x00\x6c", 10) + strayHeader + std::string(104, 'x');
+    const std::string prefixes[] = {tag, std::string(50, '\0') + strayHeader + std::string(200, '\x36')};
+    for (const std::string& prefix : prefixes)
+    {
+        EXPECT_TRUE(whole == decodeAll(*mp3Clip(prefix + bytes), 4096)) << prefix.size() << " bytes before";
+    }
+}
+
 // Damage the decoder resyncs over: every decode of the file, from a new clip or again from the start of
 // the same one, hears the same sound.
 TEST(Mp3Clip, DecodesADamagedFileTheSameEveryTime)
@@ -192,6 +283,8 @@ TEST(Mp3Clip, DecodesADamagedFileTheSameEveryTime)
         {"zeros", bytes.substr(0, middle) + std::string(300, '\0') + bytes.substr(middle + 300)},
         {"garbage", bytes.substr(0, middle) + std::string(300, '\x36') + bytes.substr(middle + 300)},
         {"lost bytes", bytes.substr(0, middle) + bytes.substr(middle + 77)},
+        {"first frame reaching back", withSideInfoOf(bytes, {0}, "\xff")},
+        {"side info past the frame", withSideInfoOf(bytes, {10, 11, 12}, "\xff\xff\xff\xff\xff\xff")},
     };
     for (const Damage& damage : damages)
     {
