@@ -627,9 +627,17 @@ void SharingManager::StoreSolution(const DownloadOperation& operation)
     const lang::String file = zq::SerializationUtils::AllocSolutionsFilePath(info.fileName);
     SaveFile(file, info.fileData);
     SaveCacheEntry(file, CacheKindSolution);
+    // A thumbnail too large or unreadable is left out, as a level's is.
     const lang::String thumb = zq::SerializationUtils::AllocSolutionsFilePath(info.thumbnailFileName);
-    SaveFile(thumb, info.thumbnailData);
-    SaveCacheEntry(thumb, CacheKindThumb);
+    if (ThumbnailFits(info.thumbnailData))
+    {
+        SaveFile(thumb, info.thumbnailData);
+        SaveCacheEntry(thumb, CacheKindThumb);
+    }
+    else
+    {
+        io::AppData::Delete(thumb);
+    }
     const lang::String side = lang::Format("{0}{1}", file, LevelSharingProtocol::CacheExtension).format();
     const lang::String validators = lang::Format("{0}\n{1}", info.lastModified, info.eTag).format();
     lang::Array<unsigned char> bytes;

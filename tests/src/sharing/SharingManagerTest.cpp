@@ -501,10 +501,11 @@ TEST_F(SharingManagerTransfers, WriteThatThrowsEndsTheDownloadAsFailed)
 TEST_F(SharingManagerTransfers, SolutionIsCachedUntilTheStartUpPurge)
 {
     Serve("/s/ann", "solution", "Last-Modified: Sun, 27 Dec 2026 04:00:00 GMT\r\nETag: \"e1\"\r\n");
+    server.respondTo("/s/ann_175.jpg", Reply(200, Thumbnail(false)));
     ASSERT_GT(manager.DownloadSolution(server.url("/s/ann.plist").c_str()), 0);
     EXPECT_EQ((Lines{"SolutionDownloadBegins", "SolutionDownloadCompleted ann.plist"}), delegate.WaitFor(2));
     EXPECT_EQ("solution", test::TempDir::read(data.file("Solutions/ann.plist")));
-    EXPECT_EQ("jpeg of /s/ann", test::TempDir::read(data.file("Solutions/ann_175.jpg")));
+    EXPECT_EQ(Thumbnail(false), test::TempDir::read(data.file("Solutions/ann_175.jpg")));
     EXPECT_EQ("Sun, 27 Dec 2026 04:00:00 GMT\n\"e1\"",
               test::TempDir::read(data.file("Solutions/ann.plist.cache")));
     Containers::DataDictionary list;
@@ -659,6 +660,18 @@ TEST_F(SharingManagerTransfers, AThumbnailLargerThanAskedForIsLeftOutAndTheLevel
         EXPECT_EQ("LevelDownloadCompleted " + name + ".plist", delegate.WaitFor(reports).back()) << c.what;
         EXPECT_EQ(Level(), test::TempDir::read(data.file("Downloaded/" + name + ".plist"))) << c.what;
         EXPECT_FALSE(std::filesystem::exists(data.file("Downloaded/" + name + "_175.jpg"))) << c.what;
+
+        // A friend's solution keeps its file and goes without the thumbnail, which the cache list omits.
+        Serve("/s/" + name, "solution");
+        server.respondTo("/s/" + name + "_175.jpg", Reply(200, c.thumbnail));
+        ASSERT_GT(manager.DownloadSolution(server.url("/s/" + name + ".plist").c_str()), 0);
+        reports += 2;
+        EXPECT_EQ("SolutionDownloadCompleted " + name + ".plist", delegate.WaitFor(reports).back()) << c.what;
+        EXPECT_EQ("solution", test::TempDir::read(data.file("Solutions/" + name + ".plist"))) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(data.file("Solutions/" + name + "_175.jpg"))) << c.what;
+        Containers::DataDictionary list;
+        ASSERT_TRUE(list.Load("Solutions/SolutionCachelist.plist", false));
+        EXPECT_FALSE(list.ContainsKey(("Solutions/" + name + "_175.jpg").c_str())) << c.what;
     }
     EXPECT_EQ((Lines{"thumb0", "thumb1"}), Names(*Listed("Downloaded")));
 }
