@@ -254,7 +254,7 @@ int readUpTo(io::InputStream* stream, unsigned char* buffer, int bytes)
 AudioReader::AudioReader()
     : m_stream(nullptr), m_fileFormat(io::FILEFORMAT_NONE), m_audioFormat(0), m_channels(0), m_sampleRate(0),
       m_byteRate(0), m_blockAlign(0), m_bitsPerSample(0), m_dataSize(0), m_dataOffset(0), m_frameKind(0),
-      m_reads(0), m_holdsLibrary(false)
+      m_firstFrame(0), m_reads(0), m_holdsLibrary(false)
 {
 }
 
@@ -288,6 +288,7 @@ void AudioReader::reset(io::InputStream* stream, io::FileFormat format,
     m_dataSize = 0;
     m_dataOffset = 0;
     m_frameKind = 0;
+    m_firstFrame = 0;
     switch (format)
     {
     case io::FILEFORMAT_WAV:
@@ -492,7 +493,7 @@ void AudioReader::readMp3Header()
 }
 
 // A decoder at the start of the stream that has found the format, or null when none can be made. Every
-// decoder begins from the first byte, so all of them hand out the same sound for a position.
+// decoder begins at the stream's first frame, so all of them hand out the same sound for a position.
 std::unique_ptr<AudioReader::Mp3Decoder> AudioReader::startDecoder()
 {
     std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder);
@@ -514,11 +515,11 @@ std::unique_ptr<AudioReader::Mp3Decoder> AudioReader::startDecoder()
     return decoder;
 }
 
-// Feeds the decoder frames from the start of the stream until it has the format, and returns its first
+// Feeds the decoder frames from the stream's first frame until it has the format, and returns its first
 // answer other than "need more"; that answer when the stream ends first.
 int AudioReader::feedUntilFormat(Mp3Decoder& decoder)
 {
-    decoder.fedBytes = 0;
+    decoder.fedBytes = m_firstFrame;
     unsigned char frame[FRAME_BUFFER];
     int result = MPG123_NEED_MORE;
     while (result == MPG123_NEED_MORE)
@@ -579,7 +580,12 @@ int AudioReader::nextFrame(Mp3Decoder& decoder, unsigned char* frame)
             decoder.fedBytes += at;
             continue;
         }
-        m_frameKind = layout.kind;
+        if (m_frameKind == 0)
+        {
+            // A later decoder could take a header before this one that the first frame's test refused.
+            m_frameKind = layout.kind;
+            m_firstFrame = decoder.fedBytes + at;
+        }
         std::memmove(frame, frame + at, static_cast<size_t>(layout.size));
         decoder.fedBytes += at + layout.size;
         if (layout.layer3)

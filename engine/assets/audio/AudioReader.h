@@ -86,6 +86,8 @@ private:
     int m_dataOffset;
     // MP3: the header bits the stream's first frame set for all of them; 0 before it was found.
     unsigned m_frameKind;
+    // MP3: where the stream's first frame starts, so that every decoder hands out the same frames.
+    int m_firstFrame;
     // MP3: as many decoders as cursors are likely to read one clip at once; made when first needed.
     static const int MP3_DECODERS = 4;
     std::unique_ptr<Mp3Decoder> m_decoders[MP3_DECODERS];
