@@ -155,11 +155,12 @@ TEST_F(SharedLevelsRoadTest, LevelWithAHugeTitleOpensTheDownloadedBrowserTwice)
     ASSERT_TRUE(writeProgress());
     Containers::DataDictionary level;
     ASSERT_TRUE(e2e::loadPlist(server->root.path(), "android/" + seeded[0] + ".plist", level));
-    // A two-byte character straddles the 63rd byte, where the title is cut.
-    std::string title = "An ";
+    // One word, wider than any label, with a two-byte character across the 63rd byte, where the title is
+    // cut.
+    std::string title = "Abcde";
     while (title.size() < (100u << 10))
     {
-        title += "Sch\xc3\xb6n ";
+        title += "Sch\xc3\xb6n";
     }
     level.AddValueString("title", title.c_str());
     const std::string uuid = "long_title";
