@@ -38,6 +38,22 @@ protected:
         ResourceTest::TearDown();
     }
 
+    // A composite set of one composite, "BADGE", made of one sprite at x.
+    static game::ResourceFileWriter badgeOf(const char* sprite, int x = 0)
+    {
+        game::CompoSpriteChunk chunk;
+        game::CompoSpriteChunk::Record record;
+        record.name = "BADGE";
+        game::CompoSpriteChunk::Part part;
+        part.sprite = sprite;
+        part.x = x;
+        record.parts.add(part);
+        chunk.records.add(record);
+        game::ResourceFileWriter writer;
+        writer.add(chunk, 1);
+        return writer;
+    }
+
     // A sheet file over a 64 x 64 picture with the sprites.
     std::string sheetFile(const std::string& name,
                           std::initializer_list<game::SpriteSheetChunk::Sprite> sprites)
@@ -153,18 +169,8 @@ TEST_F(ResourcesTest, CompositesAnswerTheirOwnLookupsAndDrawAtTheirOwnSize)
                                                     spriteRecord("BADGE", 16, 0, 4, 4, 0, 0)})
                                     .c_str(),
                                 false);
-    game::CompoSpriteChunk chunk;
-    game::CompoSpriteChunk::Record record;
-    record.name = "BADGE";
-    game::CompoSpriteChunk::Part part;
-    part.sprite = "part";
-    part.x = 3;
-    record.parts.add(part);
-    chunk.records.add(record);
-    game::ResourceFileWriter writer;
-    writer.add(chunk, 1);
     game::CompoSpriteSet* const set =
-        registry->createCompoSpriteSet(put("ui/BADGES.dat", writer).c_str(), false);
+        registry->createCompoSpriteSet(put("ui/BADGES.dat", badgeOf("part", 3)).c_str(), false);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(registry->getSprite("BADGE"), nullptr);
     EXPECT_EQ(registry->getCompoSprite("BADGE"), set->getCompoSprite("BADGE"));
@@ -183,13 +189,10 @@ TEST_F(ResourcesTest, CompositesAnswerTheirOwnLookupsAndDrawAtTheirOwnSize)
     registry->drawSprite("unknown", 0, 0, AT_PIVOT);
     EXPECT_EQ(context.draws.size(), 2u);
     // A composite's parts must be loaded: its loader's error passes and nothing is filed.
-    record.parts[0].sprite = "missing";
-    chunk.records[0] = record;
-    game::ResourceFileWriter broken;
-    broken.add(chunk, 1);
-    EXPECT_EQ(test::errorOf<lang::Exception>(
-                  [&] { registry->createCompoSpriteSet(put("ui/BROKEN.dat", broken).c_str(), false); }),
-              "Sprite \"missing\" not loaded while loading ui/BROKEN.dat");
+    EXPECT_EQ(
+        test::errorOf<lang::Exception>(
+            [&] { registry->createCompoSpriteSet(put("ui/BROKEN.dat", badgeOf("missing")).c_str(), false); }),
+        "Sprite \"missing\" not loaded while loading ui/BROKEN.dat");
     EXPECT_EQ(registry->getCompoSpriteSet("BROKEN"), nullptr);
 }
 
@@ -197,16 +200,7 @@ TEST_F(ResourcesTest, ACompositeKeepsDrawingItsPartsAfterTheirSheetIsReleased)
 {
     registry->createSpriteSheet(sheetFile("PARTS", {spriteRecord("part", 16, 0, 10, 8, 0, 0)}).c_str(),
                                 false);
-    game::CompoSpriteChunk chunk;
-    game::CompoSpriteChunk::Record record;
-    record.name = "BADGE";
-    game::CompoSpriteChunk::Part part;
-    part.sprite = "part";
-    record.parts.add(part);
-    chunk.records.add(record);
-    game::ResourceFileWriter writer;
-    writer.add(chunk, 1);
-    registry->createCompoSpriteSet(put("ui/BADGES.dat", writer).c_str(), false);
+    registry->createCompoSpriteSet(put("ui/BADGES.dat", badgeOf("part")).c_str(), false);
     const lang::Ptr<game::SpriteSheet> sheet = registry->getSpriteSheet("PARTS");
     registry->releaseSpriteSheet("PARTS.dat");
     EXPECT_EQ(registry->getSprite("part"), nullptr);
