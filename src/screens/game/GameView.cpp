@@ -1049,21 +1049,27 @@ void GameView::CreateKeltoNews(float x, float y, float width, float height)
     }
 }
 
+// The host's web view holds a lock of its own while it reports a page, and the report takes the news
+// lock: a destroy or a load, which wait for the host's lock, are made without holding the news lock.
 void GameView::DestroyKeltoNews()
 {
-    const lang::ScopedLock lock(m_newsMutex);
-    delete m_webView;
+    pf::WebView* const view = m_webView;
     m_webView = nullptr;
+    delete view;
 }
 
 void GameView::LoadKeltoNews()
 {
-    const lang::ScopedLock lock(m_newsMutex);
     if (!m_webView)
     {
         return;
     }
-    if (!m_newsPageValid)
+    bool pageValid = false;
+    {
+        const lang::ScopedLock lock(m_newsMutex);
+        pageValid = m_newsPageValid;
+    }
+    if (!pageValid)
     {
         LoadKeltoNewsContent(NewsAddress());
     }
@@ -1075,7 +1081,6 @@ void GameView::LoadKeltoNews()
 
 void GameView::LoadKeltoNewsContent(lang::String url)
 {
-    const lang::ScopedLock lock(m_newsMutex);
     if (m_webView)
     {
         m_webView->loadUrl(url);

@@ -177,7 +177,8 @@ private:
     bool m_levelCompleteStartRunning;
     zq::GameScreenTransitionsUtils::ValueAnim m_levelCompleteAnim;
 
-    // Guards the web view pointer and the four news flags against the web view's thread.
+    // Guards the four news flags against the web view's thread; the web view itself is the render
+    // thread's.
     mutable lang::Mutex m_newsMutex;
     pf::WebView* m_webView;
     bool m_newsShown;
