@@ -123,11 +123,6 @@ void DeleteReplacedPackProgress(const lang::String& replaced, const zq::Location
     }
 }
 
-bool EndsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Deletes what a killed download or an old build left in a level folder: temporary files, and level
 // files and thumbnails that its list does not name. The list itself and unknown kinds of file stay.
 void PurgeLevelFolder(const char* folder)
@@ -144,9 +139,10 @@ void PurgeLevelFolder(const char* folder)
     for (const std::string& name : FilesOf(folder))
     {
         const std::string path = std::string(folder) + "/" + name;
-        const bool levelFile = EndsWith(name, LevelSharingProtocol::FileExtension) || EndsWith(name, ".jpg");
+        const lang::String file(name.c_str());
+        const bool levelFile = file.endsWith(LevelSharingProtocol::FileExtension) || file.endsWith(".jpg");
         const bool kept = path == list || std::find(listed.begin(), listed.end(), path) != listed.end();
-        if (EndsWith(name, TemporarySuffix) || (levelFile && !kept))
+        if (file.endsWith(TemporarySuffix) || (levelFile && !kept))
         {
             io::AppData::Delete(path.c_str());
         }
@@ -389,7 +385,7 @@ void SharingManager::PurgeProgressFiles()
             lang::Format("{0}/Profile{1}", zq::AppConfig::StateDir, profile).format().c_str();
         for (const std::string& file : FilesOf(state.c_str()))
         {
-            if (!EndsWith(file, extension))
+            if (!lang::String(file.c_str()).endsWith(extension.c_str()))
             {
                 continue;
             }
