@@ -2,10 +2,11 @@
 
 #include "framework/App.h"
 #include "lang/String.h"
-#include "play/resources/AudioId.h"
-#include "ui/SceneDriver.h"
+#include "play/GameServices.h"
+#include "ui/scenes/SceneDriver.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/Vec2.h"
+#include "world/records/AudioId.h"
 
 #include <ctime>
 
@@ -32,7 +33,7 @@ struct GameState;
 // running, every frame is the scene manager's, followed by the music and the sound effects. Input
 // becomes UI events, activation keeps the analytics session and the daily launch record, and a level
 // link waits for the running state to open the shared-levels browser and download the level.
-class GameApp : public framework::App
+class GameApp : public framework::App, public GameServices
 {
 public:
     enum StartUpState
@@ -112,13 +113,13 @@ public:
     void mouseClickTouchEvent(float dt);
 
     // ---- The game's objects; null before game set-up
-    zq::GameState* getGameState() const { return m_gameState; }
+    zq::GameState* getGameState() const override { return m_gameState; }
     pf::AppSettings* getAppSettings() const { return m_appSettings; }
-    zq::GameResources* getGameScreenResources() const { return m_resources; }
-    zq::GraphicsDevice* getGraphicsDevice() const { return m_device; }
-    zq::AudioSystem* getAudioSystem() const { return m_audio; }
-    GameScreenController* getGameScreenController() const { return m_controller; }
-    VemoAds* ads() const { return m_ads; }
+    zq::GameResources* getGameScreenResources() const override { return m_resources; }
+    zq::GraphicsDevice* getGraphicsDevice() const override { return m_device; }
+    zq::AudioSystem* getAudioSystem() const override { return m_audio; }
+    GameScreenController* getGameScreenController() const override { return m_controller; }
+    VemoAds* ads() const override { return m_ads; }
     // The queue that the controller and the physics world post to.
     zq::ActionQueue& getActionQueue() { return m_actionQueue; }
 
@@ -133,18 +134,18 @@ public:
     bool isKeyReleased(KeyType key) const;
     KeyType getLastReleasedKey() const { return m_lastReleasedKey; }
     // While suspended, update does nothing at all.
-    void suspendUpdates(bool suspend) { m_updatesSuspended = suspend; }
+    void suspendUpdates(bool suspend) override { m_updatesSuspended = suspend; }
 
     // ---- Music and levels
-    void playMusic(zq::AudioId::Enum id);
-    void stopMusic();
+    void playMusic(zq::AudioId::Enum id) override;
+    void stopMusic() override;
     // Makes the index the current level of the current location and builds the game state from its file
     // (from the assets, or the data directory); false, with only the index changed, when the file cannot be
     // read or applied.
-    bool selectLevel(int index, bool fromAssets);
+    bool selectLevel(int index, bool fromAssets) override;
     // Rebuilds the world from the solution file of the data directory, for set-up or for the simulation;
     // false, with the world as it was, when the file cannot be read or applied.
-    bool createWorldFromSolution(const lang::String& path, bool forSetUp);
+    bool createWorldFromSolution(const lang::String& path, bool forSetUp) override;
 
 private:
     // The daily launch record "BI_data.plist" and its events.

@@ -1,15 +1,14 @@
 #include "play/GameScreenController.h"
+#include "world/Field.h"
+#include "world/records/AudioId.h"
 
 #include "Ads/VemoAds/VemoAds.h"
-#include "DeviceParams.h"
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "io/AppDataOutputStream.h"
 #include "io/ByteArrayOutputStream.h"
 #include "lang/Debug.h"
 #include "lang/Format.h"
 #include "lang/Throwable.h"
+#include "play/GameServices.h"
 #include "play/ScreenshotUtils.h"
 #include "play/ThumbnailUtils.h"
 #include "play/UndoQueueUtils.h"
@@ -35,8 +34,11 @@
 #include "play/toolbox/ToolboxUtils.h"
 #include "play/tutorial/TutorialUtils.h"
 #include "sharing/SharingManager.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "shell/DeviceParams.h"
+#include "shell/GameParams.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameScreen.h"
 #include "world/GameState.h"
@@ -47,12 +49,12 @@
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/CameraUtils.h"
 #include "world/base/GameMath.h"
-#include "world/items/AttachmentUtils.h"
 #include "world/items/GameItem.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/IntersectionQueries.h"
-#include "world/items/PhysicsObjectUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/links/AttachmentUtils.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/GameProgressUtils.h"
 #include "world/progress/LevelInfoUtils.h"
@@ -82,9 +84,7 @@ using Segment = zq::GameScreenTransitionsUtils::ValueAnim::Segment;
 
 const Handle NoItem = static_cast<Handle>(-1);
 
-// The world: 3.41 m across 1024 pixels, 2.12459 m high above the floor.
-const float WorldWidth = 3.41f;
-const float WorldHeight = 2.12459f;
+// The field's centre.
 const Vec2 WorldCentre = {1.705f, 1.0622950f};
 
 // Item limits when an item leaves the toolbox.
@@ -116,13 +116,6 @@ const float SandboxTestCountdown = 1.5f;
 const float SolutionReplayCountdown = 0.70f + 1.35f + 1.3f;
 const float CompletionCountdown = 0.70f + 1.35f;
 
-// Sounds of the item actions.
-const int SoundItemAdded = 5;
-const int SoundItemRemoved = 6;
-const int SoundSelectBuzz = 7;
-const int SoundItemSelected = 8;
-const int SoundItemDeselected = 9;
-
 // Game buttons the controller hides.
 const int MenuButtonA = 6;
 const int MenuButtonB = 7;
@@ -149,19 +142,14 @@ bool HasEnded(const zq::GameScreenTransitionsUtils::ValueAnim& anim)
     return anim.index >= anim.count;
 }
 
-GameApp& App()
-{
-    return *static_cast<GameApp*>(framework::App::get());
-}
-
 zq::GameState& State()
 {
-    return *App().getGameState();
+    return *GameServices::Get().getGameState();
 }
 
 zq::GameResources& Resources()
 {
-    return *App().getGameScreenResources();
+    return *GameServices::Get().getGameScreenResources();
 }
 
 GameItem* ItemOf(const WorldState& world, Handle handle)
@@ -672,7 +660,7 @@ void GameScreenController::playNewLevel()
     {
         zq::AnalyticsUtils::LogEvent(mode == GameMode::Chapter ? "Start Chapter Level" : "Start WoC Level",
                                      "LevelID", zq::GameStateUtils::CurrentLevelID(state));
-        if (VemoAds* const ads = App().ads())
+        if (VemoAds* const ads = GameServices::Get().ads())
         {
             ads->onContraptionStart();
         }
@@ -764,7 +752,7 @@ void GameScreenController::prepareForLevel()
     actionQueue->count = 0;
     zq::UndoQueueUtils::Reset(undoQueue);
     captureLayout(startLayout);
-    CreateSelectionAreaObject(&App());
+    CreateSelectionAreaObject(&GameServices::Get());
     state.touchState.Reset();
     state.touchState.selectedObject = -1;
     screenState = GameScreenState::None;
@@ -935,10 +923,10 @@ void GameScreenController::startLevelCompleteSequence()
     }
     // The results panel stays on screen.
     const float frame = zq::GameParams::LetterBoxFrameWidth;
-    const float left = popupHalfSize.x + frame * WorldWidth / 1024.0f;
-    const float right = (1.0f - frame / 1024.0f) * WorldWidth - popupHalfSize.x;
+    const float left = popupHalfSize.x + frame * zq::Field::Width / 1024.0f;
+    const float right = (1.0f - frame / 1024.0f) * zq::Field::Width - popupHalfSize.x;
     const float bottom = popupHalfSize.y;
-    const float top = WorldHeight - popupHalfSize.y;
+    const float top = zq::Field::Height - popupHalfSize.y;
     position.x = position.x < left ? left : position.x > right ? right : position.x;
     position.y = position.y < bottom ? bottom : position.y > top ? top : position.y;
     levelCompletePos = position;
@@ -1326,7 +1314,7 @@ void GameScreenController::restoreGameState(const zq::LevelLayout& layout, zq::P
     zq::GamePhysicsUtils::CreateAttachments(world);
 }
 
-void GameScreenController::CreateSelectionAreaObject(GameApp* app)
+void GameScreenController::CreateSelectionAreaObject(GameServices* app)
 {
     WorldState& world = app->getGameState()->world;
     if (world.items.count[ItemType::ReturnItemArea] > 0)
@@ -1537,7 +1525,8 @@ void GameScreenController::ItemActionsForSelectedAddable(const Action& action, b
         }
         const GameItem* const dropped = ItemOf(world, action.handle);
         const PhysicsObject* const object = dropped != nullptr ? ObjectOf(world, *dropped) : nullptr;
-        playSound(SoundItemDeselected, 1.0f, object != nullptr ? object->position : Vec2{0.0f, 0.0f});
+        playSound(zq::AudioId::UIItemDeselected, 1.0f,
+                  object != nullptr ? object->position : Vec2{0.0f, 0.0f});
         return;
     }
     case ActionType::MoveItem:
@@ -1575,7 +1564,7 @@ void GameScreenController::ItemActionsForSelectedAddable(const Action& action, b
         }
         enableGameUI();
         zq::ManipulationAnimationUtils::StartRemoving(manipulationAnimation, action.handle);
-        playSound(SoundItemRemoved, 0.2f, Vec2{0.0f, 0.0f});
+        playSound(zq::AudioId::UIItemRemoved, 0.2f, Vec2{0.0f, 0.0f});
         return;
     }
     default:
@@ -1733,7 +1722,7 @@ void GameScreenController::ItemActionsNewSelection(const Action& action)
     {
         zq::ManipulationAnimationUtils::StartSelection(manipulationAnimation, action.handle);
     }
-    playSound(SoundItemSelected, 0.3f, object->position);
+    playSound(zq::AudioId::UIItemSelected, 0.3f, object->position);
 }
 
 void GameScreenController::putPieceBack(const Action& action)
@@ -1827,7 +1816,7 @@ void GameScreenController::takeItemFromToolbox(const Action& action)
             }
         }
         zq::ManipulationAnimationUtils::StartAdding(manipulationAnimation, handle);
-        playSound(SoundItemAdded, 0.2f, Vec2{0.0f, 0.0f});
+        playSound(zq::AudioId::UIItemAdded, 0.2f, Vec2{0.0f, 0.0f});
         snapping = true;
         zq::GameScreenTransitionsUtils::DisplayToolbox(transitions, *currentToolbox);
     }
@@ -1851,7 +1840,7 @@ void GameScreenController::ItemActionsMisc(const Action& action, float& requeued
         }
         return;
     case ActionType::FixedItemHoldStarted:
-        playSound(SoundSelectBuzz, 0.2f, Vec2{0.0f, 0.0f});
+        playSound(zq::AudioId::UISelectBuzz, 0.2f, Vec2{0.0f, 0.0f});
         transitions.fixedItemMarker.Start(transitions.fixedItemMarker.current, 1.0f, FixedMarkerShowTime);
         transitions.markerAngle = state.random.GetFloat(-zq::Pi, zq::Pi);
         transitions.markerItem = action.handle;

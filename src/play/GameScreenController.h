@@ -3,7 +3,6 @@
 #include "lang/Array.h"
 #include "lang/String.h"
 #include "math/float2.h"
-#include "play/ActionProcessor.h"
 #include "play/GameControllerDelegate.h"
 #include "play/GameMode.h"
 #include "play/GameScreenAction.h"
@@ -16,10 +15,10 @@
 #include "play/manipulation/GhostAnimationState.h"
 #include "play/manipulation/GhostManipulationState.h"
 #include "play/manipulation/ManipulationAnimationState.h"
-#include "play/toolbox/Toolbox.h"
 #include "play/toolbox/ToolboxAnimationState.h"
 #include "play/transitions/GameScreenTransitions.h"
 #include "play/transitions/GameScreenTransitionsUtils.h"
+#include "world/ActionProcessor.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/Handle.h"
 #include "world/base/Rect.h"
@@ -28,11 +27,12 @@
 #include "world/items/WorldState.h"
 #include "world/levels/LevelLayout.h"
 #include "world/physics/PhysicsMode.h"
+#include "world/records/Toolbox.h"
 
 #include <cstdint>
 #include <functional>
 
-class GameApp;
+class GameServices;
 
 namespace zq
 {
@@ -119,7 +119,7 @@ public:
     // Rebuilds the world of puzzle preparation: the starting layout without the removed pieces, except the
     // given one.
     void UpdateSandboxToolboxLayout(zq::Handle handle);
-    void CreateSelectionAreaObject(GameApp* app);
+    void CreateSelectionAreaObject(GameServices* app);
     // Puzzle preparation numbers the world's physics objects as the starting layout without the removed
     // pieces; these map between the two numberings, -1 for none.
     int physicsIndexSBCurrentToOriginal(int current) const;

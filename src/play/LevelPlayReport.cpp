@@ -1,10 +1,10 @@
 #include "play/LevelPlayReport.h"
 
 #include "Containers/DataDictionary.h"
-#include "GameParams.h"
 #include "lang/Format.h"
 #include "play/input/ScreenToWorld.h"
 #include "play/toolbox/ToolboxUtils.h"
+#include "shell/GameParams.h"
 #include "world/LevelRunUtils.h"
 #include "world/items/ItemType.h"
 

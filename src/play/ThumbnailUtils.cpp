@@ -1,6 +1,6 @@
 #include "play/ThumbnailUtils.h"
 
-#include "DeviceParams.h"
+#include "shell/DeviceParams.h"
 
 int ThumbnailUtils::GetThumbnailSize(ThumbnailType type)
 {

@@ -1,10 +1,9 @@
 #include "screens/ResourceGroups.h"
 
-#include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "game/Resources.h"
 #include "lang/Exception.h"
 #include "lang/Format.h"
+#include "play/GameServices.h"
 #include "play/resources/LevelPlayResources.h"
 #include "screens/editor/SandboxScene.h"
 #include "screens/game/GameScene.h"
@@ -14,7 +13,8 @@
 #include "screens/menus/ComicScene.h"
 #include "screens/menus/CreditsScene.h"
 #include "screens/menus/MainMenuScene.h"
-#include "ui/SceneManager.h"
+#include "shell/GameParams.h"
+#include "ui/scenes/SceneManager.h"
 
 namespace UI
 {
@@ -68,11 +68,6 @@ const ResourceProxy::LoadingGroup AllComics[] = {
     ResourceProxy::LOAD_COMIC_END_2,   ResourceProxy::LOAD_COMIC_START_3, ResourceProxy::LOAD_COMIC_END_3,
     ResourceProxy::LOAD_COMIC_START_4, ResourceProxy::LOAD_COMIC_END_4};
 
-GameApp& App()
-{
-    return *static_cast<GameApp*>(framework::App::get());
-}
-
 // A screen cannot be built without its layout: a missing or unreadable file ends the start-up or the
 // screen's load with its name, where the views would otherwise be built from nothing.
 template <size_t N> void LoadSettings(ResourceProxy& proxy, const char* const (&names)[N])
@@ -109,7 +104,7 @@ template <size_t N> void ReleaseSheets(ResourceProxy& proxy, const char* const (
 template <class S> bool InitScene(ResourceProxy& proxy, const char* name, S*& scene)
 {
     SceneManager& manager = *SceneManager::Instance();
-    zq::AudioSystem* const audio = App().getAudioSystem();
+    zq::AudioSystem* const audio = GameServices::Get().getAudioSystem();
     scene = dynamic_cast<S*>(manager.GetScene(name));
     if (scene != nullptr)
     {
@@ -134,7 +129,7 @@ template <class S> void InitLevelScene(ResourceProxy& proxy, const char* name)
     S* scene = nullptr;
     if (InitScene(proxy, name, scene))
     {
-        scene->SetGame(App().getGameScreenController());
+        scene->SetGame(GameServices::Get().getGameScreenController());
     }
 }
 
@@ -156,7 +151,8 @@ void LoadGame(ResourceProxy& proxy)
     if (!proxy.GetScratchAllocator().HasBuffer())
     {
         zq::LevelPlayResources::Load(proxy.GetScratchBuffer(), proxy.GetScratchAllocator(),
-                                     App().getGraphicsDevice(), App().getGameScreenResources());
+                                     GameServices::Get().getGraphicsDevice(),
+                                     GameServices::Get().getGameScreenResources());
     }
     CreateSheets(proxy, GameSheets);
     proxy.CreateCompoSpriteSet(GameSprites, false);
@@ -170,7 +166,8 @@ void UnloadGame(ResourceProxy& proxy)
     DeInitScene<SandboxScene>("SandboxScene");
     ReleaseSheets(proxy, GameSheets);
     proxy.ReleaseCompoSpriteSet(GameSprites);
-    zq::LevelPlayResources::Unload(App().getGraphicsDevice(), App().getGameScreenResources());
+    zq::LevelPlayResources::Unload(GameServices::Get().getGraphicsDevice(),
+                                   GameServices::Get().getGameScreenResources());
     zq::SequentialAllocator& scratch = proxy.GetScratchAllocator();
     if (scratch.HasBuffer())
     {

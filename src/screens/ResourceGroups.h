@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ResourceProxy.h"
+#include "ui/resources/ResourceProxy.h"
 
 namespace UI
 {

@@ -2,9 +2,9 @@
 
 #include "gr/EGL_State.h"
 #include "play/GameScreenController.h"
-#include "ui/ResourceProxy.h"
-#include "ui/Scene.h"
-#include "ui/View.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Scene.h"
+#include "ui/widgets/View.h"
 
 #include <GLES/gl.h>
 

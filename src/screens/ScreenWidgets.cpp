@@ -1,6 +1,6 @@
 #include "screens/ScreenWidgets.h"
 
-#include "ui/View.h"
+#include "ui/widgets/View.h"
 
 namespace UI
 {

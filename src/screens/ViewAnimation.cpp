@@ -1,6 +1,6 @@
 #include "screens/ViewAnimation.h"
 
-#include "ui/Animator.h"
+#include "ui/scenes/Animator.h"
 
 namespace UI
 {

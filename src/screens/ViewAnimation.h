@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AnimationParameters.h"
+#include "ui/scenes/AnimationParameters.h"
 
 namespace UI
 {

@@ -1,12 +1,12 @@
 #include "sharing/SharingManager.h"
 
-#include "GameApp/GameApp.h"
 #include "img/ImageReader.h"
 #include "io/AppData.h"
 #include "io/AppDataOutputStream.h"
 #include "io/ByteArrayInputStream.h"
 #include "lang/Format.h"
 #include "lang/Throwable.h"
+#include "play/GameServices.h"
 #include "play/ThumbnailUtils.h"
 #include "sharing/DownloadOperation.h"
 #include "sharing/LevelSharingProtocol.h"
@@ -152,7 +152,7 @@ void PurgeLevelFolder(const char* folder)
 // The profile whose progress a new pack resets: the running game's active one, the first without a game.
 int ActiveProfile()
 {
-    const GameApp* const app = dynamic_cast<GameApp*>(framework::App::get());
+    const GameServices* const app = GameServices::Find();
     const zq::GameState* const state = app ? app->getGameState() : nullptr;
     return state ? state->settings.activeProfile : 0;
 }

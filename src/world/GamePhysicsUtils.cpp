@@ -4,12 +4,12 @@
 #include "world/GameState.h"
 #include "world/WorldContactListener.h"
 #include "world/WorldContactListenerSetUp.h"
-#include "world/items/AttachmentUtils.h"
 #include "world/items/GameItemCollectionUtils.h"
-#include "world/items/ItemBodyUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/Rope.h"
-#include "world/items/RopeUtils.h"
+#include "world/items/bodies/ItemBodyUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/links/AttachmentUtils.h"
+#include "world/items/links/Rope.h"
+#include "world/items/links/RopeUtils.h"
 #include "world/physics/CollisionFiltersUtils.h"
 
 #include <box2d/box2d.h>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "play/ActionProcessor.h"
-#include "play/effects/VisualWorldState.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
+#include "world/ActionProcessor.h"
 #include "world/GameState.h"
 #include "world/base/Action.h"
 #include "world/base/ActionQueue.h"
 #include "world/items/WorldState.h"
+#include "world/records/VisualWorldState.h"
 
 namespace zq
 {

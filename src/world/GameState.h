@@ -1,8 +1,5 @@
 #pragma once
 
-#include "play/effects/VisualWorldState.h"
-#include "play/input/TouchState.h"
-#include "play/tutorial/TutorialState.h"
 #include "world/base/Random.h"
 #include "world/items/WorldState.h"
 #include "world/levels/GoalState.h"
@@ -11,6 +8,9 @@
 #include "world/levels/LocationState.h"
 #include "world/progress/GameProgress.h"
 #include "world/progress/Settings.h"
+#include "world/records/TouchState.h"
+#include "world/records/TutorialState.h"
+#include "world/records/VisualWorldState.h"
 
 namespace zq
 {

@@ -3,8 +3,8 @@
 #include "lang/Format.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/LevelLayoutUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
 #include "world/GoalStateUtils.h"
 
 #include "world/GamePhysicsUtils.h"
-#include "world/items/ItemBodyUtils.h"
+#include "world/items/bodies/ItemBodyUtils.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>

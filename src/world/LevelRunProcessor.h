@@ -1,8 +1,8 @@
 #pragma once
 
-#include "play/ActionProcessor.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
+#include "world/ActionProcessor.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 

@@ -1,15 +1,15 @@
 #include "world/LevelRunUtils.h"
 
 #include "Containers/DataDictionary.h"
-#include "play/render/CountedArrayStorage.h"
 #include "play/render/SpritePage.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameScreen.h"
 #include "world/LevelLayoutUtils.h"
 #include "world/LevelRunProcessor.h"
-#include "world/items/PhysicsObjectsUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectsUtils.h"
 #include "world/levels/LevelLayout.h"
+#include "world/records/CountedArrayStorage.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lang/String.h"
-#include "play/ActionProcessor.h"
+#include "world/ActionProcessor.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 

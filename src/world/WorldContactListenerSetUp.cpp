@@ -2,7 +2,7 @@
 
 #include "world/GameState.h"
 #include "world/items/ItemType.h"
-#include "world/items/PhysicsObjectUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 
 #include <box2d/b2_contact.h>
 

@@ -1,5 +1,5 @@
 #include "Containers/DataDictionary.h"
-#include "assetbuild/FontRecipe.h"
+#include "asset-build/fonts/FontRecipe.h"
 #include "crypto/KeyStore.h"
 #include "engine/assets/game/RecordingContext.h"
 #include "engine/core/io/AssetHostFixture.h"

@@ -1,4 +1,4 @@
-#include "assetbuild/TextTable.h"
+#include "asset-build/texts/TextTable.h"
 #include "engine/core/io/AssetHostFixture.h"
 #include "game/TextGroupSet.h"
 

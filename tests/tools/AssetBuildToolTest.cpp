@@ -1,12 +1,12 @@
 #include "Containers/DataDictionary.h"
-#include "assetbuild/FileKey.h"
-#include "assetbuild/Files.h"
-#include "assetbuild/PropertyListBuild.h"
-#include "assetbuild/PropertyListFile.h"
-#include "assetbuild/SoundCheck.h"
-#include "assetbuild/WorldPageManifest.h"
-#include "play/resources/AudioId.h"
+#include "asset-build/Files.h"
+#include "asset-build/art/WorldPageManifest.h"
+#include "asset-build/plists/FileKey.h"
+#include "asset-build/plists/PropertyListBuild.h"
+#include "asset-build/plists/PropertyListFile.h"
+#include "asset-build/sounds/SoundCheck.h"
 #include "support/TempDir.h"
+#include "world/records/AudioId.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 // the chapter levels' thumbnails are drawn too, again only when a level or the pages it is drawn with
 // change.
 
-#include "assetbuild/AssetBuild.h"
+#include "asset-build/AssetBuild.h"
 
 #include <cstdio>
 #include <exception>

@@ -2,8 +2,6 @@
 
 #include "LevelPlayScene.h"
 
-#include "DeviceParams.h"
-#include "GameParams.h"
 #include "audio/AudioOutput.h"
 #include "crypto/KeyStore.h"
 #include "gr/Context.h"
@@ -11,11 +9,12 @@
 #include "lang/Throwable.h"
 #include "play/resources/AudioSystemUtils.h"
 #include "play/resources/LevelPlayResources.h"
-#include "play/toolbox/Toolbox.h"
 #include "sharing/SharingManager.h"
 #include "sharing/UploadOperation.h"
-#include "ui/Animator.h"
-#include "ui/SceneManager.h"
+#include "shell/DeviceParams.h"
+#include "shell/GameParams.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/LevelFileUtils.h"
 #include "world/LevelRunUtils.h"
@@ -23,6 +22,7 @@
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"
 #include "world/progress/SerializationUtils.h"
+#include "world/records/Toolbox.h"
 
 #include <chrono>
 #include <filesystem>

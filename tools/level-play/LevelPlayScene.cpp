@@ -2,7 +2,7 @@
 
 #include "LevelPlayView.h"
 
-#include "ui/View.h"
+#include "ui/widgets/View.h"
 
 namespace levelplay
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Scene.h"
+#include "ui/scenes/Scene.h"
 
 class GameScreenController;
 

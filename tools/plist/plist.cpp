@@ -5,10 +5,10 @@
 //
 // IN and OUT may be "-" for standard input and output. The key is never printed.
 
-#include "assetbuild/BuildError.h"
-#include "assetbuild/FileKey.h"
-#include "assetbuild/Files.h"
-#include "assetbuild/PropertyListFile.h"
+#include "asset-build/BuildError.h"
+#include "asset-build/Files.h"
+#include "asset-build/plists/FileKey.h"
+#include "asset-build/plists/PropertyListFile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,10 +7,10 @@
 // from a WAV written beside it, which is removed afterwards. A second channel plays 1.5 times the
 // frequency, so the channels can be told apart.
 
-#include "assetbuild/BuildError.h"
-#include "assetbuild/ChildProcess.h"
-#include "assetbuild/Files.h"
-#include "assetbuild/WavFile.h"
+#include "asset-build/BuildError.h"
+#include "asset-build/ChildProcess.h"
+#include "asset-build/Files.h"
+#include "asset-build/sounds/WavFile.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "GalleryClass.h"
 #include "game/Anchor.h"
 #include "lang/Throwable.h"
-#include "ui/ResourceProxy.h"
-#include "ui/UIAnchor.h"
-#include "ui/View.h"
+#include "ui/geometry/UIAnchor.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/widgets/View.h"
 #include "world/progress/SerializationUtils.h"
 
 #include <cmath>
@@ -29,10 +29,11 @@ const char* const OnPressKey = "OnPress";
 const char* const AnimateKey = "Animate";
 const char* const LoadKey = GalleryLayout::LoadKey;
 
-const KeyRule LoadRules[] = {{"SpriteSheets", KeyRule::STRINGS, nullptr}, {"CompoSpriteSets", KeyRule::STRINGS, nullptr},
-                             {"Fonts", KeyRule::STRINGS, nullptr},        {"Settings", KeyRule::STRINGS, nullptr},
-                             {"Localization", KeyRule::BOOL, nullptr},    {"Common", KeyRule::BOOL, nullptr},
-                             {nullptr, KeyRule::INTEGER, nullptr}};
+const KeyRule LoadRules[] = {
+    {"SpriteSheets", KeyRule::STRINGS, nullptr}, {"CompoSpriteSets", KeyRule::STRINGS, nullptr},
+    {"Fonts", KeyRule::STRINGS, nullptr},        {"Settings", KeyRule::STRINGS, nullptr},
+    {"Localization", KeyRule::BOOL, nullptr},    {"Common", KeyRule::BOOL, nullptr},
+    {nullptr, KeyRule::INTEGER, nullptr}};
 
 const KeyRule AnimateRules[] = {{"X", KeyRule::NUMBER, nullptr},       {"Y", KeyRule::NUMBER, nullptr},
                                 {"W", KeyRule::NUMBER, nullptr},       {"H", KeyRule::NUMBER, nullptr},

@@ -2,7 +2,7 @@
 
 #include "lang/Array.h"
 #include "lang/String.h"
-#include "ui/AnimationParameters.h"
+#include "ui/scenes/AnimationParameters.h"
 
 namespace Containers
 {

@@ -3,11 +3,11 @@
 #include "Containers/DataDictionary.h"
 #include "GalleryClass.h"
 #include "GalleryObserver.h"
-#include "ui/Animator.h"
-#include "ui/PageControl.h"
-#include "ui/SceneManager.h"
-#include "ui/ScrollView.h"
-#include "ui/View.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/SceneManager.h"
+#include "ui/widgets/PageControl.h"
+#include "ui/widgets/ScrollView.h"
+#include "ui/widgets/View.h"
 
 namespace gallery
 {

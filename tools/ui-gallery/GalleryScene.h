@@ -3,11 +3,11 @@
 #include "GalleryLayout.h"
 #include "lang/Array.h"
 #include "lang/String.h"
-#include "ui/ButtonDelegate.h"
-#include "ui/InfoDialogDelegate.h"
-#include "ui/MessageDialogDelegate.h"
-#include "ui/Scene.h"
-#include "ui/ScrollViewDelegate.h"
+#include "ui/dialogs/InfoDialogDelegate.h"
+#include "ui/dialogs/MessageDialogDelegate.h"
+#include "ui/scenes/Scene.h"
+#include "ui/widgets/ButtonDelegate.h"
+#include "ui/widgets/ScrollViewDelegate.h"
 
 namespace Containers
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GalleryScene.h"
-#include "ui/Event.h"
+#include "ui/scenes/Event.h"
 
 namespace gallery
 {

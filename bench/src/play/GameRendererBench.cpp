@@ -2,23 +2,23 @@
 // beside one batch of as many quads drawn through the sprite batcher; both end with glFinish and count
 // per quad, so that their ratio is the cost of flushing layer by layer.
 #include "EglSurface.h"
-#include "GameParams.h"
 #include "crypto/KeyStore.h"
 #include "gr/GLFunctions.h"
 #include "io/AppDataInputStream.h"
-#include "play/effects/VisualWorldState.h"
-#include "play/render/CountedArrayStorage.h"
 #include "play/render/GameRenderState.h"
 #include "play/render/GameRenderer.h"
 #include "play/render/GraphicsDevice.h"
 #include "play/render/SpriteRenderer.h"
 #include "play/resources/GameResources.h"
+#include "shell/GameParams.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
 #include "world/LevelLayoutUtils.h"
 #include "world/LevelRunUtils.h"
 #include "world/base/ActionQueue.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/records/CountedArrayStorage.h"
+#include "world/records/VisualWorldState.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // same vertices prebuilt, copied into the batch and drawn; both end with glFinish and count per quad.
 #include "EglSurface.h"
 #include "gr/GLFunctions.h"
-#include "play/render/CountedArrayStorage.h"
 #include "play/render/GraphicsDevice.h"
 #include "play/render/SpriteRenderer.h"
+#include "world/records/CountedArrayStorage.h"
 
 #include <benchmark/benchmark.h>
 

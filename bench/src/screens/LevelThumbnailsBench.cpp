@@ -1,10 +1,8 @@
 // The frame in which the level selection loads the read-only thumbnails of a chapter's sixteen levels at
 // 175 pixels (the files read through the host, decoded and made textures), against reading and decoding
 // the same files with the engine's JPEG reader alone; it should stay within 1.5 times the decoding.
-#include "DeviceParams.h"
 #include "EglSurface.h"
 #include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "JniRecords.h"
 #include "common/HostRenderer.h"
 #include "crypto/KeyStore.h"
@@ -18,9 +16,11 @@
 #include "io/FileInputStream.h"
 #include "lang/Ptr.h"
 #include "screens/levels/LevelSelectionScene.h"
+#include "shell/DeviceParams.h"
+#include "shell/GameParams.h"
 #include "support/Ratio.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/progress/LocationInfoUtils.h"
 

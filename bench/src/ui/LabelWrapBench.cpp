@@ -3,15 +3,15 @@
 // tries, so it should stay within a small multiple of the one measurement.
 #include "EglSurface.h"
 #include "JniRecords.h"
-#include "support/FontFile.h"
-#include "support/Ratio.h"
 #include "common/HostRenderer.h"
 #include "common/PngFile.h"
 #include "game/BitmapFont.h"
 #include "gr/EGL_Context.h"
 #include "lang/Ptr.h"
-#include "ui/LabelView.h"
-#include "ui/ResourceProxy.h"
+#include "support/FontFile.h"
+#include "support/Ratio.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/widgets/LabelView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,8 +49,9 @@ struct Scene
         std::filesystem::create_directories(common);
         std::vector<unsigned char> pixels(256 * 16 * 4, 255);
         tools::PngFile::write(common + "/FONT_1.png", 256, 16, pixels.data());
-        bench::writeFontFile(common + "/FONT_1.dat", "FONT_1.png", "abcdefghijklmnopqrstuvwxyz .", 8,
-                             [](int i) { return 4 + i % 5; }, 18);
+        bench::writeFontFile(
+            common + "/FONT_1.dat", "FONT_1.png", "abcdefghijklmnopqrstuvwxyz .", 8,
+            [](int i) { return 4 + i % 5; }, 18);
 
         renderer = std::make_unique<tools::HostRenderer>(folder, folder);
         s_env = renderer->env();

@@ -4,7 +4,7 @@
 #include "EglSurface.h"
 #include "gr/EGL_Context.h"
 #include "lang/Ptr.h"
-#include "ui/View.h"
+#include "ui/widgets/View.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include "world/LevelRunProcessor.h"
 #include "world/LevelRunUtils.h"
 #include "world/base/ActionQueue.h"
-#include "world/items/PhysicsObjectUtils.h"
 #include "world/items/WorldState.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

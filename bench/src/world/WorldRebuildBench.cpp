@@ -1,9 +1,9 @@
-#include "play/render/CountedArray.h"
-#include "play/render/Frame.h"
 #include "world/GamePhysicsUtils.h"
-#include "world/items/PhysicsObjectsUtils.h"
-#include "world/items/WorldBound.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectsUtils.h"
+#include "world/items/bodies/WorldBound.h"
+#include "world/records/CountedArray.h"
+#include "world/records/Frame.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/b2_world.h>

@@ -1,4 +1,5 @@
 #include "play/effects/ConfettiEffectUtils.h"
+#include "world/Field.h"
 
 #include "play/effects/EffectTunings.h"
 #include "play/effects/ParticleQuadUtils.h"
@@ -16,7 +17,6 @@ const float FloorLine = -0.008f;
 const int GapBackground = 3;
 const float GapLeft = 1.27875f;
 const float GapRight = 2.13125f;
-const float FieldWidth = 3.41f;
 const int AmbientCounts[4] = {150, 220, 300, 400};
 const int AmbientBurstParticles = 100;
 const Range AmbientBurstX = {0.5f, 2.91f};
@@ -88,7 +88,7 @@ void ConfettiEffectUtils::Start(ConfettiEffect& effect, int stars)
     effect.particleCount = AmbientCounts[clamped];
     for (int i = 0; i < effect.particleCount; ++i)
     {
-        const Vec2 position = {random.GetFloat(0.0f, FieldWidth),
+        const Vec2 position = {random.GetFloat(0.0f, Field::Width),
                                random.GetFloat(EffectTunings::ConfettiAmbientHeight)};
         effect.particles[i] = NewParticle(position, random);
     }

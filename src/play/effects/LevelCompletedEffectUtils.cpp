@@ -1,8 +1,8 @@
 #include "play/effects/LevelCompletedEffectUtils.h"
 
 #include "play/effects/ConfettiEffectUtils.h"
-#include "play/effects/VisualWorldState.h"
 #include "play/resources/SoundSystemUtils.h"
+#include "world/records/VisualWorldState.h"
 
 #include <cstring>
 #include <type_traits>

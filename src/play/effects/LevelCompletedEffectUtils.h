@@ -1,9 +1,9 @@
 #pragma once
 
-#include "play/effects/LevelCompletedEffect.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
 #include "world/base/Vec2.h"
+#include "world/records/LevelCompletedEffect.h"
 
 namespace zq
 {

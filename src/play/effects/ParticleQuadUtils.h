@@ -1,8 +1,8 @@
 #pragma once
 
-#include "play/effects/ParticleVertex.h"
 #include "play/resources/GameResources.h"
 #include "world/base/Vec2.h"
+#include "world/records/ParticleVertex.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "play/effects/ParticleVertex.h"
-#include "play/effects/SparkleEffect.h"
 #include "play/resources/GameResources.h"
 #include "world/base/Vec2.h"
+#include "world/records/ParticleVertex.h"
+#include "world/records/SparkleEffect.h"
 
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #include "play/effects/VisualWorldStateUtils.h"
+#include "world/Field.h"
 
 #include "play/effects/LevelCompletedEffectUtils.h"
 #include "play/effects/SparkleEffectUtils.h"
@@ -18,8 +19,6 @@ const int32_t GoalItemPairs = 7;
 const int32_t GoalBrokenItems = 5;
 const int32_t GoalContained = 3;
 
-const float FieldWidth = 3.41f;
-const float FieldHeight = 2.12459f;
 const float StrokeDelay = 0.7f;
 const float StrokeFrameTime = 1.0f / 15.0f;
 const float MarkerGap = 0.4f;
@@ -113,8 +112,8 @@ void VisualWorldStateUtils::SetGoalMarkers(VisualWorldState& visual, const Goal&
     Vec2 position = {goal.width, goal.height};
     if (goal.type != GoalContained)
     {
-        position = {std::min(std::max(position.x, 0.0f), FieldWidth),
-                    std::min(std::max(position.y, 0.0f), FieldHeight)};
+        position = {std::min(std::max(position.x, 0.0f), Field::Width),
+                    std::min(std::max(position.y, 0.0f), Field::Height)};
     }
     const float angle = target->kind == 7 ? goal.angle * DegToRad - Pi / 8.0f : target->angle;
     ShowMarker(visual.markers[visual.markerCount], position, angle, target->kind);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "play/effects/VisualGoalStarState.h"
-#include "play/effects/VisualWorldState.h"
 #include "play/resources/GameResources.h"
 #include "world/base/Handle.h"
-#include "world/items/GoalStar.h"
 #include "world/items/WorldState.h"
+#include "world/items/objects/GoalStar.h"
 #include "world/levels/Goal.h"
+#include "world/records/VisualGoalStarState.h"
+#include "world/records/VisualWorldState.h"
 
 namespace zq
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "play/input/Button.h"
-#include "play/transitions/CubicInterpolator.h"
+#include "world/records/CubicInterpolator.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "play/input/ButtonUtils.h"
 #include "play/input/TouchUtils.h"
-#include "ui/Button.h"
+#include "ui/widgets/Button.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/items/ItemActionUtils.h"
 

@@ -1,19 +1,19 @@
 #include "play/input/GameTouchHandler.h"
 
-#include "DeviceParams.h"
 #include "play/input/ButtonUtils.h"
 #include "play/input/ScreenToWorld.h"
 #include "play/input/TouchUtils.h"
 #include "play/toolbox/ToolboxUtils.h"
-#include "ui/Button.h"
+#include "shell/DeviceParams.h"
+#include "ui/widgets/Button.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/CameraUtils.h"
 #include "world/base/GameMath.h"
 #include "world/base/Rect.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/ItemType.h"
-#include "world/items/PhysicsObjectUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "play/input/Button.h"
 #include "play/input/Touches.h"
-#include "play/toolbox/Toolbox.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/Vec2.h"
 #include "world/items/IntersectionQueries.h"
+#include "world/records/Toolbox.h"
 
 namespace zq
 {

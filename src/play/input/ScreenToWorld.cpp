@@ -1,6 +1,7 @@
 #include "play/input/ScreenToWorld.h"
+#include "world/Field.h"
 
-#include "GameParams.h"
+#include "shell/GameParams.h"
 #include "world/items/WorldStateUtils.h"
 
 namespace zq
@@ -9,7 +10,6 @@ namespace zq
 namespace
 {
 
-const float FieldWidth = 3.41f;
 // The middle of the camera's view of the level's drawing space.
 const float ViewHalfWidth = 512.0f;
 const float ViewHalfHeight = 319.0f;
@@ -39,7 +39,7 @@ Vec2 worldToScreen(const WorldState& world, const Vec2& position)
 Vec2 pixelSizeToWorld(const Vec2& pixels)
 {
     const float width = static_cast<float>(GameParams::NativeScreenWidth);
-    return {pixels.x * FieldWidth / width, pixels.y * FieldWidth / width};
+    return {pixels.x * Field::Width / width, pixels.y * Field::Width / width};
 }
 
 } // namespace zq

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "play/input/Touches.h"
-#include "ui/Event.h"
+#include "ui/scenes/Event.h"
 
 namespace zq
 {

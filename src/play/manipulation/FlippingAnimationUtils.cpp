@@ -4,7 +4,7 @@
 #include "world/items/GameItem.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/ItemType.h"
-#include "world/items/PhysicsObjectUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #include "play/manipulation/GhostManipulationUtils.h"
 
-#include "world/items/AttachmentUtils.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/ItemType.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/Rope.h"
-#include "world/items/RopeUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/links/AttachmentUtils.h"
+#include "world/items/links/Rope.h"
+#include "world/items/links/RopeUtils.h"
 #include "world/physics/PhysicsMode.h"
 
 #include <box2d/b2_world.h>

@@ -1,21 +1,22 @@
 #include "play/render/GameRenderer.h"
+#include "world/Field.h"
 
-#include "GameParams.h"
 #include "gr/GLFunctions.h"
 #include "play/render/ItemRenderer.h"
 #include "play/render/SpriteBatch.h"
 #include "play/render/SpriteRenderer.h"
 #include "play/render/VisibilitySortingUtils.h"
 #include "play/toolbox/ToolboxRenderer.h"
+#include "shell/GameParams.h"
 #include "world/base/ColorUtils.h"
 #include "world/base/GameMath.h"
 #include "world/items/GameItemCollectionUtils.h"
 #include "world/items/ItemInfos.h"
 #include "world/items/ItemType.h"
-#include "world/items/PhysicsObjectTemplates.h"
-#include "world/items/RadioController.h"
-#include "world/items/Truck.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectTemplates.h"
+#include "world/items/machines/RadioController.h"
+#include "world/items/machines/Truck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,7 @@ namespace
 {
 
 const float DegreesPerRadian = 57.29579f;
-// The playing field's width, and how far below the world origin the location pictures start.
-const float FieldWidth = 3.41f;
+// How far below the world origin the location pictures start.
 const float PictureDrop = -0.432f;
 const uint32_t NormalTint = 0xFFA4C8EE;
 const uint32_t AlertTint = 0xFFE04400;
@@ -203,7 +203,7 @@ void DrawBackground(const GameRenderState& state, GraphicsDevice& device, const 
     {
         return;
     }
-    const float k = FieldWidth / static_cast<float>(page.texture.width);
+    const float k = Field::Width / static_cast<float>(page.texture.width);
     const float w = FrameWidth(page, 0);
     const float h = FrameHeight(page, 0);
     const float s = state.backgroundSlide * state.pixelToMeters;
@@ -214,7 +214,7 @@ void DrawBackground(const GameRenderState& state, GraphicsDevice& device, const 
     TexturedRect(device, Rect{k * h, 0.0f, s, s + k * w}, source, page.texture, BlendingType::Opaque);
     if (state.backgroundSlide != 0.0f)
     {
-        const float left = s + (state.backgroundSlide > 0.0f ? -FieldWidth : FieldWidth);
+        const float left = s + (state.backgroundSlide > 0.0f ? -Field::Width : Field::Width);
         TexturedRect(device, Rect{k * h, 0.0f, left, left + k * w}, source,
                      resources.previousBackgroundTexture, BlendingType::Opaque);
     }
@@ -252,7 +252,7 @@ void DrawForegrounds(const GameRenderState& state, GraphicsDevice& device, const
     {
         return;
     }
-    const float k = FieldWidth / static_cast<float>(width);
+    const float k = Field::Width / static_cast<float>(width);
     const float top = HasFrame(background, 0) ? k * FrameHeight(background, 0) : 0.0f;
     const float s = state.backgroundSlide * state.pixelToMeters;
     const gr::GLFunctions& gl = GL();
@@ -262,7 +262,7 @@ void DrawForegrounds(const GameRenderState& state, GraphicsDevice& device, const
     if (state.backgroundSlide != 0.0f)
     {
         DrawForegroundPieces(device, resources.foregroundsPage, resources.previousBackgroundIndex, k,
-                             s + (state.backgroundSlide > 0.0f ? -FieldWidth : FieldWidth), top);
+                             s + (state.backgroundSlide > 0.0f ? -Field::Width : Field::Width), top);
     }
     gl.glPopMatrix();
 }

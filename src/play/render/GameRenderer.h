@@ -1,15 +1,15 @@
 #pragma once
 
-#include "play/effects/VisualWorldState.h"
 #include "play/render/GameRenderState.h"
 #include "play/render/GraphicsDevice.h"
 #include "play/render/SpritePage.h"
 #include "play/resources/GameResources.h"
-#include "play/toolbox/Toolbox.h"
 #include "world/base/HandleManager.h"
 #include "world/base/Rect.h"
 #include "world/items/WorldState.h"
 #include "world/physics/PhysicsObject.h"
+#include "world/records/Toolbox.h"
+#include "world/records/VisualWorldState.h"
 
 namespace zq
 {

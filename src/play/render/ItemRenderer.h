@@ -1,6 +1,5 @@
 #pragma once
 
-#include "play/effects/VisualWorldState.h"
 #include "play/render/GameRenderState.h"
 #include "play/render/GraphicsDevice.h"
 #include "play/render/SpriteBatch.h"
@@ -8,6 +7,7 @@
 #include "world/base/HandleManager.h"
 #include "world/base/Vec2.h"
 #include "world/physics/PhysicsObject.h"
+#include "world/records/VisualWorldState.h"
 
 namespace zq
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "play/render/CountedArrayStorage.h"
 #include "play/render/SpriteVertex.h"
+#include "world/records/CountedArrayStorage.h"
 
 namespace zq
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "lang/String.h"
-#include "play/render/CountedArrayStorage.h"
-#include "play/render/Frame.h"
 #include "play/render/Texture.h"
+#include "world/records/CountedArrayStorage.h"
+#include "world/records/Frame.h"
 
 namespace Containers
 {

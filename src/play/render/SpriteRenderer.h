@@ -1,11 +1,11 @@
 #pragma once
 
 #include "play/render/BlendingType.h"
-#include "play/render/CountedArray.h"
 #include "play/render/SpritePage.h"
 #include "play/render/SpriteVertex.h"
 #include "world/base/Rect.h"
 #include "world/base/Vec2.h"
+#include "world/records/CountedArray.h"
 
 namespace zq
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/resources/AudioId.h"
+#include "world/records/AudioId.h"
 
 namespace zq
 {

@@ -1,11 +1,11 @@
 #include "play/resources/GameResources.h"
 
-#include "GameParams.h"
 #include "lang/Format.h"
 #include "lang/Throwable.h"
-#include "play/resources/AudioId.h"
 #include "play/resources/AudioSystemUtils.h"
+#include "shell/GameParams.h"
 #include "world/progress/SerializationUtils.h"
+#include "world/records/AudioId.h"
 
 namespace zq
 {

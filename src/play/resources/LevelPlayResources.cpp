@@ -1,9 +1,9 @@
 #include "play/resources/LevelPlayResources.h"
 
-#include "GameParams.h"
 #include "io/IOException.h"
 #include "play/toolbox/ToolboxUtils.h"
-#include "world/items/PhysicsObjectsUtils.h"
+#include "shell/GameParams.h"
+#include "world/items/bodies/PhysicsObjectsUtils.h"
 
 namespace zq
 {

@@ -1,13 +1,13 @@
 #include "play/resources/SoundRenderer.h"
 
 #include "audio/AudioOutput.h"
-#include "play/resources/AudioId.h"
 #include "play/resources/SoundSystemUtils.h"
 #include "world/items/ItemType.h"
-#include "world/items/Magnet.h"
-#include "world/items/RadioController.h"
-#include "world/items/Skateboard.h"
-#include "world/items/ZipLine.h"
+#include "world/items/links/Magnet.h"
+#include "world/items/links/ZipLine.h"
+#include "world/items/machines/RadioController.h"
+#include "world/items/machines/Skateboard.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_wheel_joint.h>

@@ -2,8 +2,8 @@
 
 #include "audio/AudioOutput.h"
 #include "game/Resources.h"
-#include "play/resources/AudioId.h"
 #include "play/resources/AudioSystemUtils.h"
+#include "world/records/AudioId.h"
 
 namespace zq
 {

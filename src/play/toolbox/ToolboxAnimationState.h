@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/toolbox/Toolbox.h"
+#include "world/records/Toolbox.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "play/toolbox/Toolbox.h"
 #include "play/toolbox/ToolboxAnimationState.h"
+#include "world/records/Toolbox.h"
 
 namespace zq
 {

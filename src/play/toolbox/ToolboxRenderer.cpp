@@ -1,11 +1,11 @@
 #include "play/toolbox/ToolboxRenderer.h"
 
-#include "GameParams.h"
 #include "gr/GLFunctions.h"
-#include "play/render/CountedArrayStorage.h"
 #include "play/render/SpriteRenderer.h"
 #include "play/toolbox/ToolboxUtils.h"
+#include "shell/GameParams.h"
 #include "world/items/ItemInfos.h"
+#include "world/records/CountedArrayStorage.h"
 
 #include <algorithm>
 #include <cmath>

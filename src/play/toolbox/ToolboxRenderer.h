@@ -2,8 +2,8 @@
 
 #include "play/render/GraphicsDevice.h"
 #include "play/resources/GameResources.h"
-#include "play/toolbox/Toolbox.h"
 #include "play/toolbox/ToolboxRenderState.h"
+#include "world/records/Toolbox.h"
 
 namespace zq
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "play/resources/GameResources.h"
-#include "play/toolbox/Toolbox.h"
 #include "world/base/Vec2.h"
 #include "world/progress/GameProgress.h"
+#include "world/records/Toolbox.h"
 
 namespace zq
 {

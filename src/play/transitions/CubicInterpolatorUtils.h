@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/transitions/CubicInterpolator.h"
+#include "world/records/CubicInterpolator.h"
 
 namespace zq
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "play/transitions/CubicInterpolator.h"
 #include "world/base/Handle.h"
+#include "world/records/CubicInterpolator.h"
 
 namespace zq
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "play/input/TouchMode.h"
-#include "play/toolbox/Toolbox.h"
 #include "play/transitions/GameScreenTransitions.h"
+#include "world/records/Toolbox.h"
+#include "world/records/TouchMode.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "play/transitions/ToolboxPositions.h"
 
-#include "GameParams.h"
-#include "play/toolbox/Toolbox.h"
+#include "shell/GameParams.h"
+#include "world/records/Toolbox.h"
 
 namespace zq
 {

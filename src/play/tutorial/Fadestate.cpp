@@ -1,6 +1,6 @@
 #include "play/tutorial/Fadestate.h"
 
-#include "play/tutorial/TutorialState.h"
+#include "world/records/TutorialState.h"
 
 namespace zq
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/tutorial/TutorialHandState.h"
+#include "world/records/TutorialHandState.h"
 
 namespace zq
 {

@@ -1,6 +1,6 @@
 #include "play/tutorial/Setdragitemstate.h"
 
-#include "play/tutorial/TutorialState.h"
+#include "world/records/TutorialState.h"
 
 namespace zq
 {

@@ -1,6 +1,6 @@
 #include "play/tutorial/TutorialScripts.h"
+#include "world/Field.h"
 
-#include "GameParams.h"
 #include "play/toolbox/ToolboxUtils.h"
 #include "play/tutorial/CircularPath.h"
 #include "play/tutorial/Fadestate.h"
@@ -11,9 +11,10 @@
 #include "play/tutorial/Setorientationitemstate.h"
 #include "play/tutorial/Setposstate.h"
 #include "play/tutorial/Waitstate.h"
-#include "ui/Scene.h"
-#include "ui/SceneManager.h"
-#include "ui/View.h"
+#include "shell/GameParams.h"
+#include "ui/scenes/Scene.h"
+#include "ui/scenes/SceneManager.h"
+#include "ui/widgets/View.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@ namespace zq
 namespace
 {
 
-constexpr float FieldWidth = 3.41f;
-constexpr float FieldHeight = 2.12459f;
 // Metres per second of every straight move.
 constexpr float HandSpeed = 1.0f;
 
@@ -67,7 +66,7 @@ void Carry(Script& script, const Vec2& from, const Vec2& slot, const Vec2& targe
 
 Vec2 HandStart(bool raised)
 {
-    return {0.75f * FieldWidth, raised ? 0.75f * FieldHeight : 0.0f};
+    return {0.75f * Field::Width, raised ? 0.75f * Field::Height : 0.0f};
 }
 
 // The fetch script to the shelves' and the books' targets, each list in the order its items are carried.
@@ -105,8 +104,8 @@ Vec2 screenToWorld(const Vec2& p)
 {
     const float frame = GameParams::LetterBoxFrameWidth;
     const float floor = GameParams::FloorHeightInPixels;
-    return {(p.x - frame) * FieldWidth / (GameParams::NativeScreenWidth - 2.0f * frame),
-            (p.y - floor) * FieldHeight / (GameParams::NativeScreenHeight - floor)};
+    return {(p.x - frame) * Field::Width / (GameParams::NativeScreenWidth - 2.0f * frame),
+            (p.y - floor) * Field::Height / (GameParams::NativeScreenHeight - floor)};
 }
 
 Vec2 toolboxIdxToWorld(int slot, const WorldState& world)

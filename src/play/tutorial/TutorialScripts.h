@@ -3,11 +3,11 @@
 #include "lang/Array.h"
 #include "lang/Hashtable.h"
 #include "lang/Stack.h"
-#include "play/tutorial/TutorialHandState.h"
-#include "play/tutorial/TutorialState.h"
 #include "world/GameState.h"
 #include "world/base/Vec2.h"
 #include "world/items/WorldState.h"
+#include "world/records/TutorialHandState.h"
+#include "world/records/TutorialState.h"
 
 namespace zq
 {

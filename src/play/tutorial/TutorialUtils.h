@@ -1,9 +1,9 @@
 #pragma once
 
 #include "play/GameScreenState.h"
-#include "play/tutorial/TutorialState.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
+#include "world/records/TutorialState.h"
 
 namespace zq
 {

@@ -1,20 +1,20 @@
 #include "screens/editor/LevelSharingView.h"
 
 #include "Containers/DataDictionary.h"
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
 #include "framework/App.h"
 #include "lang/ScopedLock.h"
 #include "play/GameMode.h"
 #include "play/GameScreenController.h"
-#include "screens/editor/LevelShareEmail.h"
+#include "play/GameServices.h"
 #include "screens/SceneViewUtils.h"
+#include "screens/editor/LevelShareEmail.h"
 #include "sharing/SharingManager.h"
 #include "sharing/UploadLevelInfo.h"
 #include "sharing/UploadOperation.h"
-#include "ui/Event.h"
-#include "ui/Localization.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "ui/resources/Localization.h"
+#include "ui/scenes/Event.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 
 #include <cstring>
@@ -32,14 +32,9 @@ const float MyNameWidthShare = 0.5f;
 // Room for the title and the author's name, which both keep their terminator.
 const int MaxStoredNameBytes = 63;
 
-GameApp& App()
-{
-    return *static_cast<GameApp*>(framework::App::get());
-}
-
 zq::GameState& State()
 {
-    return *App().getGameState();
+    return *GameServices::Get().getGameState();
 }
 
 char* ProfileName(zq::GameState& state)
@@ -372,7 +367,7 @@ void LevelSharingView::ComposeEmail()
     const lang::String body =
         LevelShareEmail::Body(templateText, state.levelInfo.serverPath, state.levelInfo.title);
     // The launcher reports through LauncherCompleted before it returns.
-    App().suspendUpdates(true);
+    GameServices::Get().suspendUpdates(true);
     m_launcher.openEmail("", localization.GetLocalizedString("TEXT_EMAIL_SUBJECT"), body);
 }
 
@@ -390,7 +385,7 @@ void LevelSharingView::LauncherCompleted(pf::LauncherDelegate::ResultValue resul
         m_uploadFailed.Show();
     }
     m_emailState = EmailIdle;
-    App().suspendUpdates(false);
+    GameServices::Get().suspendUpdates(false);
 }
 
 bool LevelSharingView::KeyDown(const Event& event)

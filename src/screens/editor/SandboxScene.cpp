@@ -1,8 +1,8 @@
 #include "screens/editor/SandboxScene.h"
 
-#include "GameApp/GameApp.h"
 #include "framework/App.h"
 #include "play/GameScreenController.h"
+#include "play/GameServices.h"
 #include "world/GameState.h"
 #include "world/items/WorldStateUtils.h"
 
@@ -11,11 +11,6 @@ namespace UI
 
 namespace
 {
-
-GameApp& App()
-{
-    return *static_cast<GameApp*>(framework::App::get());
-}
 
 } // namespace
 
@@ -81,15 +76,15 @@ void SandboxScene::Activate()
         m_game->SetDelegate(this);
     }
     m_view.Show(true);
-    App().stopMusic();
-    App().playMusic(zq::AudioId::Music);
+    GameServices::Get().stopMusic();
+    GameServices::Get().playMusic(zq::AudioId::Music);
 }
 
 void SandboxScene::Inactivate()
 {
     Scene::Inactivate();
     m_view.Hide(true);
-    App().stopMusic();
+    GameServices::Get().stopMusic();
 }
 
 void SandboxScene::AnimationFinished(int id)
@@ -131,7 +126,7 @@ void SandboxScene::ShowOverlay(GameOverlayType overlay)
         m_view.ShowSimulationControls();
         break;
     case GameOverlayType::SetUpControls:
-        zq::WorldStateUtils::MarkAllObjectsNotFixed(App().getGameState()->world);
+        zq::WorldStateUtils::MarkAllObjectsNotFixed(GameServices::Get().getGameState()->world);
         m_view.ShowGameControls(true);
         m_view.HideSimulationControls();
         break;

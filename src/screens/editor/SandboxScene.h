@@ -5,8 +5,8 @@
 #include "play/GameOverlayType.h"
 #include "screens/editor/LevelSharingView.h"
 #include "screens/editor/SandboxView.h"
-#include "ui/AnimatorDelegate.h"
-#include "ui/Scene.h"
+#include "ui/scenes/AnimatorDelegate.h"
+#include "ui/scenes/Scene.h"
 
 class GameScreenController;
 

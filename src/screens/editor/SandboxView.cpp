@@ -1,21 +1,21 @@
 #include "screens/editor/SandboxView.h"
 
 #include "Containers/DataDictionary.h"
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "framework/App.h"
 #include "play/GameMode.h"
 #include "play/GameScreenController.h"
+#include "play/GameServices.h"
 #include "play/input/TouchUtils.h"
 #include "screens/SceneViewUtils.h"
 #include "screens/ViewAnimation.h"
 #include "screens/editor/SandboxScene.h"
-#include "ui/AnimationParameters.h"
-#include "ui/Animator.h"
-#include "ui/Event.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "shell/GameParams.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/AnimationParameters.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/Event.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/LevelLayoutUtils.h"
 #include "world/items/WorldStateUtils.h"
@@ -37,7 +37,7 @@ const int StartStopButton = 5;
 
 zq::GameState& State()
 {
-    return *static_cast<GameApp*>(framework::App::get())->getGameState();
+    return *GameServices::Get().getGameState();
 }
 
 AnimationParameters Offset(float dx, float dy, float duration)

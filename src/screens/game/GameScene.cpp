@@ -1,22 +1,17 @@
 #include "screens/game/GameScene.h"
 
-#include "GameApp/GameApp.h"
 #include "framework/App.h"
 #include "play/GameScreenController.h"
-#include "play/resources/AudioId.h"
+#include "play/GameServices.h"
 #include "play/tutorial/TutorialUtils.h"
 #include "world/GameState.h"
+#include "world/records/AudioId.h"
 
 namespace UI
 {
 
 namespace
 {
-
-GameApp& App()
-{
-    return *static_cast<GameApp*>(framework::App::get());
-}
 
 } // namespace
 
@@ -73,15 +68,15 @@ void GameScene::Activate()
         m_controller->SetDelegate(this);
     }
     m_gameView.Show(true);
-    App().stopMusic();
-    App().playMusic(zq::AudioId::Music);
+    GameServices::Get().stopMusic();
+    GameServices::Get().playMusic(zq::AudioId::Music);
 }
 
 void GameScene::Inactivate()
 {
     Scene::Inactivate();
     m_gameView.Hide(true);
-    App().stopMusic();
+    GameServices::Get().stopMusic();
 }
 
 void GameScene::ActivationComplete()
@@ -290,7 +285,7 @@ void GameScene::ReturnFromSolutions(bool showNews)
 
 void GameScene::StopTutorial()
 {
-    zq::GameState* const state = App().getGameState();
+    zq::GameState* const state = GameServices::Get().getGameState();
     if (!state)
     {
         return;

@@ -8,8 +8,8 @@
 #include "screens/game/GameView.h"
 #include "screens/game/LevelCompletedView.h"
 #include "screens/game/SolutionsView.h"
-#include "ui/AnimatorDelegate.h"
-#include "ui/Scene.h"
+#include "ui/scenes/AnimatorDelegate.h"
+#include "ui/scenes/Scene.h"
 
 class GameScreenController;
 

@@ -1,24 +1,16 @@
 #include "screens/game/GameTutorialView.h"
+#include "world/Field.h"
 
 #include "Containers/DataDictionary.h"
-#include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "framework/App.h"
-#include "play/tutorial/Hand.h"
-#include "ui/ResourceProxy.h"
+#include "play/GameServices.h"
+#include "shell/GameParams.h"
+#include "ui/resources/ResourceProxy.h"
 #include "world/GameState.h"
+#include "world/records/Hand.h"
 
 namespace UI
 {
-
-namespace
-{
-
-// The world the level screen shows, in metres.
-const float WorldWidth = 3.41f;
-const float WorldHeight = 2.12459f;
-
-} // namespace
 
 GameTutorialView::GameTutorialView() : m_tutorialRunning(false), m_imageKind(-1) {}
 
@@ -43,7 +35,7 @@ void GameTutorialView::Init(const UIRect& frame)
 void GameTutorialView::Update(float dt)
 {
     View::Update(dt);
-    const zq::GameState* const state = static_cast<GameApp*>(framework::App::get())->getGameState();
+    const zq::GameState* const state = GameServices::Get().getGameState();
     if (!state)
     {
         return;
@@ -66,8 +58,8 @@ void GameTutorialView::Update(float dt)
     const float width = static_cast<float>(zq::GameParams::NativeScreenWidth) - 2.0f * letterBox;
     const float height =
         static_cast<float>(zq::GameParams::NativeScreenHeight) - zq::GameParams::FloorHeightInPixels;
-    const UIPoint at{letterBox + width / WorldWidth * hand.position.x,
-                     height - height / WorldHeight * hand.position.y};
+    const UIPoint at{letterBox + width / zq::Field::Width * hand.position.x,
+                     height - height / zq::Field::Height * hand.position.y};
     m_hand.SetAlpha(hand.alpha);
     m_hand.SetAngle(hand.angle);
     m_hand.SetVisible(true);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "lang/String.h"
-#include "ui/AnimatorDelegate.h"
-#include "ui/ButtonDelegate.h"
-#include "ui/ImageView.h"
-#include "ui/View.h"
+#include "ui/scenes/AnimatorDelegate.h"
+#include "ui/widgets/ButtonDelegate.h"
+#include "ui/widgets/ImageView.h"
+#include "ui/widgets/View.h"
 
 namespace UI
 {

@@ -1,10 +1,7 @@
 #include "screens/game/GameView.h"
+#include "world/Field.h"
 
 #include "Containers/DataDictionary.h"
-#include "DeviceParams.h"
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "framework/App.h"
 #include "lang/Exception.h"
 #include "lang/Format.h"
@@ -12,17 +9,21 @@
 #include "pf/DeviceID.h"
 #include "pf/WebView.h"
 #include "play/GameScreenController.h"
+#include "play/GameServices.h"
 #include "play/input/TouchUtils.h"
 #include "screens/SceneViewUtils.h"
 #include "screens/ViewAnimation.h"
 #include "screens/game/GameScene.h"
 #include "screens/menus/ChapterCompletion.h"
 #include "screens/menus/SoundSwitch.h"
-#include "ui/AnimationParameters.h"
-#include "ui/Animator.h"
-#include "ui/Event.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "shell/DeviceParams.h"
+#include "shell/GameParams.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/AnimationParameters.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/Event.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/SettingsUtils.h"
@@ -51,9 +52,6 @@ const float ResultScale = 0.46f;
 // Screen pixels of a 1024-pixel-wide screen to world metres, with a margin round the popup.
 const float PixelsToMetres = 0.0033300782f;
 const float PopupMargin = 1.2f;
-// The fixed visible world, in metres.
-const float WorldWidth = 3.41f;
-const float WorldHeight = 2.12459f;
 // The share of the screen's height that the world's height fills.
 const float WorldHeightShare = 0.8307292f;
 const float SlideDuration = 0.2f;
@@ -64,11 +62,6 @@ const float DisabledMenuAlpha = 0.6f;
 const float BackgroundAlpha = 0.5f;
 const zq::GameScreenTransitionsUtils::ValueAnim::Segment CompleteStartSegments[] = {{0.2f, 0.3f, 1.2f},
                                                                                     {0.05f, 1.2f, 1.0f}};
-
-GameApp& App()
-{
-    return *static_cast<GameApp*>(framework::App::get());
-}
 
 Containers::DataDictionary* Settings(const lang::String& path)
 {
@@ -479,7 +472,7 @@ void GameView::PressPause()
 
 void GameView::PressMenu()
 {
-    zq::GameState* const state = App().getGameState();
+    zq::GameState* const state = GameServices::Get().getGameState();
     const bool chapter = IsChapterLevel();
     if (state)
     {
@@ -498,7 +491,7 @@ void GameView::PressRestart()
 {
     ViewAnimation::Cancel(m_levelNameFadeIn);
     ViewAnimation::Cancel(m_levelNameFadeOut);
-    if (zq::GameState* const state = App().getGameState())
+    if (zq::GameState* const state = GameServices::Get().getGameState())
     {
         const lang::String levelId = zq::GameStateUtils::CurrentLevelID(*state);
         if (IsChapterLevel())
@@ -524,7 +517,7 @@ void GameView::PressRestart()
 
 void GameView::PressAudio()
 {
-    if (zq::GameState* const state = App().getGameState())
+    if (zq::GameState* const state = GameServices::Get().getGameState())
     {
         SoundSwitch::Flip(*state, GetParentScene() ? GetParentScene()->GetAudioSystem() : nullptr);
     }
@@ -532,7 +525,7 @@ void GameView::PressAudio()
 
 bool GameView::IsChapterLevel() const
 {
-    const zq::GameState* const state = App().getGameState();
+    const zq::GameState* const state = GameServices::Get().getGameState();
     return state && state->location.index >= 0;
 }
 
@@ -762,7 +755,7 @@ void GameView::HideSimulationControls()
 
 void GameView::UpdateLevelInfo()
 {
-    const zq::GameState* const state = App().getGameState();
+    const zq::GameState* const state = GameServices::Get().getGameState();
     if (state)
     {
         m_labelLevelName.SetText(state->levelInfo.title);
@@ -820,8 +813,8 @@ void GameView::startLevelCompleted()
     const float worldHeight =
         std::floor(static_cast<float>(zq::GameParams::NativeScreenHeight) * WorldHeightShare);
     // From the present screen, so that a resize places it right too.
-    const float fx = static_cast<float>(zq::GameParams::NativeScreenWidth) / WorldWidth;
-    const float fy = worldHeight / WorldHeight;
+    const float fx = static_cast<float>(zq::GameParams::NativeScreenWidth) / zq::Field::Width;
+    const float fy = worldHeight / zq::Field::Height;
     const UIPoint centre{at.x * fx, worldHeight - at.y * fy};
     m_circle.SetCenter(centre);
     m_circle.SetAlpha(1.0f);
@@ -861,7 +854,7 @@ void GameView::PlaceLeftGroup(float x)
 
 void GameView::OpenPauseMenu(bool animated)
 {
-    const zq::GameState* const state = App().getGameState();
+    const zq::GameState* const state = GameServices::Get().getGameState();
     m_buttonAudio.SetChecked(state && !zq::SettingsUtils::AudioEnabled(*state));
     HideGameControls(animated);
     m_background.SetVisible(true);

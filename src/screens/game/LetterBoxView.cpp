@@ -1,8 +1,8 @@
 #include "screens/game/LetterBoxView.h"
 
-#include "GameParams.h"
 #include "gr/Context.h"
 #include "gr/RenderState2D.h"
+#include "shell/GameParams.h"
 
 namespace UI
 {

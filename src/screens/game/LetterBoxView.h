@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ImageView.h"
+#include "ui/widgets/ImageView.h"
 
 namespace UI
 {

@@ -1,12 +1,11 @@
 #include "screens/game/LevelCompletedView.h"
+#include "world/Field.h"
 
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "framework/App.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
 #include "play/GameScreenController.h"
+#include "play/GameServices.h"
 #include "play/resources/SoundSystemUtils.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/ViewAnimation.h"
@@ -16,11 +15,13 @@
 #include "screens/menus/ChapterCompletion.h"
 #include "screens/menus/ChapterSelectionScene.h"
 #include "sharing/SharingManager.h"
-#include "ui/AnimationParameters.h"
-#include "ui/Animator.h"
-#include "ui/Event.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "shell/GameParams.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/AnimationParameters.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/Event.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/progress/GameProgressUtils.h"
@@ -40,9 +41,7 @@ namespace
 const float FlightScale = 0.46f;
 const zq::GameScreenTransitionsUtils::ValueAnim::Segment FlightSegments[] = {{1.0f, FlightScale, FlightScale},
                                                                              {0.3f, FlightScale, 1.0f}};
-// The world the level screen shows, in metres, and the share of the screen height above the floor.
-const float WorldWidth = 3.41f;
-const float WorldHeight = 2.12459f;
+// The share of the screen height above the floor.
 const float WorldHeightShare = 0.8307292f;
 
 const float StampScale = 1.2f;
@@ -52,14 +51,9 @@ const float StarVolume = 0.5f;
 const char* const StarNames[] = {"One", "Two", "Three"};
 const char* const EmptyStarNames[] = {"OneEmpty", "TwoEmpty", "ThreeEmpty"};
 
-GameApp& App()
-{
-    return *static_cast<GameApp*>(framework::App::get());
-}
-
 zq::GameState* State()
 {
-    return App().getGameState();
+    return GameServices::Get().getGameState();
 }
 
 // From the view's present values to the scale, linear, run once.
@@ -190,13 +184,13 @@ void LevelCompletedView::Show(bool)
     {
         view->SetAlpha(0.0f);
     }
-    GameScreenController* const controller = App().getGameScreenController();
+    GameScreenController* const controller = GameServices::Get().getGameScreenController();
     const zq::Vec2 at = controller ? controller->getLevelCompletePos() : zq::Vec2{0.0f, 0.0f};
     // From the present screen, as the in-game view places the level-complete picture.
     const float worldHeight =
         std::floor(static_cast<float>(zq::GameParams::NativeScreenHeight) * WorldHeightShare);
-    const float fx = static_cast<float>(zq::GameParams::NativeScreenWidth) / WorldWidth;
-    const float fy = worldHeight / WorldHeight;
+    const float fx = static_cast<float>(zq::GameParams::NativeScreenWidth) / zq::Field::Width;
+    const float fy = worldHeight / zq::Field::Height;
     m_flightStartCentre = {at.x * fx, worldHeight - at.y * fy};
     m_imageResultVemo.SetScale(FlightScale);
     m_imageResultVemo.SetAlpha(1.0f);
@@ -571,13 +565,13 @@ void LevelCompletedView::LeaveSharing()
 
 bool LevelCompletedView::IsChapter() const
 {
-    const zq::GameState* const state = App().getGameState();
+    const zq::GameState* const state = GameServices::Get().getGameState();
     return state && state->location.index >= 0;
 }
 
 int LevelCompletedView::GoalStars() const
 {
-    const zq::GameState* const state = App().getGameState();
+    const zq::GameState* const state = GameServices::Get().getGameState();
     return state ? state->goalState.starsCollected : 0;
 }
 

@@ -4,12 +4,12 @@
 #include "play/transitions/GameScreenTransitionsUtils.h"
 #include "screens/game/GameCenterObserver.h"
 #include "sharing/SharingManagerDelegate.h"
-#include "ui/AnimatorDelegate.h"
-#include "ui/Button.h"
-#include "ui/ButtonDelegate.h"
-#include "ui/ImageView.h"
-#include "ui/LabelView.h"
-#include "ui/View.h"
+#include "ui/scenes/AnimatorDelegate.h"
+#include "ui/widgets/Button.h"
+#include "ui/widgets/ButtonDelegate.h"
+#include "ui/widgets/ImageView.h"
+#include "ui/widgets/LabelView.h"
+#include "ui/widgets/View.h"
 
 class GameScreenController;
 

@@ -1,17 +1,17 @@
 #include "screens/game/LevelLoadingScene.h"
 
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
 #include "lang/Debug.h"
 #include "lang/ScopedLock.h"
-#include "screens/levels/FeaturedLevelsScene.h"
+#include "play/GameServices.h"
+#include "screens/SceneViewUtils.h"
+#include "screens/editor/SandboxScene.h"
 #include "screens/game/GameScene.h"
+#include "screens/levels/FeaturedLevelsScene.h"
 #include "screens/levels/MyContraptionsScene.h"
 #include "screens/levels/RivuzErIrororurazurScene.h"
-#include "screens/editor/SandboxScene.h"
-#include "screens/SceneViewUtils.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/LevelLayoutUtils.h"
@@ -31,11 +31,6 @@ namespace
 
 // Room for a level name and its terminator.
 const int NameBytes = 64;
-
-GameApp& App()
-{
-    return *static_cast<GameApp*>(framework::App::get());
-}
 
 template <class S> S* RegisteredScene(const char* name)
 {
@@ -97,7 +92,7 @@ void LevelLoadingScene::Activate()
 {
     Scene::Activate();
     m_view.Show(false);
-    App().stopMusic();
+    GameServices::Get().stopMusic();
 }
 
 void LevelLoadingScene::Inactivate()
@@ -161,7 +156,7 @@ void LevelLoadingScene::ActivationComplete()
 void LevelLoadingScene::LoadChapterLevel()
 {
     SwapMenusForGame();
-    GameApp& app = App();
+    GameServices& app = GameServices::Get();
     // A chapter level comes from the game's own assets: the level screen is entered whatever came of it.
     app.selectLevel(m_levelIndex, true);
     SetGameSceneMode(GameMode::Chapter);
@@ -188,7 +183,7 @@ void LevelLoadingScene::LoadChapterLevel()
 void LevelLoadingScene::LoadOwnLevel()
 {
     SwapMenusForGame();
-    zq::GameState* const state = App().getGameState();
+    zq::GameState* const state = GameServices::Get().getGameState();
     if (state == nullptr || !zq::LevelLayoutUtils::LoadLevel(state, m_filePath, m_levelIndex, false))
     {
         Fail();
@@ -203,7 +198,7 @@ void LevelLoadingScene::LoadNewOwnLevel()
 {
     SwapMenusForGame();
     SetSandboxSceneMode(GameMode::SandboxEdit);
-    zq::GameState* const state = App().getGameState();
+    zq::GameState* const state = GameServices::Get().getGameState();
     if (state == nullptr)
     {
         return;
@@ -226,7 +221,7 @@ void LevelLoadingScene::LoadNewOwnLevel()
 void LevelLoadingScene::LoadSharedLevel()
 {
     SwapMenusForGame();
-    if (App().selectLevel(m_levelIndex, false))
+    if (GameServices::Get().selectLevel(m_levelIndex, false))
     {
         SetGameSceneMode(GameMode::SharedLevel);
         return;
@@ -247,7 +242,7 @@ void LevelLoadingScene::LoadSolution(bool own)
 {
     // The solutions browser lies inside the game screens: their art stays.
     SetGameSceneMode(own ? GameMode::Chapter : GameMode::SolutionReplay);
-    GameApp& app = App();
+    GameServices& app = GameServices::Get();
     app.createWorldFromSolution(m_filePath, own);
     if (app.getGameState() != nullptr)
     {

@@ -2,7 +2,7 @@
 
 #include "lang/String.h"
 #include "screens/game/LevelLoadingView.h"
-#include "ui/Scene.h"
+#include "ui/scenes/Scene.h"
 
 namespace UI
 {

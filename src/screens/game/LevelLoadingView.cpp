@@ -2,9 +2,9 @@
 
 #include "screens/ViewAnimation.h"
 #include "screens/game/LevelLoadingScene.h"
-#include "ui/Animator.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/SceneManager.h"
 
 namespace UI
 {

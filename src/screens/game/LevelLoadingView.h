@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/AnimatorDelegate.h"
-#include "ui/ImageView.h"
-#include "ui/OutlineLabelView.h"
-#include "ui/View.h"
+#include "ui/scenes/AnimatorDelegate.h"
+#include "ui/widgets/ImageView.h"
+#include "ui/widgets/OutlineLabelView.h"
+#include "ui/widgets/View.h"
 
 namespace UI
 {

@@ -1,21 +1,21 @@
 #include "screens/game/SolutionsView.h"
 
 #include "Containers/DataDictionary.h"
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "framework/App.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
+#include "play/GameServices.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/ViewAnimation.h"
 #include "screens/game/GameScene.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "sharing/DownloadOperation.h"
 #include "sharing/SharingManager.h"
-#include "ui/Animator.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "shell/GameParams.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/progress/SerializationUtils.h"
@@ -34,7 +34,7 @@ const float RowStart = 0.205078125f;
 
 zq::GameState* State()
 {
-    return static_cast<GameApp*>(framework::App::get())->getGameState();
+    return GameServices::Get().getGameState();
 }
 
 Containers::DataDictionary* Settings(const char* path)

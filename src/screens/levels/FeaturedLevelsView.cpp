@@ -1,17 +1,17 @@
 #include "screens/levels/FeaturedLevelsView.h"
 
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "io/AppData.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
+#include "play/GameServices.h"
 #include "play/ThumbnailUtils.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "screens/levels/SyncFeaturedAndWoCLocationStates.h"
 #include "sharing/SharingManager.h"
-#include "ui/Animator.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "shell/GameParams.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/progress/AppConfig.h"
@@ -35,7 +35,7 @@ const float SpinDuration = 2.0f;
 
 zq::GameState& State()
 {
-    return *static_cast<GameApp*>(framework::App::get())->getGameState();
+    return *GameServices::Get().getGameState();
 }
 
 } // namespace

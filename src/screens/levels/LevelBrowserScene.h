@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GameApp/GameApp.h"
+#include "play/GameServices.h"
 #include "screens/SceneViewUtils.h"
-#include "ui/ResourceProxy.h"
-#include "ui/Scene.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Scene.h"
 
 namespace UI
 {
@@ -26,7 +26,7 @@ public:
         Scene::Activate();
         m_view.SetRefreshPending();
         m_view.Show(true);
-        static_cast<GameApp*>(framework::App::get())->playMusic(zq::AudioId::Theme);
+        GameServices::Get().playMusic(zq::AudioId::Theme);
     }
 
     void ActivationComplete() override

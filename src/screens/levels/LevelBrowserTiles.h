@@ -2,9 +2,9 @@
 
 #include "lang/String.h"
 #include "screens/levels/LevelSelectorButton.h"
-#include "ui/PageControl.h"
-#include "ui/ScrollView.h"
-#include "ui/ToggleButton.h"
+#include "ui/widgets/PageControl.h"
+#include "ui/widgets/ScrollView.h"
+#include "ui/widgets/ToggleButton.h"
 
 namespace Containers
 {

@@ -1,8 +1,8 @@
 #include "screens/levels/LevelSelectionScene.h"
 
-#include "GameApp/GameApp.h"
+#include "play/GameServices.h"
 #include "screens/SceneViewUtils.h"
-#include "ui/ResourceProxy.h"
+#include "ui/resources/ResourceProxy.h"
 
 namespace UI
 {
@@ -15,7 +15,7 @@ void LevelSelectionScene::Init(gr::Context* context, zq::AudioSystem* audio)
 void LevelSelectionScene::Activate()
 {
     Scene::Activate();
-    static_cast<GameApp*>(framework::App::get())->playMusic(zq::AudioId::Theme);
+    GameServices::Get().playMusic(zq::AudioId::Theme);
     m_view.SetRefreshPending();
     m_view.Show(true);
 }

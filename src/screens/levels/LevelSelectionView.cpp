@@ -1,16 +1,16 @@
 #include "screens/levels/LevelSelectionView.h"
 
 #include "Containers/DataDictionary.h"
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "lang/Format.h"
+#include "play/GameServices.h"
+#include "screens/ViewAnimation.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "screens/levels/LevelBrowserTiles.h"
-#include "screens/ViewAnimation.h"
-#include "ui/Animator.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "shell/GameParams.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/progress/LocationStateUtils.h"
@@ -32,7 +32,7 @@ Containers::DataDictionary* Settings(const char* path)
 
 zq::GameState& State()
 {
-    return *static_cast<GameApp*>(framework::App::get())->getGameState();
+    return *GameServices::Get().getGameState();
 }
 
 int StatusOf(const zq::LocationState& state, int level)

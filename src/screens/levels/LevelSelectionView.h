@@ -1,15 +1,15 @@
 #pragma once
 
 #include "screens/levels/LevelSelectorButton.h"
-#include "ui/AnimatorDelegate.h"
-#include "ui/Button.h"
-#include "ui/ButtonDelegate.h"
-#include "ui/ImageView.h"
-#include "ui/OutlineLabelView.h"
-#include "ui/PageControl.h"
-#include "ui/ScrollView.h"
-#include "ui/ScrollViewDelegate.h"
-#include "ui/View.h"
+#include "ui/scenes/AnimatorDelegate.h"
+#include "ui/widgets/Button.h"
+#include "ui/widgets/ButtonDelegate.h"
+#include "ui/widgets/ImageView.h"
+#include "ui/widgets/OutlineLabelView.h"
+#include "ui/widgets/PageControl.h"
+#include "ui/widgets/ScrollView.h"
+#include "ui/widgets/ScrollViewDelegate.h"
+#include "ui/widgets/View.h"
 #include "world/levels/LocationInfo.h"
 
 namespace UI

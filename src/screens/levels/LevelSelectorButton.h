@@ -1,11 +1,11 @@
 #pragma once
 
 #include "lang/String.h"
-#include "ui/Button.h"
-#include "ui/ImageView.h"
-#include "ui/LabelView.h"
-#include "ui/OutlineLabelView.h"
-#include "ui/View.h"
+#include "ui/widgets/Button.h"
+#include "ui/widgets/ImageView.h"
+#include "ui/widgets/LabelView.h"
+#include "ui/widgets/OutlineLabelView.h"
+#include "ui/widgets/View.h"
 
 namespace zq
 {

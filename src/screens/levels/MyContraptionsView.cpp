@@ -1,13 +1,13 @@
 #include "screens/levels/MyContraptionsView.h"
 
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
 #include "io/AppData.h"
 #include "lang/Debug.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
+#include "play/GameServices.h"
 #include "screens/game/LevelLoadingScene.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/SettingsUtils.h"
 #include "world/progress/AppConfig.h"
@@ -27,7 +27,7 @@ const char* const ViewName = "MyContraptionsView";
 
 zq::GameState& State()
 {
-    return *static_cast<GameApp*>(framework::App::get())->getGameState();
+    return *GameServices::Get().getGameState();
 }
 
 int LevelCount()

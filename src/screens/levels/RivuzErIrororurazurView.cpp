@@ -1,13 +1,13 @@
 #include "screens/levels/RivuzErIrororurazurView.h"
 
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
 #include "lang/ScopedLock.h"
 #include "pf/Launcher.h"
+#include "play/GameServices.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "screens/levels/SyncFeaturedAndWoCLocationStates.h"
 #include "sharing/SharingManager.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/levels/LocationState.h"
@@ -29,7 +29,7 @@ const char* const ViewName = "RivuzErIrororurazurView";
 
 zq::GameState& State()
 {
-    return *static_cast<GameApp*>(framework::App::get())->getGameState();
+    return *GameServices::Get().getGameState();
 }
 
 int LevelCount()

@@ -1,7 +1,7 @@
 #include "screens/levels/SyncFeaturedAndWoCLocationStates.h"
 
-#include "GameApp/GameApp.h"
 #include "lang/ScopedLock.h"
+#include "play/GameServices.h"
 #include "world/GameState.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"
@@ -32,7 +32,7 @@ void SyncFeaturedAndWoCLocationStates(zq::LocationState& featuredState, const zq
         mine.status = theirs.status = status;
         mine.played = theirs.played = played;
     }
-    const GameApp* const app = dynamic_cast<GameApp*>(framework::App::get());
+    const GameServices* const app = GameServices::Find();
     const zq::GameState* const game = app != nullptr ? app->getGameState() : nullptr;
     const int profile = game != nullptr ? game->settings.activeProfile : 0;
     zq::LocationStateUtils::Save(downloadedState, downloaded, profile);

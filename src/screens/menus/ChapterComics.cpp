@@ -1,21 +1,21 @@
 #include "screens/menus/ChapterComics.h"
 
-#include "GameApp/GameApp.h"
 #include "framework/App.h"
-#include "play/resources/AudioId.h"
+#include "play/GameServices.h"
 #include "screens/menus/ComicScene.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"
+#include "world/records/AudioId.h"
 
 namespace UI
 {
 
 bool showChapterComic(ChapterComicType::Enum type)
 {
-    GameApp& app = *static_cast<GameApp*>(framework::App::get());
+    GameServices& app = GameServices::Get();
     zq::GameState* const state = app.getGameState();
     const int index = state ? state->location.index : -1;
     if (index < 0 || index >= zq::LocationInfoUtils::ChapterCount ||

@@ -1,11 +1,11 @@
 #include "screens/menus/ChapterCompletion.h"
 
-#include "GameApp/GameApp.h"
 #include "framework/App.h"
+#include "play/GameServices.h"
 #include "screens/menus/ChapterComics.h"
 #include "screens/menus/ChapterSelectionScene.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"
@@ -22,7 +22,7 @@ const char* const ProgressFile = "GameProgress.bin";
 // The game state when its current location is one of the four chapters.
 zq::GameState* ChapterState()
 {
-    zq::GameState* const state = static_cast<GameApp*>(framework::App::get())->getGameState();
+    zq::GameState* const state = GameServices::Get().getGameState();
     if (!state || state->location.index < 0 || state->location.index >= zq::LocationInfoUtils::ChapterCount)
     {
         return nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "GameApp/GameApp.h"
 #include "framework/App.h"
-#include "play/resources/AudioId.h"
-#include "ui/ResourceProxy.h"
-#include "ui/Scene.h"
+#include "play/GameServices.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Scene.h"
+#include "world/records/AudioId.h"
 
 namespace UI
 {
@@ -31,7 +31,7 @@ public:
     {
         Scene::Activate();
         m_view.Show(true);
-        static_cast<GameApp*>(framework::App::get())->playMusic(zq::AudioId::Theme);
+        GameServices::Get().playMusic(zq::AudioId::Theme);
     }
 
     void ActivationComplete() override

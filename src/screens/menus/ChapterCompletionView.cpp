@@ -1,12 +1,12 @@
 #include "screens/menus/ChapterCompletionView.h"
 
 #include "Containers/DataDictionary.h"
-#include "GameApp/GameApp.h"
 #include "framework/App.h"
 #include "lang/Format.h"
+#include "play/GameServices.h"
 #include "screens/ScreenWidgets.h"
-#include "ui/Event.h"
-#include "ui/ResourceProxy.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Event.h"
 #include "world/GameState.h"
 #include "world/progress/LocationInfoUtils.h"
 
@@ -63,7 +63,7 @@ void ChapterCompletionView::Show(bool)
 {
     const Containers::DataDictionary* const items =
         Entry(Settings(m_sceneName, m_viewName), "ImageUnlockedItems");
-    const zq::GameState* const state = static_cast<GameApp*>(framework::App::get())->getGameState();
+    const zq::GameState* const state = GameServices::Get().getGameState();
     const int chapter = state ? state->location.index : -1;
     if (items && chapter >= 0 && chapter < zq::LocationInfoUtils::ChapterCount)
     {

@@ -1,8 +1,8 @@
 #include "screens/menus/ChapterSelectionScene.h"
 
-#include "GameApp/GameApp.h"
+#include "play/GameServices.h"
 #include "screens/SceneViewUtils.h"
-#include "ui/ResourceProxy.h"
+#include "ui/resources/ResourceProxy.h"
 
 namespace UI
 {
@@ -22,7 +22,7 @@ void ChapterSelectionScene::Activate()
 {
     Scene::Activate();
     m_view.Show(true);
-    static_cast<GameApp*>(framework::App::get())->playMusic(zq::AudioId::Theme);
+    GameServices::Get().playMusic(zq::AudioId::Theme);
 }
 
 void ChapterSelectionScene::ActivationComplete()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/menus/ChapterSelectionView.h"
-#include "ui/Scene.h"
+#include "ui/scenes/Scene.h"
 
 namespace UI
 {

@@ -1,19 +1,19 @@
 #include "screens/menus/ChapterSelectionView.h"
 
 #include "Containers/DataDictionary.h"
-#include "DeviceParams.h"
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
-#include "GameParams.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
-#include "screens/menus/ChapterComics.h"
-#include "screens/levels/LevelSelectionScene.h"
+#include "play/GameServices.h"
 #include "screens/ViewAnimation.h"
+#include "screens/levels/LevelSelectionScene.h"
+#include "screens/menus/ChapterComics.h"
 #include "sharing/SharingManager.h"
-#include "ui/Animator.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "shell/DeviceParams.h"
+#include "shell/GameParams.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/GameProgressUtils.h"
@@ -37,7 +37,7 @@ const int FeaturedMinimum = 8;
 
 zq::GameState& State()
 {
-    return *static_cast<GameApp*>(framework::App::get())->getGameState();
+    return *GameServices::Get().getGameState();
 }
 
 Containers::DataDictionary* Settings(const lang::String& path)

@@ -1,7 +1,7 @@
 #include "screens/menus/ComicScene.h"
 
 #include "lang/Format.h"
-#include "ui/ResourceProxy.h"
+#include "ui/resources/ResourceProxy.h"
 
 namespace UI
 {

@@ -2,7 +2,7 @@
 
 #include "screens/menus/ChapterComicType.h"
 #include "screens/menus/ComicView.h"
-#include "ui/Scene.h"
+#include "ui/scenes/Scene.h"
 
 namespace UI
 {

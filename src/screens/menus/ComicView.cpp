@@ -1,12 +1,12 @@
 #include "screens/menus/ComicView.h"
 
 #include "Containers/DataDictionary.h"
-#include "DeviceParams.h"
 #include "framework/App.h"
 #include "lang/Format.h"
 #include "screens/ScreenWidgets.h"
-#include "ui/Event.h"
-#include "ui/SceneManager.h"
+#include "shell/DeviceParams.h"
+#include "ui/scenes/Event.h"
+#include "ui/scenes/SceneManager.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "screens/menus/CreditsView.h"
 
 #include "Containers/DataDictionary.h"
-#include "GameParams.h"
 #include "lang/Format.h"
 #include "pf/Launcher.h"
-#include "screens/menus/LinkRedirect.h"
 #include "screens/ViewAnimation.h"
-#include "ui/Animator.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "screens/menus/LinkRedirect.h"
+#include "shell/GameParams.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/SceneManager.h"
 
 namespace UI
 {

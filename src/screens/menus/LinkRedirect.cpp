@@ -1,7 +1,7 @@
 #include "screens/menus/LinkRedirect.h"
 
-#include "DeviceParams.h"
 #include "lang/Format.h"
+#include "shell/DeviceParams.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/Version.h"
 

@@ -1,8 +1,8 @@
 #include "screens/menus/MainMenuScene.h"
 
-#include "GameApp/GameApp.h"
+#include "play/GameServices.h"
 #include "screens/SceneViewUtils.h"
-#include "ui/ResourceProxy.h"
+#include "ui/resources/ResourceProxy.h"
 
 namespace UI
 {
@@ -21,7 +21,7 @@ void MainMenuScene::AboutToActivate()
 void MainMenuScene::Activate()
 {
     Scene::Activate();
-    static_cast<GameApp*>(framework::App::get())->playMusic(zq::AudioId::Theme);
+    GameServices::Get().playMusic(zq::AudioId::Theme);
     m_view.SetRefreshToggles();
     m_view.Show(true);
 }

@@ -1,21 +1,22 @@
 #include "screens/menus/MainMenuView.h"
 
 #include "Containers/DataDictionary.h"
-#include "GameApp/AnalyticsUtils.h"
-#include "GameApp/GameApp.h"
+#include "framework/App.h"
 #include "lang/Format.h"
 #include "pf/Launcher.h"
+#include "play/GameServices.h"
+#include "screens/ViewAnimation.h"
+#include "screens/game/LevelLoadingScene.h"
 #include "screens/menus/ChapterComics.h"
 #include "screens/menus/ChapterSelectionView.h"
-#include "screens/game/LevelLoadingScene.h"
 #include "screens/menus/LinkRedirect.h"
 #include "screens/menus/SoundSwitch.h"
-#include "screens/ViewAnimation.h"
-#include "ui/Animator.h"
-#include "ui/Event.h"
-#include "ui/ResourceProxy.h"
-#include "ui/Scene.h"
-#include "ui/SceneManager.h"
+#include "shell/AnalyticsUtils.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/Event.h"
+#include "ui/scenes/Scene.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/SettingsUtils.h"
 #include "world/progress/AppConfig.h"
@@ -41,11 +42,6 @@ lang::String FacebookAddress()
 lang::String TwitterAddress()
 {
     return zq::AppConfig::TwitterPage;
-}
-
-GameApp& App()
-{
-    return *static_cast<GameApp*>(framework::App::get());
 }
 
 Containers::DataDictionary* Settings(const lang::String& path)
@@ -161,14 +157,14 @@ void MainMenuView::Update(float dt)
     View::Update(dt);
     if (m_refreshToggles && IsVisible())
     {
-        m_audio.SetChecked(!zq::SettingsUtils::AudioEnabled(*App().getGameState()));
+        m_audio.SetChecked(!zq::SettingsUtils::AudioEnabled(*GameServices::Get().getGameState()));
         m_refreshToggles = false;
     }
 }
 
 void MainMenuView::StartNewGame()
 {
-    zq::GameState& game = *App().getGameState();
+    zq::GameState& game = *GameServices::Get().getGameState();
     zq::LocationInfoUtils::Load(game.location, 0);
     zq::LocationStateUtils::Load(game.locationState, game.location, game.settings.activeProfile);
     SceneManager* const manager = SceneManager::Instance();
@@ -204,7 +200,8 @@ void MainMenuView::OpenChapterSelection()
 
 void MainMenuView::SwitchAudio()
 {
-    SoundSwitch::Flip(*App().getGameState(), GetParentScene() ? GetParentScene()->GetAudioSystem() : nullptr);
+    SoundSwitch::Flip(*GameServices::Get().getGameState(),
+                      GetParentScene() ? GetParentScene()->GetAudioSystem() : nullptr);
 }
 
 void MainMenuView::ButtonPressed(int viewId)
@@ -212,7 +209,7 @@ void MainMenuView::ButtonPressed(int viewId)
     if (viewId == m_play.GetID())
     {
         zq::AnalyticsUtils::LogEvent("Press Start");
-        if (App().getGameState()->progress.locations[0].unlocked == 0)
+        if (GameServices::Get().getGameState()->progress.locations[0].unlocked == 0)
         {
             StartNewGame();
         }

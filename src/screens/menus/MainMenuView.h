@@ -2,15 +2,15 @@
 
 #include "lang/Array.h"
 #include "lang/Ptr.h"
-#include "ui/AnimatorDelegate.h"
-#include "ui/Button.h"
-#include "ui/ButtonDelegate.h"
-#include "ui/ImageView.h"
-#include "ui/MessageDialog.h"
-#include "ui/MessageDialogDelegate.h"
-#include "ui/SlidingButton.h"
-#include "ui/ToggleButton.h"
-#include "ui/View.h"
+#include "ui/dialogs/MessageDialog.h"
+#include "ui/dialogs/MessageDialogDelegate.h"
+#include "ui/scenes/AnimatorDelegate.h"
+#include "ui/widgets/Button.h"
+#include "ui/widgets/ButtonDelegate.h"
+#include "ui/widgets/ImageView.h"
+#include "ui/widgets/SlidingButton.h"
+#include "ui/widgets/ToggleButton.h"
+#include "ui/widgets/View.h"
 
 namespace UI
 {

@@ -1,6 +1,6 @@
 #include "screens/menus/SplashView.h"
 
-#include "ui/ResourceProxy.h"
+#include "ui/resources/ResourceProxy.h"
 
 namespace UI
 {

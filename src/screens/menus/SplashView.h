@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/AnimatorDelegate.h"
-#include "ui/Button.h"
-#include "ui/ButtonDelegate.h"
-#include "ui/ImageView.h"
-#include "ui/OutlineLabelView.h"
-#include "ui/View.h"
+#include "ui/scenes/AnimatorDelegate.h"
+#include "ui/widgets/Button.h"
+#include "ui/widgets/ButtonDelegate.h"
+#include "ui/widgets/ImageView.h"
+#include "ui/widgets/OutlineLabelView.h"
+#include "ui/widgets/View.h"
 
 namespace UI
 {

@@ -1,4 +1,5 @@
 #include "world/items/GameItemUtils.h"
+#include "world/records/AudioId.h"
 
 #include "play/toolbox/ToolboxUtils.h"
 #include "world/base/Action.h"
@@ -6,36 +7,36 @@
 #include "world/base/GameMath.h"
 #include "world/base/Random.h"
 #include "world/base/TimeUtils.h"
-#include "world/items/AttachmentUtils.h"
-#include "world/items/Book.h"
-#include "world/items/BookUtils.h"
-#include "world/items/BoxingGlove.h"
-#include "world/items/BoxingGloveUtils.h"
-#include "world/items/Dart.h"
-#include "world/items/DartUtils.h"
-#include "world/items/DollUtils.h"
-#include "world/items/Helicopter.h"
-#include "world/items/HelicopterUtils.h"
 #include "world/items/ItemType.h"
-#include "world/items/PaperPlaneUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/PiggyBank.h"
-#include "world/items/PiggyBankUtils.h"
-#include "world/items/RadioController.h"
-#include "world/items/Rope.h"
-#include "world/items/RopeUtils.h"
-#include "world/items/Scissors.h"
-#include "world/items/ScissorsUtils.h"
-#include "world/items/Slingshot.h"
-#include "world/items/SlingshotUtils.h"
-#include "world/items/Trapdoor.h"
-#include "world/items/TrapdoorLever.h"
-#include "world/items/TrapdoorUtils.h"
-#include "world/items/Truck.h"
-#include "world/items/TruckUtils.h"
 #include "world/items/WorldStateUtils.h"
-#include "world/items/ZipLine.h"
-#include "world/items/ZipLineUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/links/AttachmentUtils.h"
+#include "world/items/links/Rope.h"
+#include "world/items/links/RopeUtils.h"
+#include "world/items/links/Scissors.h"
+#include "world/items/links/ScissorsUtils.h"
+#include "world/items/links/ZipLine.h"
+#include "world/items/links/ZipLineUtils.h"
+#include "world/items/machines/PaperPlaneUtils.h"
+#include "world/items/machines/RadioController.h"
+#include "world/items/machines/Slingshot.h"
+#include "world/items/machines/SlingshotUtils.h"
+#include "world/items/machines/Trapdoor.h"
+#include "world/items/machines/TrapdoorLever.h"
+#include "world/items/machines/TrapdoorUtils.h"
+#include "world/items/machines/Truck.h"
+#include "world/items/machines/TruckUtils.h"
+#include "world/items/objects/Book.h"
+#include "world/items/objects/BookUtils.h"
+#include "world/items/objects/BoxingGlove.h"
+#include "world/items/objects/BoxingGloveUtils.h"
+#include "world/items/objects/Dart.h"
+#include "world/items/objects/DartUtils.h"
+#include "world/items/objects/DollUtils.h"
+#include "world/items/objects/Helicopter.h"
+#include "world/items/objects/HelicopterUtils.h"
+#include "world/items/objects/PiggyBank.h"
+#include "world/items/objects/PiggyBankUtils.h"
 
 #include <box2d/box2d.h>
 
@@ -48,8 +49,6 @@ namespace zq
 namespace
 {
 
-const int32_t DartImpactSound = 22;
-const int32_t FirstBouncyBallImpactSound = 57;
 // One kind of impact sound drowns the others beyond this many at once.
 const int MaxQueuedSameSound = 10;
 // A rope that cannot reach an attached point within 0.01 m lets go of it.
@@ -69,17 +68,25 @@ struct ImpactSound
 };
 
 const ImpactSound ImpactSounds[] = {
-    {ItemType::TennisBall, 16, 1.0f},    {ItemType::BowlingBall, 17, 1.0f},
-    {ItemType::SoccerBall, 15, 1.0f},    {ItemType::Bucket, 21, 0.5f},
-    {ItemType::MediumBox, 24, 0.6f},     {ItemType::SmallBox, 24, 0.4f},
-    {ItemType::Book, 20, 0.7f},          {ItemType::BilliardsBall, 18, 1.0f},
-    {ItemType::Skateboard, 50, 0.2f},    {ItemType::Pinball, 19, 1.0f},
-    {ItemType::PaperPlane, 26, 1.0f},    {ItemType::HangingLamp, 28, 0.4f},
-    {ItemType::LaundryBasket, 25, 0.1f}, {ItemType::RadioController, 45, 0.4f},
+    {ItemType::TennisBall, AudioId::TennisBallImpact, 1.0f},
+    {ItemType::BowlingBall, AudioId::BowlingBallImpact, 1.0f},
+    {ItemType::SoccerBall, AudioId::SoccerBallImpact, 1.0f},
+    {ItemType::Bucket, AudioId::BucketImpact, 0.5f},
+    {ItemType::MediumBox, AudioId::CardboardBoxImpact, 0.6f},
+    {ItemType::SmallBox, AudioId::CardboardBoxImpact, 0.4f},
+    {ItemType::Book, AudioId::BookImpact, 0.7f},
+    {ItemType::BilliardsBall, AudioId::BilliardBallImpact, 1.0f},
+    {ItemType::Skateboard, AudioId::SkateboardWheelImpact, 0.2f},
+    {ItemType::Pinball, AudioId::PinballImpact, 1.0f},
+    {ItemType::PaperPlane, AudioId::PaperPlaneImpact, 1.0f},
+    {ItemType::HangingLamp, AudioId::LampImpact, 0.4f},
+    {ItemType::LaundryBasket, AudioId::LaundryBasketImpact, 0.1f},
+    {ItemType::RadioController, AudioId::RCRemoteImpact, 0.4f},
 };
 
 // Heavy vehicles only sound on a real crash.
-const ImpactSound CrashSounds[] = {{ItemType::Truck, 27, 1.0f}, {ItemType::Helicopter, 55, 1.0f}};
+const ImpactSound CrashSounds[] = {{ItemType::Truck, AudioId::TruckImpact, 1.0f},
+                                   {ItemType::Helicopter, AudioId::HelicopterImpact, 1.0f}};
 
 ItemType::Enum TypeOf(const GameItem& item)
 {
@@ -443,7 +450,7 @@ void GameItemUtils::AttachSharpObject(Handle sharp, int sharpBody, Handle target
     def.motorSpeed = 0.0f;
     def.maxMotorTorque = 4.0f * strength * strength;
     sharpObject.bodies[sharpBody]->GetWorld()->CreateJoint(&def);
-    QueueSound(queue, sharp, point, DartImpactSound, strength);
+    QueueSound(queue, sharp, point, AudioId::DartImpact, strength);
 }
 
 void GameItemUtils::HandleCollisionSounds(const GameItem& item, const PhysicsObject& object, int bodyIndex,
@@ -479,7 +486,7 @@ void GameItemUtils::HandleCollisionSounds(const GameItem& item, const PhysicsObj
     {
         Random random;
         random.SetSeed(static_cast<int32_t>(static_cast<int64_t>(TimeUtils::GetAbsoluteTime())));
-        sound = FirstBouncyBallImpactSound + random.GetInt(0, 2);
+        sound = AudioId::BouncyBallImpact1 + random.GetInt(0, 2);
         volume = loudness;
     }
     if (sound < 0 || volume < Epsilon || !MayQueueSound(queue, item.handle, sound))

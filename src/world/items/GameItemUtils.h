@@ -1,7 +1,5 @@
 #pragma once
 
-#include "play/input/TouchState.h"
-#include "play/toolbox/Toolbox.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/HandleManager.h"
 #include "world/base/Vec2.h"
@@ -9,6 +7,8 @@
 #include "world/items/WorldState.h"
 #include "world/physics/PhysicsObject.h"
 #include "world/physics/PhysicsObjectCollection.h"
+#include "world/records/Toolbox.h"
+#include "world/records/TouchState.h"
 
 namespace zq
 {

@@ -1,7 +1,7 @@
 #include "world/items/IntersectionQueries.h"
 
 #include "world/items/ItemType.h"
-#include "world/items/PhysicsObjectUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>

@@ -1,6 +1,6 @@
 #include "world/items/WorldState.h"
 
-#include "GameParams.h"
+#include "shell/GameParams.h"
 
 namespace zq
 {

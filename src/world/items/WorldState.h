@@ -1,10 +1,10 @@
 #pragma once
 
-#include "play/toolbox/Toolbox.h"
 #include "world/base/Camera.h"
 #include "world/base/HandleManager.h"
 #include "world/items/GameItemCollection.h"
 #include "world/physics/PhysicsObjectCollection.h"
+#include "world/records/Toolbox.h"
 
 class b2World;
 class b2ContactListener;

@@ -1,11 +1,12 @@
 #include "world/items/WorldStateUtils.h"
+#include "world/Field.h"
 
-#include "GameParams.h"
-#include "world/items/AttachmentUtils.h"
+#include "shell/GameParams.h"
 #include "world/items/GameItemCollectionUtils.h"
 #include "world/items/GameItemUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/PhysicsObjectsUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/bodies/PhysicsObjectsUtils.h"
+#include "world/items/links/AttachmentUtils.h"
 #include "world/levels/LevelLayout.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ namespace zq
 
 namespace
 {
-
-const float PixelToMeters = 3.41f / 1024.0f;
 
 // Copies a table whose entries from its used mark on hold their reset contents: up to the larger of
 // the two marks, past which both tables hold the same. Returns the copy's new mark.
@@ -61,17 +60,19 @@ GameItem* AddItem(WorldState& world, ItemType::Enum type, InsertRecord insertRec
 
 float WorldStateUtils::GetPixelToMetersFactor(const WorldState&)
 {
-    return PixelToMeters;
+    return Field::MetresPerPixel;
 }
 
 Vec2 WorldStateUtils::ScreenPtToWorldPt(const Vec2& screenPoint, const WorldState&)
 {
-    return {screenPoint.x * PixelToMeters, (screenPoint.y - GameParams::FloorHeightInPixels) * PixelToMeters};
+    return {screenPoint.x * Field::MetresPerPixel,
+            (screenPoint.y - GameParams::FloorHeightInPixels) * Field::MetresPerPixel};
 }
 
 Vec2 WorldStateUtils::WorldPtToScreenPt(const Vec2& worldPoint, const WorldState&)
 {
-    return {worldPoint.x / PixelToMeters, worldPoint.y / PixelToMeters + GameParams::FloorHeightInPixels};
+    return {worldPoint.x / Field::MetresPerPixel,
+            worldPoint.y / Field::MetresPerPixel + GameParams::FloorHeightInPixels};
 }
 
 void WorldStateUtils::MarkAllObjectsFixed(WorldState& world)

@@ -1,6 +1,6 @@
 #include "world/levels/LevelInfo.h"
 
-#include "ui/Localization.h"
+#include "ui/resources/Localization.h"
 #include "world/base/TextFieldUtils.h"
 
 #include <cstring>

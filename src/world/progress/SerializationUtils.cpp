@@ -1,7 +1,6 @@
 #include "world/progress/SerializationUtils.h"
 
 #include "Containers/DataDictionary.h"
-#include "DeviceParams.h"
 #include "crypto/KeyStore.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
@@ -12,6 +11,7 @@
 #include "lang/Format.h"
 #include "lang/Throwable.h"
 #include "play/ThumbnailUtils.h"
+#include "shell/DeviceParams.h"
 #include "world/base/Crc32.h"
 #include "world/levels/LocationInfo.h"
 #include "world/progress/AppConfig.h"

@@ -12,7 +12,6 @@
 #include "io/AppDataOutputStream.h"
 #include "lang/Exception.h"
 #include "lang/Ptr.h"
-#include "play/effects/VisualWorldState.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
 #include "screens/levels/RivuzErIrororurazurScene.h"
@@ -23,13 +22,14 @@
 #include "support/GlesContext.h"
 #include "support/HostLog.h"
 #include "support/TempDir.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/SerializationUtils.h"
+#include "world/records/VisualWorldState.h"
 
 #include <gtest/gtest.h>
 

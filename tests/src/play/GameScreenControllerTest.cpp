@@ -3,10 +3,10 @@
 
 #include "engine/core/io/AppDataFixture.h"
 
-#include "GameParams.h"
 #include "play/input/TouchUtils.h"
 #include "play/resources/SoundSystemUtils.h"
 #include "play/toolbox/ToolboxUtils.h"
+#include "shell/GameParams.h"
 #include "world/base/Action.h"
 #include "world/items/GameItemUtils.h"
 #include "world/progress/LocationInfoUtils.h"

@@ -8,8 +8,8 @@
 #include "world/GameStateUtils.h"
 #include "world/LevelLayoutUtils.h"
 #include "world/LevelRunUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,8 @@ int RecordingDelegate::Count(const std::string& call) const
 }
 
 LevelPlay::LevelPlay(int width, int height)
-    : scratch(&scratchBytes), app(std::make_unique<GameApp>(&os, nullptr, GameApp::GameObjects())), state(NewState(width, height)),
-      ads(false), controller(std::make_unique<GameScreenController>())
+    : scratch(&scratchBytes), app(std::make_unique<GameApp>(&os, nullptr, GameApp::GameObjects())),
+      state(NewState(width, height)), ads(false), controller(std::make_unique<GameScreenController>())
 {
     scratchBytes.resize(1 << 16);
     resources.scratch = &scratch;

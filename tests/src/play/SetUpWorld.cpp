@@ -2,12 +2,12 @@
 
 #include "src/world/items/PhysicsTestWorld.h"
 
-#include "GameParams.h"
 #include "play/input/GameTouchHandler.h"
+#include "shell/GameParams.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/items/IntersectionQueries.h"
-#include "world/items/PhysicsObjectUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 
 #include <box2d/b2_world.h>
 #include <gtest/gtest.h>

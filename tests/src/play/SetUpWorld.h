@@ -2,11 +2,11 @@
 
 #include "play/input/Button.h"
 #include "play/input/Touches.h"
-#include "play/toolbox/Toolbox.h"
-#include "ui/Event.h"
+#include "ui/scenes/Event.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 #include "world/items/ItemType.h"
+#include "world/records/Toolbox.h"
 
 #include <memory>
 #include <vector>

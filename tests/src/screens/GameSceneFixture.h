@@ -10,7 +10,7 @@
 #include "support/GlesContext.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Picture.h"
-#include "ui/Scene.h"
+#include "ui/scenes/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GameParams.h"
-#include "ui/View.h"
+#include "shell/GameParams.h"
+#include "ui/widgets/View.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #include "screens/ResourceGroups.h"
 
-#include "GameParams.h"
 #include "ScreenFixture.h"
 #include "game/IFont.h"
 #include "game/Resources.h"
+#include "screens/editor/SandboxScene.h"
+#include "screens/game/GameScene.h"
 #include "screens/menus/ChapterSelectionScene.h"
 #include "screens/menus/ComicScene.h"
 #include "screens/menus/CreditsScene.h"
-#include "screens/game/GameScene.h"
 #include "screens/menus/MainMenuScene.h"
-#include "screens/editor/SandboxScene.h"
-#include "ui/SceneManager.h"
+#include "shell/GameParams.h"
+#include "ui/scenes/SceneManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "screens/SceneViewUtils.h"
 
-#include "GameParams.h"
 #include "gr/EGL_State.h"
 #include "play/GameScreenController.h"
 #include "play/input/TouchUtils.h"
+#include "shell/GameParams.h"
 #include "support/GlesContext.h"
-#include "ui/Event.h"
+#include "ui/scenes/Event.h"
 
 #include <gtest/gtest.h>
 

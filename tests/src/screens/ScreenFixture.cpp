@@ -1,16 +1,16 @@
 #include "ScreenFixture.h"
 
-#include "DeviceParams.h"
-#include "GameParams.h"
 #include "game/Resources.h"
 #include "gr/EGL_Context.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
+#include "shell/DeviceParams.h"
+#include "shell/GameParams.h"
 #include "support/HostLog.h"
-#include "ui/Animator.h"
-#include "ui/Localization.h"
-#include "ui/Scene.h"
-#include "ui/SceneManager.h"
+#include "ui/resources/Localization.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/Scene.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GamePhysicsUtils.h"
 
 #include <filesystem>
@@ -91,9 +91,9 @@ void ScreenFixture::SetUp()
     controller->Init(queue, device, audio);
     // The game plays music as soon as a sound system is there; settings may turn it off.
     music.enabled = true;
-    app = std::make_unique<GameApp>(&os, context.ptr(),
-                                    GameApp::GameObjects{state.get(), &resources, &audio, &music, &device,
-                                                         controller.get(), nullptr});
+    app = std::make_unique<GameApp>(
+        &os, context.ptr(),
+        GameApp::GameObjects{state.get(), &resources, &audio, &music, &device, controller.get(), nullptr});
 
     proxy = UI::ResourceProxy::Instance();
     proxy->Initialize(context.ptr(), "");

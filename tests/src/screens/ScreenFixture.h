@@ -9,7 +9,7 @@
 #include "play/resources/BackgroundMusic.h"
 #include "play/resources/GameResources.h"
 #include "src/play/render/GameGl.h"
-#include "ui/ResourceProxy.h"
+#include "ui/resources/ResourceProxy.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 

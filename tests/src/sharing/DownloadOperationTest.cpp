@@ -1,9 +1,9 @@
 #include "sharing/DownloadOperation.h"
 
-#include "DeviceParams.h"
 #include "SharingFixture.h"
 #include "io/AppDataInputStream.h"
 #include "sharing/DownloadOperationDelegate.h"
+#include "shell/DeviceParams.h"
 
 #include <string>
 #include <vector>
@@ -99,7 +99,8 @@ protected:
 
 TEST_F(DownloadOperationTest, LevelComesWithItsThumbnail)
 {
-    Serve("/android/abc", "enciphered level", "Last-Modified: Sun, 27 Dec 2026 04:00:00 GMT\r\nETag: \"e1\"\r\n");
+    Serve("/android/abc", "enciphered level",
+          "Last-Modified: Sun, 27 Dec 2026 04:00:00 GMT\r\nETag: \"e1\"\r\n");
     operation.DownloadLevel(server.url("/android/abc.plist").c_str());
     const std::vector<Report> reports = delegate.reports.WaitFor(1);
     ASSERT_EQ(1u, reports.size());
@@ -158,7 +159,8 @@ TEST_F(DownloadOperationTest, SolutionListReportsTheListThenEachEntry)
     server.respond(Reply(404, ""));
     server.respondTo("/friends.php?location_slug=classroom&level_slug=snip_snap&offset=0&num=3&count",
                      Reply(200, "[{\"player_id\":\"ann\",\"stars\":\"3\",\"url\":\"" + server.url("/s/ann") +
-                                    "\"},{\"player_id\":\"bob\",\"stars\":2,\"url\":\"" + server.url("/s/bob") +
+                                    "\"},{\"player_id\":\"bob\",\"stars\":2,\"url\":\"" +
+                                    server.url("/s/bob") +
                                     "\"},{\"player_id\":\"../cy\",\"stars\":\"99999999999\",\"url\":\"" +
                                     server.url("/s/cy") + "\"},{\"player_id\":\"dan\",\"url\":\"x\"}]"));
     Serve("/s/ann", "ann's");
@@ -192,8 +194,9 @@ TEST_F(DownloadOperationTest, SolutionListReportsTheListThenEachEntry)
 TEST_F(DownloadOperationTest, StarsAreReadByTheirLeadingDigitsWithoutOverflow)
 {
     server.respond(Reply(404, ""));
-    server.respondTo("/friends.php?location_slug=a&level_slug=b&offset=0&num=4&count",
-                     Reply(200, "[{\"stars\":\"12abc\"},{\"stars\":7},{\"stars\":\"99999999999999999999\"},{}]"));
+    server.respondTo(
+        "/friends.php?location_slug=a&level_slug=b&offset=0&num=4&count",
+        Reply(200, "[{\"stars\":\"12abc\"},{\"stars\":7},{\"stars\":\"99999999999999999999\"},{}]"));
     DownloadOperation list(3);
     struct Stars : DownloadOperationDelegate
     {
@@ -256,7 +259,8 @@ TEST_F(DownloadOperationTest, SideFileOfAnotherShapeSendsNoCondition)
         ASSERT_EQ(1u, delegate.reports.WaitFor(1).size());
         bool present = false;
         const LoopbackHttpServer::Request sent = server.requests().at(server.requests().size() - 2);
-        EXPECT_EQ(c.modifiedSince, LoopbackHttpServer::headerOf(sent, "If-Modified-Since", &present)) << c.content;
+        EXPECT_EQ(c.modifiedSince, LoopbackHttpServer::headerOf(sent, "If-Modified-Since", &present))
+            << c.content;
         EXPECT_EQ(c.conditional, present) << c.content;
     }
 }
@@ -338,11 +342,12 @@ TEST_F(DownloadOperationTest, FailingThirdLevelEndsThePack)
 
 TEST_F(DownloadOperationTest, PackLevelElsewhereOrBadlyNamedFailsThePack)
 {
-    const std::string elsewhere = "{\"data_server\":\"127.0.0.2:80\",\"player_id\":\"android\",\"uuid\":\"u9\"}";
-    const std::string badUuid = "{\"data_server\":\"" + server.url("").substr(7) +
-                                "\",\"player_id\":\"android\",\"uuid\":\"../u9\"}";
-    const std::string badPlayer = "{\"data_server\":\"" + server.url("").substr(7) +
-                                  "\",\"player_id\":\"a/b\",\"uuid\":\"u9\"}";
+    const std::string elsewhere =
+        "{\"data_server\":\"127.0.0.2:80\",\"player_id\":\"android\",\"uuid\":\"u9\"}";
+    const std::string badUuid =
+        "{\"data_server\":\"" + server.url("").substr(7) + "\",\"player_id\":\"android\",\"uuid\":\"../u9\"}";
+    const std::string badPlayer =
+        "{\"data_server\":\"" + server.url("").substr(7) + "\",\"player_id\":\"a/b\",\"uuid\":\"u9\"}";
     for (const std::string& first : {elsewhere, badUuid, badPlayer})
     {
         std::string pack = PackOf(8);

@@ -1,7 +1,7 @@
 #include "sharing/LevelSharingProtocol.h"
 
-#include "DeviceParams.h"
 #include "SharingFixture.h"
+#include "shell/DeviceParams.h"
 
 #include <algorithm>
 #include <string>

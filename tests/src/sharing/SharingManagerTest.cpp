@@ -1,7 +1,6 @@
 #include "sharing/SharingManager.h"
 
 #include "Containers/DataDictionary.h"
-#include "DeviceParams.h"
 #include "SharingFixture.h"
 #include "gr/SurfaceFormat.h"
 #include "img/ImageWriter.h"
@@ -13,6 +12,7 @@
 #include "screens/levels/LevelBrowserTiles.h"
 #include "sharing/DownloadOperation.h"
 #include "sharing/UploadOperation.h"
+#include "shell/DeviceParams.h"
 #include "support/ActivityFixture.h"
 #include "world/levels/LevelLayout.h"
 #include "world/levels/LocationInfo.h"
@@ -746,8 +746,8 @@ TEST_F(SharingManagerTransfers, StartUpPurgeKeepsTheProgressOfEveryLocationButOl
     for (const char* const folder : {"00_Classroom", "01_Backyard", "02_Room", "03_Treehouse"})
     {
         const std::string list = std::string("Data/Levels/") + folder + "/0_Location.plist";
-        assets.write(
-            list, test::TempDir::read(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/" + folder + "/0_Location.plist"));
+        assets.write(list, test::TempDir::read(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/" + folder +
+                                               "/0_Location.plist"));
         zq::LocationInfo chapter;
         zq::LocationInfoUtils::Load(chapter, static_cast<int>(chapters.size()));
         ASSERT_NE('\0', chapter.name[0]) << folder;

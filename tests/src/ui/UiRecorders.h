@@ -1,14 +1,14 @@
 #pragma once
 
 #include "Containers/DataDictionary.h"
-#include "GameParams.h"
 #include "engine/graphics/gr/FakeContext.h"
 #include "lang/Ptr.h"
-#include "ui/Animator.h"
-#include "ui/Event.h"
-#include "ui/Scene.h"
-#include "ui/SceneManager.h"
-#include "ui/View.h"
+#include "shell/GameParams.h"
+#include "ui/scenes/Animator.h"
+#include "ui/scenes/Event.h"
+#include "ui/scenes/Scene.h"
+#include "ui/scenes/SceneManager.h"
+#include "ui/widgets/View.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Containers/DataDictionary.h"
-#include "DeviceParams.h"
 #include "ResourceTestSupport.h"
 #include "crypto/KeyStore.h"
 #include "game/FontChunk.h"
@@ -10,8 +9,9 @@
 #include "io/AppDataOutputStream.h"
 #include "jni/JavaObject.h"
 #include "lang/Array.h"
-#include "ui/Localization.h"
-#include "ui/ResourceProxy.h"
+#include "shell/DeviceParams.h"
+#include "ui/resources/Localization.h"
+#include "ui/resources/ResourceProxy.h"
 #include "world/progress/SerializationUtils.h"
 
 #include <initializer_list>
@@ -23,8 +23,9 @@ namespace uitest
 {
 
 // The resource proxy over a recording context, with the asset tree of the real host it reads: the
-// application's "Data" folder with "Common/" and the asset profile's folder, the data directory, and a file key
-// of the tests' own for the settings files. The device's locale is the JVM's default, restored afterwards.
+// application's "Data" folder with "Common/" and the asset profile's folder, the data directory, and a file
+// key of the tests' own for the settings files. The device's locale is the JVM's default, restored
+// afterwards.
 class UiResourceFixture : public gametest::ResourceTest
 {
 protected:
@@ -39,7 +40,8 @@ protected:
         zq::DeviceParams::AssetProfile = Profile;
         setAppDataRoot(data.path());
         m_previousLocale = std::make_unique<jni::JavaObject>(
-            jni::JavaObject::findClass("java/util/Locale").callStaticObjectMethod("getDefault", "()Ljava/util/Locale;", {}));
+            jni::JavaObject::findClass("java/util/Locale")
+                .callStaticObjectMethod("getDefault", "()Ljava/util/Locale;", {}));
         proxy = UI::ResourceProxy::Instance();
         proxy->Initialize(&context, "");
     }

@@ -1,7 +1,7 @@
 #include "src/world/LevelRunFixture.h"
 
 #include "Containers/DataDictionary.h"
-#include "DeviceParams.h"
+#include "shell/DeviceParams.h"
 #include "support/ThumbnailScreens.h"
 #include "world/items/ItemType.h"
 #include "world/levels/LevelLayout.h"
@@ -32,8 +32,8 @@ using test::ReadFile;
 using test::SourcePath;
 
 // The text ids of the chapters' names, chapter by chapter.
-const char* const ChapterNameIds[LocationInfoUtils::ChapterCount] = {"LOCATION_CLASSROOM", "LOCATION_BACKYARD",
-                                                                     "LOCATION_ROOM", "LOCATION_TREEHOUSE"};
+const char* const ChapterNameIds[LocationInfoUtils::ChapterCount] = {
+    "LOCATION_CLASSROOM", "LOCATION_BACKYARD", "LOCATION_ROOM", "LOCATION_TREEHOUSE"};
 
 // Every chapter holds at least this many levels, so that the first three give the stars that open the
 // fourth with room to spare.
@@ -161,9 +161,10 @@ std::map<int, int> ToolboxNeeded(const LevelLayout& level, const LevelLayout& so
     std::map<int, int> needed;
     for (const LevelLayoutItem* piece : PlacedPieces(level, solution))
     {
-        const bool broughtAlong = (piece->type == ItemType::RadioController || piece->type == ItemType::TrapdoorLever) &&
-                                  FindItem(level, static_cast<Handle>(piece->itemData)) == nullptr &&
-                                  FindItem(solution, static_cast<Handle>(piece->itemData)) != nullptr;
+        const bool broughtAlong =
+            (piece->type == ItemType::RadioController || piece->type == ItemType::TrapdoorLever) &&
+            FindItem(level, static_cast<Handle>(piece->itemData)) == nullptr &&
+            FindItem(solution, static_cast<Handle>(piece->itemData)) != nullptr;
         if (!broughtAlong)
         {
             ++needed[piece->type];
@@ -195,8 +196,8 @@ protected:
     // Reads a level or solution of a chapter through the game's own reader.
     bool LoadLayout(int chapter, const std::string& file, LevelLayout& layout) const
     {
-        return LevelLayoutUtils::LoadPlist((ChapterFolder(chapter) + "/" + file + ".plist").c_str(), layout, -1,
-                                           false);
+        return LevelLayoutUtils::LoadPlist((ChapterFolder(chapter) + "/" + file + ".plist").c_str(), layout,
+                                           -1, false);
     }
 };
 
@@ -463,7 +464,8 @@ class ChapterLevelRun : public test::LevelRunFixture, public testing::WithParamI
 TEST_P(ChapterLevelRun, SolutionMeetsTheGoalWithThreeStarsWithinTwentySeconds)
 {
     const ChapterLevel& entry = GetParam();
-    PutLevel(EncipheredPath(entry.chapter, entry.name), EncipheredPath(entry.chapter, entry.name + "_solution"));
+    PutLevel(EncipheredPath(entry.chapter, entry.name),
+             EncipheredPath(entry.chapter, entry.name + "_solution"));
     ASSERT_TRUE(Load());
     const LevelRunResult result = LevelRunUtils::Run(*state, queue, 20.0f);
     EXPECT_TRUE(result.goalMet);

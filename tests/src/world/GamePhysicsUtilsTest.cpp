@@ -4,9 +4,9 @@
 #include "world/GamePhysicsUtils.h"
 #include "world/WorldContactListener.h"
 #include "world/WorldContactListenerSetUp.h"
-#include "world/items/AttachmentUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/RopeUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/links/AttachmentUtils.h"
+#include "world/items/links/RopeUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "src/world/items/PhysicsTestWorld.h"
 
-#include "play/ActionProcessor.h"
+#include "world/ActionProcessor.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameScreen.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueueUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/PiggyBank.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/objects/PiggyBank.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "src/world/items/PhysicsTestWorld.h"
 
 #include "world/GoalStateUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "world/WorldContactListener.h"
 #include "world/WorldContactListenerSetUp.h"
 #include "world/base/ActionType.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/WorldBound.h"
-#include "world/items/WorldBoundUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/bodies/WorldBound.h"
+#include "world/items/bodies/WorldBoundUtils.h"
 
 #include <gtest/gtest.h>
 

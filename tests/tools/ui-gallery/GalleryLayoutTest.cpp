@@ -1,7 +1,7 @@
 #include "GalleryLayout.h"
 
 #include "Containers/DataDictionary.h"
-#include "ui/View.h"
+#include "ui/widgets/View.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,9 @@ TEST(GalleryLayout, RefusesWhatIsNoGalleryLayoutNamingTheEntry)
         {"<key>Scenes</key><dict><key>A</key><string>x</string></dict>",
          "XML/Test.xml: A: a scene is a dictionary of widgets"},
         {noClass.c_str(), "XML/Test.xml: Home/W: needs a \"Class\" string"},
-        {unknownClass.c_str(), "XML/Test.xml: Home/W: class \"Label\" is none of the gallery's (View, ImageView, Checkbox, LabelView, "
+        {unknownClass.c_str(),
+         "XML/Test.xml: Home/W: class \"Label\" is none of the gallery's (View, ImageView, Checkbox, "
+         "LabelView, "
          "OutlineLabelView, HighlightLabelView, Button, ToggleButton, SlidingButton, ScrollView, "
          "PageControl, TextField, ActivityIndicator, LoadingDialog, MessageDialog, InfoDialog)"},
         {unknownKey.c_str(),

@@ -1,15 +1,15 @@
-#include "GameParams.h"
 #include "play/manipulation/GhostManipulationUtils.h"
-#include "play/render/CountedArray.h"
-#include "play/render/Frame.h"
+#include "shell/GameParams.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameScreen.h"
 #include "world/GameState.h"
 #include "world/items/GameItemUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/PhysicsObjectsUtils.h"
-#include "world/items/WorldBound.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/bodies/PhysicsObjectsUtils.h"
+#include "world/items/bodies/WorldBound.h"
+#include "world/records/CountedArray.h"
+#include "world/records/Frame.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/b2_world.h>

@@ -1,7 +1,7 @@
 #include "play/effects/LevelCompletedEffectUtils.h"
 
-#include "play/effects/VisualWorldState.h"
 #include "play/resources/SoundSystemUtils.h"
+#include "world/records/VisualWorldState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "src/play/SetUpWorld.h"
 
-#include "play/ActionProcessor.h"
 #include "play/effects/LevelCompletedEffectUtils.h"
 #include "play/effects/VisualWorldStateUtils.h"
+#include "world/ActionProcessor.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameScreen.h"
 #include "world/items/GameItemCollectionUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "src/play/SetUpWorld.h"
 
-#include "DeviceParams.h"
 #include "play/input/ScreenToWorld.h"
 #include "play/input/TouchUtils.h"
 #include "play/toolbox/ToolboxUtils.h"
-#include "ui/Button.h"
+#include "shell/DeviceParams.h"
+#include "ui/widgets/Button.h"
 #include "world/base/GameMath.h"
 #include "world/items/GameItemUtils.h"
 

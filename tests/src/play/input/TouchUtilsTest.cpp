@@ -1,6 +1,6 @@
 #include "play/input/TouchUtils.h"
 
-#include "GameParams.h"
+#include "shell/GameParams.h"
 
 #include <gtest/gtest.h>
 

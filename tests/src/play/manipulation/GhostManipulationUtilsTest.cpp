@@ -6,11 +6,11 @@
 #include "play/manipulation/GhostAnimationUtils.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/base/GameMath.h"
-#include "world/items/AttachmentUtils.h"
 #include "world/items/GameItemUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/Rope.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/links/AttachmentUtils.h"
+#include "world/items/links/Rope.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>

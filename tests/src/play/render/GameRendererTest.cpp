@@ -3,16 +3,16 @@
 #include "../SetUpWorld.h"
 #include "GameGl.h"
 
-#include "GameParams.h"
 #include "gr/GLFunctions.h"
 #include "play/render/ItemRenderer.h"
 #include "play/render/VisibilitySortingUtils.h"
+#include "shell/GameParams.h"
 #include "world/base/GameMath.h"
-#include "world/items/Balloon.h"
-#include "world/items/Billboard.h"
-#include "world/items/RadioController.h"
-#include "world/items/Rope.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/links/Rope.h"
+#include "world/items/machines/RadioController.h"
+#include "world/items/objects/Balloon.h"
+#include "world/items/objects/Billboard.h"
 
 #include <box2d/b2_body.h>
 

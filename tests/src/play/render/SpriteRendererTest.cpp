@@ -1,9 +1,9 @@
 #include "play/render/SpriteRenderer.h"
 
 #include "GameGl.h"
-#include "play/render/CountedArrayStorage.h"
 #include "play/render/GraphicsDevice.h"
 #include "world/base/GameMath.h"
+#include "world/records/CountedArrayStorage.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
 #include "play/resources/LevelPlayResources.h"
 
-#include "DeviceParams.h"
-#include "GameParams.h"
 #include "io/IOException.h"
-#include "play/toolbox/Toolbox.h"
+#include "shell/DeviceParams.h"
+#include "shell/GameParams.h"
 #include "src/play/render/GameGl.h"
 #include "support/ErrorMessage.h"
 #include "support/TempDir.h"
 #include "world/progress/SerializationUtils.h"
+#include "world/records/Toolbox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "audio/AudioOutput.h"
 #include "audio/AudioOutputImpl.h"
-#include "play/resources/AudioId.h"
 #include "play/resources/AudioSystemUtils.h"
 #include "support/Jvm.h"
+#include "world/records/AudioId.h"
 
 #include <chrono>
 #include <fstream>

@@ -2,12 +2,12 @@
 
 #include "SoundFixture.h"
 #include "audio/AudioOutput.h"
-#include "play/resources/AudioId.h"
 #include "play/resources/GameResources.h"
 #include "world/items/ItemType.h"
-#include "world/items/Magnet.h"
-#include "world/items/RadioController.h"
-#include "world/items/Skateboard.h"
+#include "world/items/links/Magnet.h"
+#include "world/items/machines/RadioController.h"
+#include "world/items/machines/Skateboard.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/box2d.h>
 

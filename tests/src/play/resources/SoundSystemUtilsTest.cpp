@@ -3,10 +3,10 @@
 #include "SoundFixture.h"
 #include "audio/AudioOutput.h"
 #include "game/Resources.h"
-#include "play/resources/AudioId.h"
 #include "play/resources/AudioSystemUtils.h"
 #include "play/resources/GameResources.h"
 #include "support/WavFormat.h"
+#include "world/records/AudioId.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "play/toolbox/ToolboxRenderer.h"
 
-#include "GameParams.h"
 #include "gr/GLFunctions.h"
 #include "play/toolbox/ToolboxUtils.h"
+#include "shell/GameParams.h"
 #include "src/play/render/GameGl.h"
 
 #include <array>

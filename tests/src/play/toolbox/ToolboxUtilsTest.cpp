@@ -1,6 +1,6 @@
 #include "play/toolbox/ToolboxUtils.h"
 
-#include "GameParams.h"
+#include "shell/GameParams.h"
 #include "world/items/ItemInfos.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "play/transitions/GameScreenTransitionsUtils.h"
 
-#include "GameParams.h"
 #include "play/transitions/CameraShakeUtils.h"
 #include "play/transitions/ToolboxPositions.h"
+#include "shell/GameParams.h"
 
 #include <gtest/gtest.h>
 

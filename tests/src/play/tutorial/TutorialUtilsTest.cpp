@@ -1,13 +1,13 @@
 #include "play/tutorial/TutorialUtils.h"
 
-#include "GameParams.h"
 #include "play/tutorial/LinearPath.h"
 #include "play/tutorial/TutorialScripts.h"
 #include "play/tutorial/Waitstate.h"
+#include "shell/GameParams.h"
 #include "src/play/SetUpWorld.h"
-#include "ui/Scene.h"
-#include "ui/SceneManager.h"
-#include "ui/View.h"
+#include "ui/scenes/Scene.h"
+#include "ui/scenes/SceneManager.h"
+#include "ui/widgets/View.h"
 
 #include <gtest/gtest.h>
 

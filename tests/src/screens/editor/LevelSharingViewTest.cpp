@@ -1,17 +1,17 @@
 #include "screens/editor/LevelSharingView.h"
 
 #include "LevelServer.h"
-#include "src/screens/ScreenFixture.h"
 #include "crypto/KeyStore.h"
 #include "framework/App.h"
 #include "lang/AESUtil.h"
 #include "lang/Array.h"
 #include "sharing/SharingManager.h"
 #include "sharing/UploadOperation.h"
+#include "src/screens/ScreenFixture.h"
 #include "support/HostLog.h"
 #include "support/TempDir.h"
-#include "ui/Localization.h"
-#include "ui/SceneManager.h"
+#include "ui/resources/Localization.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameStateUtils.h"
 #include "world/LevelLayoutUtils.h"
@@ -173,7 +173,8 @@ TEST_F(LevelSharingViewTest, TheWebPathUploadsPubliclyAndShowsItsOutcome)
     const std::string marker = "\"url\":\"" + server->BaseUrl() + "/android/";
     const size_t at = asked.find(marker);
     ASSERT_NE(at, std::string::npos) << asked;
-    const std::string uuid = asked.substr(at + marker.size(), asked.find('"', at + marker.size()) - at - marker.size());
+    const std::string uuid =
+        asked.substr(at + marker.size(), asked.find('"', at + marker.size()) - at - marker.size());
     EXPECT_NE(storedLevel(uuid).find("Wheel"), std::string::npos);
 }
 

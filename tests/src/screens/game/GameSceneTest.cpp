@@ -1,11 +1,11 @@
 #include "src/screens/GameSceneFixture.h"
 
 #include "play/GameScreenController.h"
-#include "play/resources/AudioId.h"
 #include "play/toolbox/ToolboxUtils.h"
-#include "ui/Event.h"
-#include "ui/SceneManager.h"
-#include "ui/ToggleButton.h"
+#include "ui/scenes/Event.h"
+#include "ui/scenes/SceneManager.h"
+#include "ui/widgets/ToggleButton.h"
+#include "world/records/AudioId.h"
 
 #include <gtest/gtest.h>
 

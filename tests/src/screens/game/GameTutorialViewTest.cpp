@@ -1,9 +1,9 @@
 #include "src/screens/GameSceneFixture.h"
 
-#include "GameParams.h"
-#include "play/tutorial/Hand.h"
-#include "ui/ImageView.h"
-#include "ui/SceneManager.h"
+#include "shell/GameParams.h"
+#include "ui/scenes/SceneManager.h"
+#include "ui/widgets/ImageView.h"
+#include "world/records/Hand.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "src/screens/LetterBoxedScreen.h"
 
 #include "play/GameScreenController.h"
-#include "ui/Button.h"
-#include "ui/LabelView.h"
-#include "ui/SceneManager.h"
-#include "ui/ToggleButton.h"
+#include "ui/scenes/SceneManager.h"
+#include "ui/widgets/Button.h"
+#include "ui/widgets/LabelView.h"
+#include "ui/widgets/ToggleButton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "src/screens/ResultsFixture.h"
 
 #include "play/GameScreenController.h"
-#include "play/resources/AudioId.h"
 #include "play/resources/SoundSystemUtils.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "support/HostLog.h"
-#include "ui/Button.h"
-#include "ui/SceneManager.h"
+#include "ui/scenes/SceneManager.h"
+#include "ui/widgets/Button.h"
 #include "world/progress/GameProgressUtils.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/SerializationUtils.h"
+#include "world/records/AudioId.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "screens/game/LevelLoadingScene.h"
 
-#include "src/screens/ScreenFixture.h"
 #include "framework/App.h"
 #include "screens/levels/FeaturedLevelsScene.h"
 #include "screens/levels/MyContraptionsScene.h"
 #include "screens/levels/RivuzErIrororurazurScene.h"
+#include "src/screens/ScreenFixture.h"
 #include "src/sharing/SharingFixture.h"
 #include "support/TempDir.h"
-#include "ui/Event.h"
-#include "ui/SceneManager.h"
+#include "ui/scenes/Event.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameStateUtils.h"
 #include "world/levels/LocationInfo.h"
 #include "world/progress/AppConfig.h"
@@ -166,7 +166,8 @@ TEST_F(LevelLoadingSceneTest, ALevelThatCannotBeReadGoesBackToItsBrowserOnceWith
         EXPECT_TRUE(menusLoaded()) << c.browser;
         EXPECT_EQ(own->GetBrowserView().GetErrorParsingLevel().IsVisible(), &c == &cases[0]) << c.browser;
         EXPECT_EQ(shared->GetBrowserView().GetErrorParsingLevel().IsVisible(), &c == &cases[1]) << c.browser;
-        EXPECT_EQ(featured->GetBrowserView().GetErrorParsingLevel().IsVisible(), &c == &cases[2]) << c.browser;
+        EXPECT_EQ(featured->GetBrowserView().GetErrorParsingLevel().IsVisible(), &c == &cases[2])
+            << c.browser;
         EXPECT_EQ(loading->GetLoadingLocation(), LevelLoadingScene::LoadingNone) << c.browser;
     }
 }

@@ -11,7 +11,7 @@
 #include "sharing/SharingManager.h"
 #include "support/HostLog.h"
 #include "support/TempDir.h"
-#include "ui/SceneManager.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "screens/levels/LevelBrowserTiles.h"
 
-#include "DeviceParams.h"
 #include "screens/game/LevelLoadingScene.h"
+#include "shell/DeviceParams.h"
 #include "src/screens/MenuScreenFixture.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"

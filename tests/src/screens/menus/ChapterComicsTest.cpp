@@ -3,8 +3,8 @@
 #include "Containers/DataDictionary.h"
 #include "screens/menus/ChapterComics.h"
 #include "screens/menus/ComicScene.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/progress/LocationStateUtils.h"
 
 #include <gtest/gtest.h>

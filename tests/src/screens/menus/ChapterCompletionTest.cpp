@@ -5,8 +5,8 @@
 #include "screens/menus/ChapterCompletion.h"
 #include "screens/menus/ChapterSelectionScene.h"
 #include "screens/menus/ComicScene.h"
-#include "ui/ResourceProxy.h"
-#include "ui/SceneManager.h"
+#include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/SceneManager.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/SerializationUtils.h"
 

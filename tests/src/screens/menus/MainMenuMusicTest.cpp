@@ -1,7 +1,7 @@
 #include "screens/menus/MainMenuScene.h"
 
 #include "src/screens/ScreenFixture.h"
-#include "ui/SceneManager.h"
+#include "ui/scenes/SceneManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "screens/menus/SplashScene.h"
 
-#include "src/screens/ScreenFixture.h"
 #include "screens/menus/SplashView.h"
-#include "ui/SceneManager.h"
+#include "src/screens/ScreenFixture.h"
+#include "ui/scenes/SceneManager.h"
 
 #include <gtest/gtest.h>
 

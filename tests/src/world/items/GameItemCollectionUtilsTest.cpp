@@ -1,9 +1,9 @@
 #include "world/items/GameItemCollectionUtils.h"
 
-#include "world/items/Balloon.h"
 #include "world/items/ItemInfos.h"
-#include "world/items/Rope.h"
-#include "world/items/Truck.h"
+#include "world/items/links/Rope.h"
+#include "world/items/machines/Truck.h"
+#include "world/items/objects/Balloon.h"
 
 #include <gtest/gtest.h>
 

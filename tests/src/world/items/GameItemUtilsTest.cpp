@@ -5,15 +5,15 @@
 #include "world/GamePhysicsUtils.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/ActionType.h"
-#include "world/items/AttachmentUtils.h"
-#include "world/items/Book.h"
 #include "world/items/GameItemUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/RadioController.h"
-#include "world/items/Rope.h"
-#include "world/items/RopeUtils.h"
-#include "world/items/Truck.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/links/AttachmentUtils.h"
+#include "world/items/links/Rope.h"
+#include "world/items/links/RopeUtils.h"
+#include "world/items/machines/RadioController.h"
+#include "world/items/machines/Truck.h"
+#include "world/items/objects/Book.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
 #include "world/items/IntersectionQueries.h"
-#include "world/items/ItemBodyUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/ItemBodyUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/physics/CollisionFilters.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #include "ItemTestHelpers.h"
 #include "PhysicsTestWorld.h"
 
-#include "world/items/Balloon.h"
-#include "world/items/BalloonUtils.h"
-#include "world/items/BoxingGlove.h"
-#include "world/items/BoxingGloveUtils.h"
-#include "world/items/Dart.h"
-#include "world/items/Helicopter.h"
-#include "world/items/HelicopterUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/objects/Balloon.h"
+#include "world/items/objects/BalloonUtils.h"
+#include "world/items/objects/BoxingGlove.h"
+#include "world/items/objects/BoxingGloveUtils.h"
+#include "world/items/objects/Dart.h"
+#include "world/items/objects/Helicopter.h"
+#include "world/items/objects/HelicopterUtils.h"
 
 #include <gtest/gtest.h>
 

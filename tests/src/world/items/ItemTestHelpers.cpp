@@ -1,10 +1,10 @@
 #include "ItemTestHelpers.h"
 
-#include "play/render/CountedArray.h"
-#include "play/render/Frame.h"
-#include "world/items/ApplyForcesUtils.h"
-#include "world/items/PhysicsObjectsUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectsUtils.h"
+#include "world/items/links/ApplyForcesUtils.h"
+#include "world/records/CountedArray.h"
+#include "world/records/Frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "world/base/TweakRegistry.h"
-#include "world/items/BalloonUtils.h"
-#include "world/items/SpringUtils.h"
+#include "world/items/machines/SpringUtils.h"
+#include "world/items/objects/BalloonUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "PhysicsTestWorld.h"
 
-#include "play/render/CountedArray.h"
-#include "play/render/Frame.h"
 #include "world/GamePhysicsUtils.h"
-#include "world/items/PhysicsObjectUtils.h"
-#include "world/items/PhysicsObjectsUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/items/bodies/PhysicsObjectsUtils.h"
+#include "world/records/CountedArray.h"
+#include "world/records/Frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "PhysicsTestWorld.h"
 
-#include "GameParams.h"
 #include "play/toolbox/ToolboxUtils.h"
+#include "shell/GameParams.h"
 #include "world/base/GameMath.h"
-#include "world/items/AttachmentUtils.h"
 #include "world/items/WorldStateUtils.h"
+#include "world/items/links/AttachmentUtils.h"
 #include "world/levels/LevelLayout.h"
 
 #include <gtest/gtest.h>

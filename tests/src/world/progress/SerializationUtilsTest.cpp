@@ -1,8 +1,8 @@
 #include "world/progress/SerializationUtils.h"
 
-#include "DeviceParams.h"
 #include "SavedDataFixture.h"
 #include "io/AppDataOutputStream.h"
+#include "shell/DeviceParams.h"
 #include "world/base/Crc32.h"
 #include "world/items/ItemType.h"
 #include "world/progress/AppConfig.h"

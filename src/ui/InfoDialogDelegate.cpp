@@ -1,8 +1,0 @@
-#include "ui/InfoDialogDelegate.h"
-
-namespace UI
-{
-
-void InfoDialogDelegate::MessageConfirmed(int) {}
-
-} // namespace UI

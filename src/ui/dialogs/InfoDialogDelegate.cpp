@@ -1,0 +1,8 @@
+#include "ui/dialogs/InfoDialogDelegate.h"
+
+namespace UI
+{
+
+void InfoDialogDelegate::MessageConfirmed(int) {}
+
+} // namespace UI

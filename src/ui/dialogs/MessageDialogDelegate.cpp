@@ -1,0 +1,10 @@
+#include "ui/dialogs/MessageDialogDelegate.h"
+
+namespace UI
+{
+
+void MessageDialogDelegate::MessageConfirmed(int) {}
+
+void MessageDialogDelegate::MessageCanceled(int) {}
+
+} // namespace UI

@@ -1,0 +1,464 @@
+#include "ui/widgets/LabelView.h"
+
+#include "Containers/DataDictionary.h"
+#include "game/BitmapFont.h"
+#include "lang/Format.h"
+#include "ui/resources/Localization.h"
+#include "ui/resources/ResourceProxy.h"
+#include "world/base/TextFieldUtils.h"
+#include "world/progress/Version.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace UI
+{
+
+namespace
+{
+
+const char* const Ellipsis = "...";
+
+bool flagSet(const Containers::DataDictionary& settings, const char* key)
+{
+    return settings.ContainsKey(key) && settings.GetValueBool(key);
+}
+
+// The bytes of the first UTF-8 character of a non-empty text.
+int firstCharacterBytes(const lang::String& text)
+{
+    int bytes = 1;
+    while (bytes < text.length() && (static_cast<unsigned char>(text.charAt(bytes)) & 0xC0) == 0x80)
+    {
+        ++bytes;
+    }
+    return bytes;
+}
+
+lang::String prefixOf(const lang::String& text, int bytes)
+{
+    lang::String prefix;
+    prefix.assign(text, 0, static_cast<unsigned>(std::max(bytes, 0)));
+    return prefix;
+}
+
+// At most the given bytes of the text, never ending inside a character, so no half of one is drawn.
+lang::String characterPrefixOf(const lang::String& text, int bytes)
+{
+    return prefixOf(text, zq::TextFieldUtils::CutLength(text.c_str(), text.length(), bytes));
+}
+
+} // namespace
+
+LabelView::LabelView()
+    : m_anchor{game::Anchor::TOP, game::Anchor::LEFT}, m_maxLetters(-1), m_maxRows(-1), m_autoWidth(false),
+      m_autoHeight(false), m_wordWrapping(true), m_type(TYPE_TEXT)
+{
+    SetInteraction(false);
+}
+
+void LabelView::Init(const UIRect& frame)
+{
+    View::Init(frame);
+    m_fontName = ResourceProxy::Instance()->GetDefaultFontName();
+}
+
+void LabelView::Init(Containers::DataDictionary* settings)
+{
+    View::Init(settings);
+    if (!settings)
+    {
+        return;
+    }
+    if (settings->ContainsKey("Font"))
+    {
+        SetFont(settings->GetValueString("Font"));
+    }
+    game::Anchor horizontal = {game::Anchor::TOP, game::Anchor::LEFT};
+    game::Anchor vertical = {game::Anchor::TOP, game::Anchor::LEFT};
+    if (settings->ContainsKey("FontAnchorH"))
+    {
+        horizontal.fromString(settings->GetValueString("FontAnchorH").c_str());
+    }
+    if (settings->ContainsKey("FontAnchorV"))
+    {
+        vertical.fromString(settings->GetValueString("FontAnchorV").c_str());
+    }
+    SetAnchor({vertical.vertical, horizontal.horizontal});
+    if (flagSet(*settings, "AutoResize"))
+    {
+        m_autoWidth = true;
+        m_autoHeight = true;
+    }
+    m_autoWidth = m_autoWidth || flagSet(*settings, "AutoResizeW");
+    m_autoHeight = m_autoHeight || flagSet(*settings, "AutoResizeH");
+    if (settings->ContainsKey("Text"))
+    {
+        m_type = TYPE_TEXT;
+        SetText(settings->GetValueString("Text"), lang::String());
+    }
+    if (settings->ContainsKey("VersionText"))
+    {
+        m_type = TYPE_VERSION;
+        SetText(settings->GetValueString("VersionText"), VersionArgument());
+    }
+    if (settings->ContainsKey("TitleText"))
+    {
+        m_type = TYPE_TITLE;
+        SetText(settings->GetValueString("TitleText"), lang::String());
+    }
+    if (settings->ContainsKey("Wrapping"))
+    {
+        SetWordWrapping(settings->GetValueBool("Wrapping"));
+    }
+}
+
+lang::String LabelView::VersionArgument()
+{
+    return lang::Format("{0}", zq::Version::Get()).format();
+}
+
+void LabelView::UpdateLocale()
+{
+    View::UpdateLocale();
+    switch (m_type)
+    {
+    case TYPE_VERSION:
+        SetText(m_textID, VersionArgument());
+        break;
+    case TYPE_TITLE:
+        SetText(m_textID, lang::String());
+        break;
+    case TYPE_TEXT:
+        if (m_textID.length() > 0)
+        {
+            SetText(m_textID, lang::String());
+        }
+        break;
+    }
+}
+
+// ---- Settings of the text
+
+void LabelView::SetFont(const lang::String& name)
+{
+    m_fontName = name;
+}
+
+void LabelView::SetAnchor(const game::Anchor& anchor)
+{
+    m_anchor = anchor;
+}
+
+void LabelView::SetText(const char* id)
+{
+    SetText(lang::String(id ? id : ""), lang::String());
+}
+
+void LabelView::SetText(const lang::String& id, const lang::String& argument)
+{
+    m_textID = id;
+    const lang::String translation = Localization::Instance()->GetLocalizedString(id);
+    m_text = argument.length() > 0 ? lang::Format(translation, argument).format() : translation;
+    WrapText(m_text);
+}
+
+void LabelView::SetNonLocalizedText(const lang::String& text)
+{
+    m_textID.clear();
+    m_text = text;
+    WrapText(m_text);
+}
+
+void LabelView::SetWordWrapping(bool wrapping)
+{
+    m_wordWrapping = wrapping;
+}
+
+void LabelView::SetMaxLetters(int letters)
+{
+    m_maxLetters = letters;
+}
+
+void LabelView::SetMaxRows(int rows)
+{
+    m_maxRows = rows;
+}
+
+void LabelView::SetAutoResize(bool width, bool height)
+{
+    m_autoWidth = width;
+    m_autoHeight = height;
+}
+
+void LabelView::ReWrap()
+{
+    if (m_wordWrapping)
+    {
+        WrapText(m_text);
+    }
+}
+
+// ---- Wrapping
+
+void LabelView::Tokenize(const lang::String& text, std::vector<Token>& tokens)
+{
+    lang::String word;
+    bool escaped = false;
+    for (int i = 0; i < text.length(); ++i)
+    {
+        const char c = text.charAt(i);
+        if (c == '\\' && !escaped)
+        {
+            escaped = true;
+            continue;
+        }
+        if ((escaped && c == 'n') || c == '\n' || c == ' ')
+        {
+            tokens.push_back({Token::WORD, word});
+            tokens.push_back({c == ' ' ? Token::SPACE : Token::NEWLINE, lang::String()});
+            word.clear();
+        }
+        else
+        {
+            word.append(1, c);
+        }
+        escaped = false;
+    }
+    if (word.length() > 0)
+    {
+        tokens.push_back({Token::WORD, word});
+    }
+}
+
+int LabelView::WidthOf(const game::BitmapFont& font, const lang::String& text)
+{
+    return font.getStringWidth(text, 0, INT_MAX);
+}
+
+bool LabelView::TooWide(const game::BitmapFont& font, const lang::String& text) const
+{
+    return static_cast<float>(WidthOf(font, text)) > GetSize().width;
+}
+
+void LabelView::TrimRows(lang::Array<lang::String>& rows)
+{
+    for (lang::String& row : rows)
+    {
+        if (row.length() > 0 && row.charAt(row.length() - 1) == ' ')
+        {
+            row.erase(row.length() - 1, 1);
+        }
+    }
+}
+
+void LabelView::WrapText(const lang::String& text)
+{
+    m_rows.clear();
+    const game::BitmapFont* const font = text.length() == 0 || m_fontName.length() == 0 ||
+                                                 (!m_autoWidth && GetSize().width <= 0) ||
+                                                 (!m_autoHeight && GetSize().height <= 0)
+                                             ? nullptr
+                                             : ResourceProxy::Instance()->GetFont(m_fontName);
+    if (!font)
+    {
+        m_rows.add(lang::String());
+        return;
+    }
+    std::vector<Token> tokens;
+    Tokenize(text, tokens);
+    LayOut(*font, tokens);
+    TrimRows(m_rows);
+    if (m_autoWidth || m_autoHeight)
+    {
+        const game::BitmapFont* const sized = ResourceProxy::Instance()->GetFont(m_fontName);
+        int width = 0;
+        for (const lang::String& row : m_rows)
+        {
+            width = std::max(width, WidthOf(*sized, row));
+        }
+        const int height = sized->getMaxDescending() + sized->getLeading() * m_rows.size();
+        ResizeToText(m_autoWidth, m_autoHeight, static_cast<float>(width), static_cast<float>(height));
+    }
+}
+
+void LabelView::ResizeToText(bool width, bool height, float textWidth, float textHeight)
+{
+    const UISize& size = GetSize();
+    SetFrame({GetPosition().x, GetPosition().y, width ? textWidth : size.width,
+              height ? textHeight : size.height});
+}
+
+void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
+{
+    // Every character counts for the tracking, so the width of two texts joined is their widths and one
+    // tracking: the row's width is kept as it grows instead of measured again for every word.
+    const int tracking = font.getTracking();
+    const auto joinedWidth = [tracking](int first, int second, bool firstEmpty, bool secondEmpty) {
+        return firstEmpty ? second : secondEmpty ? first : first + second + tracking;
+    };
+    const int spaceWidth = WidthOf(font, " ");
+    const float W = GetSize().width;
+    lang::String row;
+    int rowWidth = 0;
+    for (size_t k = 0; k < tokens.size(); ++k)
+    {
+        if (tokens[k].kind == Token::NEWLINE)
+        {
+            m_rows.add(row);
+            row.clear();
+            rowWidth = 0;
+            continue;
+        }
+        if (tokens[k].kind == Token::SPACE)
+        {
+            continue;
+        }
+        lang::String word = tokens[k].text;
+        int wordWidth = WidthOf(font, word);
+        if (!m_autoWidth && static_cast<float>(wordWidth) > W)
+        {
+            int kept = FittingPrefix(font, word);
+            // A first character wider than the label still takes a row of its own.
+            if (kept <= 0)
+            {
+                kept = firstCharacterBytes(word);
+            }
+            if (kept < word.length())
+            {
+                lang::String rest;
+                rest.assign(word, kept);
+                tokens.insert(tokens.begin() + static_cast<long>(k) + 1, {Token::WORD, rest});
+                word = prefixOf(word, kept);
+                wordWidth = WidthOf(font, word);
+            }
+        }
+        if (m_maxLetters > 0 && row.length() + word.length() > m_maxLetters)
+        {
+            row = characterPrefixOf(row + word, m_maxLetters - 3) + Ellipsis;
+            break;
+        }
+        const int joined = joinedWidth(rowWidth, wordWidth, row.length() == 0, word.length() == 0);
+        if (!m_autoWidth && row.length() > 0 && static_cast<float>(joined) > W)
+        {
+            if (m_maxRows > 0 && m_maxRows <= m_rows.size() + 1)
+            {
+                m_rows.add(Ellipsized(font, row));
+                row.clear();
+                break;
+            }
+            m_rows.add(row);
+            row = word + " ";
+            rowWidth = joinedWidth(wordWidth, spaceWidth, word.length() == 0, false);
+            continue;
+        }
+        row.append(word);
+        rowWidth = joined;
+        if (k + 1 < tokens.size())
+        {
+            row.append(1, ' ');
+            rowWidth = joinedWidth(rowWidth, spaceWidth, row.length() == 1, false);
+        }
+    }
+    if (row.length() > 0)
+    {
+        m_rows.add(row);
+    }
+}
+
+lang::String LabelView::Ellipsized(const game::BitmapFont& font, const lang::String& row) const
+{
+    // Whole characters are dropped from the end until the row with "..." fits.
+    int kept = row.length();
+    lang::String candidate = row + Ellipsis;
+    while (kept > 0 && TooWide(font, candidate))
+    {
+        kept = zq::TextFieldUtils::CutLength(row.c_str(), row.length(), kept - 1);
+        candidate = prefixOf(row, kept) + Ellipsis;
+    }
+    // Even "..." alone is too wide: what of it fits.
+    while (candidate.length() > 0 && TooWide(font, candidate))
+    {
+        candidate.erase(candidate.length() - 1, 1);
+    }
+    return candidate;
+}
+
+int LabelView::FittingPrefix(const game::BitmapFont& font, const lang::String& word) const
+{
+    // The longest start of any length that fits, found by doubling and halving rather than by measuring
+    // every start, so that a word of any length is cut in time: a start is never narrower than a shorter
+    // one.
+    int fits = 0;
+    int tooWide = 1;
+    while (tooWide < word.length() && !TooWide(font, prefixOf(word, tooWide)))
+    {
+        fits = tooWide;
+        tooWide = tooWide > word.length() / 2 ? word.length() : tooWide * 2;
+    }
+    while (tooWide - fits > 1)
+    {
+        const int middle = fits + (tooWide - fits) / 2;
+        (TooWide(font, prefixOf(word, middle)) ? tooWide : fits) = middle;
+    }
+    // Bytes come off the end two at a time where the last two look like one character of two bytes, one
+    // at a time otherwise; the first such start within the fitting length is kept, and never ends inside a
+    // character.
+    int kept = word.length();
+    while (kept > fits)
+    {
+        kept -= kept >= 2 && static_cast<unsigned char>(word.charAt(kept - 2)) >= 0x40 ? 2 : 1;
+    }
+    return zq::TextFieldUtils::CutLength(word.c_str(), word.length(), std::max(kept, 0));
+}
+
+// ---- Drawing
+
+float LabelView::FirstRowY(float height, int leading) const
+{
+    const int spread = m_wordWrapping ? leading * (m_rows.size() - 1) : 0;
+    switch (m_anchor.vertical)
+    {
+    case game::Anchor::VCENTER:
+        return height * 0.5f - static_cast<float>(spread / 2);
+    case game::Anchor::BOTTOM:
+        return height - static_cast<float>(spread);
+    default:
+        return 0;
+    }
+}
+
+void LabelView::Draw(gr::Context* context, UIRect screenRect)
+{
+    // Without a font name the label shows nothing, not the last font another label chose.
+    const game::BitmapFont* const font =
+        m_fontName.length() > 0 ? ResourceProxy::Instance()->GetFont(m_fontName) : nullptr;
+    View::Draw(context, screenRect);
+    if (!font)
+    {
+        return;
+    }
+    const int leading = font->getLeading();
+    float x = 0;
+    if (m_anchor.horizontal == game::Anchor::HCENTER)
+    {
+        x = screenRect.width * 0.5f;
+    }
+    else if (m_anchor.horizontal == game::Anchor::RIGHT)
+    {
+        x = screenRect.width;
+    }
+    float y = FirstRowY(screenRect.height, leading);
+    if (!m_wordWrapping)
+    {
+        font->drawString(context, m_text, x, y, m_anchor);
+        return;
+    }
+    for (const lang::String& row : m_rows)
+    {
+        font->drawString(context, row, x, y, m_anchor);
+        y += static_cast<float>(leading);
+    }
+}
+
+} // namespace UI

@@ -1,8 +1,0 @@
-#include "world/items/PhysicsObjectTemplates.h"
-
-namespace zq
-{
-
-PhysicsObject PhysicsObjectTemplates[ItemType::Count];
-
-} // namespace zq

@@ -1,0 +1,237 @@
+#include "asset-build/art/ArtBuild.h"
+#include "asset-build/art/SheetLayout.h"
+
+#include "../BuildErrorMessage.h"
+#include "common/PngFile.h"
+#include "game/CompoSpriteChunk.h"
+#include "game/ResourceFile.h"
+#include "game/SpriteSheetChunk.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace
+{
+
+using assetbuild::ArtBuild;
+using assetbuild::AssetProfile;
+using assetbuild::AssetTree;
+using assetbuild::SheetLayout;
+using assetbuild::SvgRenderer;
+using assetbuildtest::buildErrorOf;
+
+// A 40 x 20 picture: an opaque red left half, a half-transparent blue right half.
+const char* const HALVES =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20px\">"
+    "<rect width=\"20\" height=\"20\" fill=\"#FF0000\"/>"
+    "<rect x=\"20\" width=\"20\" height=\"20\" fill=\"#0000FF\" fill-opacity=\"0.5\"/></svg>";
+
+// An art folder of small sheets, built at two scales through the real renderer.
+class Art : public testing::Test
+{
+protected:
+    Art()
+    {
+        temp.write("art/pictures/halves.svg", HALVES);
+        temp.write("art/ONE.sheet",
+                   "sprite HALVES pictures/halves.svg 20 10\nsprite OTHER pictures/halves.svg 0 0\n");
+        temp.write("art/SET.compo", "after ONE\ncomposite PAIR\npart HALVES 0 0\npart OTHER 30 -10\n");
+    }
+
+    std::string build(const std::string& renderer = LU4M_RSVG)
+    {
+        tree = AssetTree();
+        return buildErrorOf(
+            [&] {
+                ArtBuild::build(temp.file("art"), profiles, SvgRenderer(renderer, temp.file("cache")), tree);
+            });
+    }
+
+    game::SpriteSheetChunk sheetOf(const std::string& path)
+    {
+        const std::string& bytes = tree.files().at(path);
+        game::ResourceFile file(bytes.data(), static_cast<int>(bytes.size()), path.c_str());
+        game::SpriteSheetChunk chunk;
+        file.forEachBody(game::ResourceFile::TAG_SPRT, 1, [&] { chunk.read(file.in()); });
+        return chunk;
+    }
+
+    game::CompoSpriteChunk setOf(const std::string& path)
+    {
+        const std::string& bytes = tree.files().at(path);
+        game::ResourceFile file(bytes.data(), static_cast<int>(bytes.size()), path.c_str());
+        game::CompoSpriteChunk chunk;
+        EXPECT_TRUE(file.readHeader(game::ResourceFile::LENGTH_UNSIGNED));
+        file.forEachChunk(game::ResourceFile::TAG_COMP,
+                          [&](int version)
+                          {
+                              EXPECT_EQ(version, 1);
+                              chunk.read(file.in(), version);
+                              return true;
+                          });
+        return chunk;
+    }
+
+    test::TempDir temp;
+    const std::vector<AssetProfile> profiles = {{"1024X768", 1024, 768, 1.0f},
+                                                {"2048X1536", 2048, 1536, 2.0f}};
+    AssetTree tree;
+};
+
+TEST_F(Art, SheetsAndSetsOfEveryProfileWithScaledSizesPivotsAndOffsets)
+{
+    ASSERT_EQ(build(), "no error");
+    EXPECT_EQ(tree.files().size(), 6u);
+    for (const AssetProfile& profile : profiles)
+    {
+        const int scale = static_cast<int>(profile.pixelScale);
+        const game::SpriteSheetChunk sheet = sheetOf(profile.name + "/ONE.dat");
+        EXPECT_EQ(std::string(sheet.image.c_str()), "ONE.png");
+        ASSERT_EQ(sheet.sprites.size(), 2);
+        EXPECT_EQ(sheet.sprites[0].width, 40 * scale);
+        EXPECT_EQ(sheet.sprites[0].height, 20 * scale);
+        EXPECT_EQ(sheet.sprites[0].pivotX, 20 * scale);
+        EXPECT_EQ(sheet.sprites[0].pivotY, 10 * scale);
+        // Side by side with the gutter between them.
+        EXPECT_GE(std::abs(sheet.sprites[1].x - sheet.sprites[0].x) +
+                      std::abs(sheet.sprites[1].y - sheet.sprites[0].y),
+                  40 * scale + SheetLayout::GUTTER);
+
+        const game::CompoSpriteChunk set = setOf(profile.name + "/SET.dat");
+        ASSERT_EQ(set.records.size(), 1);
+        EXPECT_EQ(std::string(set.records[0].name.c_str()), "PAIR");
+        ASSERT_EQ(set.records[0].parts.size(), 2);
+        EXPECT_EQ(set.records[0].parts[1].x, 30 * scale);
+        EXPECT_EQ(set.records[0].parts[1].y, -10 * scale);
+    }
+}
+
+TEST_F(Art, PagePixelsArePremultiplied)
+{
+    ASSERT_EQ(build(), "no error");
+    int width = 0;
+    int height = 0;
+    const std::vector<unsigned char> rgba =
+        tools::PngFile::decode(tree.files().at("1024X768/ONE.png"), width, height);
+    // The first sprite lies at the top left: opaque red, then blue at half coverage and half strength.
+    const unsigned char* red = &rgba[(5 * width + 5) * 4];
+    const unsigned char* blue = &rgba[(5 * width + 30) * 4];
+    EXPECT_EQ(red[0], 255);
+    EXPECT_EQ(red[3], 255);
+    EXPECT_NEAR(blue[3], 128, 1);
+    EXPECT_NEAR(blue[2], blue[3], 1);
+    EXPECT_EQ(blue[0], 0);
+}
+
+TEST_F(Art, SecondBuildTakesEveryPictureFromTheCache)
+{
+    ASSERT_EQ(build(), "no error");
+    const std::map<std::string, std::string> first = tree.files();
+    // A renderer that always fails is never asked.
+    ASSERT_EQ(build("false"), "no error");
+    EXPECT_EQ(tree.files(), first);
+    // A changed SVG is rendered again.
+    temp.write("art/pictures/halves.svg",
+               std::string(HALVES).replace(std::string(HALVES).find("#FF0000"), 7, "#00FF00"));
+    EXPECT_EQ(build("false"), temp.file("art/pictures/halves.svg") + ": false cannot render it");
+}
+
+TEST_F(Art, NameOnTwoSheetsFailsNamingBothManifests)
+{
+    temp.write("art/TWO.sheet", "sprite OTHER pictures/halves.svg 0 0\n");
+    EXPECT_EQ(build(), temp.file("art/TWO.sheet") + ":1: OTHER is also named by " +
+                           temp.file("art/ONE.sheet") + "; a name may stand in one sheet or set only");
+    temp.write("art/TWO.sheet", "sprite THIRD pictures/halves.svg 0 0\n");
+    temp.write("art/SET.compo", "after ONE\ncomposite HALVES\npart OTHER 0 0\n");
+    EXPECT_EQ(build(), temp.file("art/SET.compo") + ":2: HALVES is also named by " +
+                           temp.file("art/ONE.sheet") + "; a name may stand in one sheet or set only");
+}
+
+TEST_F(Art, MistakesOfTheSourcesFailNamingThem)
+{
+    const struct
+    {
+        const char* file;
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {"art/TWO.sheet", "sprite LOST pictures/lost.svg 0 0\n", ":1: {art}/pictures/lost.svg: no such SVG"},
+        {"art/SET.compo", "after ONE\ncomposite PAIR\npart ELSEWHERE 0 0\n",
+         ":3: ELSEWHERE lies on none of the sheets that the set comes after"},
+        {"art/SET.compo", "after NONE\ncomposite PAIR\npart HALVES 0 0\n", ": no sheet NONE for the parts"},
+        {"art/TWO.sheet", "sprite BAD pictures/bad.svg 0 0\n", ""},
+    };
+    for (const auto& mistake : cases)
+    {
+        const test::TempDir fresh;
+        fresh.write("art/pictures/halves.svg", HALVES);
+        fresh.write("art/pictures/bad.svg", "<svg width=\"40%\" height=\"20\"/>");
+        fresh.write("art/ONE.sheet", "sprite HALVES pictures/halves.svg 20 10\n");
+        fresh.write(mistake.file, mistake.text);
+        AssetTree ignored;
+        const std::string message = buildErrorOf(
+            [&] { ArtBuild::build(fresh.file("art"), profiles, SvgRenderer(LU4M_RSVG, ""), ignored); });
+        std::string expected =
+            mistake.message.empty()
+                ? fresh.file("art/pictures/bad.svg") + ": the svg element needs a width of 1 to 4096 pixels"
+                : fresh.file(mistake.file) + mistake.message;
+        if (expected.find("{art}") != std::string::npos)
+        {
+            expected.replace(expected.find("{art}"), 5, fresh.file("art"));
+        }
+        EXPECT_EQ(message, expected) << mistake.file << " " << mistake.text;
+    }
+}
+
+TEST_F(Art, SheetThatFitsNoPageFailsNamingIt)
+{
+    temp.write(
+        "art/pictures/wide.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1100\" height=\"1100\"><rect width=\"1100\" "
+        "height=\"1100\" fill=\"#00FF00\"/></svg>");
+    temp.write("art/TWO.sheet", "sprite WIDE pictures/wide.svg 0 0\nsprite WIDE_TOO pictures/wide.svg 0 0\n");
+    // Side by side at 1024X768; at twice the size neither side by side nor one above the other.
+    EXPECT_EQ(build(), "2048X1536/TWO.dat: the sprites do not fit on one 4096 x 4096 page");
+}
+
+TEST(SheetLayout, PlacesBoxesApartByTheGutterInsideThePage)
+{
+    const SheetLayout layout({{100, 50}, {30, 80}, {100, 50}, {64, 64}});
+    const std::vector<SheetLayout::Box>& boxes = layout.boxes();
+    for (size_t a = 0; a < boxes.size(); ++a)
+    {
+        EXPECT_LE(boxes[a].x + boxes[a].width, layout.width());
+        EXPECT_LE(boxes[a].y + boxes[a].height, layout.height());
+        for (size_t b = a + 1; b < boxes.size(); ++b)
+        {
+            const bool apart = boxes[a].x + boxes[a].width + SheetLayout::GUTTER <= boxes[b].x ||
+                               boxes[b].x + boxes[b].width + SheetLayout::GUTTER <= boxes[a].x ||
+                               boxes[a].y + boxes[a].height + SheetLayout::GUTTER <= boxes[b].y ||
+                               boxes[b].y + boxes[b].height + SheetLayout::GUTTER <= boxes[a].y;
+            EXPECT_TRUE(apart) << a << " " << b;
+        }
+    }
+    // Two full screens at the largest profile stack instead of overflowing a row.
+    const SheetLayout screens({{2048, 1536}, {2048, 1536}});
+    EXPECT_EQ(screens.width(), 2048);
+    EXPECT_EQ(screens.height(), 2 * 1536 + SheetLayout::GUTTER);
+}
+
+TEST(SheetLayout, RefusesSpritesThatFitNoPage)
+{
+    EXPECT_EQ(buildErrorOf(
+                  [] {
+                      SheetLayout({{4097, 10}});
+                  }),
+              "the sprites do not fit on one 4096 x 4096 page");
+    EXPECT_EQ(buildErrorOf(
+                  [] {
+                      SheetLayout({{3000, 3000}, {3000, 3000}});
+                  }),
+              "the sprites do not fit on one 4096 x 4096 page");
+}
+
+} // namespace
