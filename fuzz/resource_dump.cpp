@@ -2,7 +2,7 @@
 // readers accept it, its description packs into a file whose description packs into the same file again:
 // the JSON form carries everything the readers read.
 
-#include "game/ResourceDescription.h"
+#include "common/ResourceDescription.h"
 #include "io/ByteArrayOutputStream.h"
 #include "lang/Throwable.h"
 #include "support/FuzzTarget.h"
@@ -16,13 +16,13 @@ namespace
 std::string pack(const lang::String& description)
 {
     io::ByteArrayOutputStream out(256);
-    game::ResourceDescription::pack(description, out);
+    tools::ResourceDescription::pack(description, out);
     return std::string(reinterpret_cast<const char*>(out.bytes().data()), static_cast<size_t>(out.size()));
 }
 
 lang::String dump(const std::string& bytes)
 {
-    return game::ResourceDescription::dump(bytes.data(), static_cast<int>(bytes.size()), "fuzz.dat");
+    return tools::ResourceDescription::dump(bytes.data(), static_cast<int>(bytes.size()), "fuzz.dat");
 }
 
 } // namespace

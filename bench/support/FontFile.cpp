@@ -1,7 +1,7 @@
 #include "FontFile.h"
 
+#include "common/ResourceFileWriter.h"
 #include "game/FontChunk.h"
-#include "game/ResourceFileWriter.h"
 #include "io/ByteArrayOutputStream.h"
 
 #include <fstream>
@@ -25,7 +25,7 @@ void writeFontFile(const std::string& path, const char* image, const std::string
         glyph.baseline = 12;
         chunk.glyphs.add(glyph);
     }
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(chunk);
     io::ByteArrayOutputStream file(4096);
     writer.write(file);

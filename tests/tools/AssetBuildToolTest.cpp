@@ -1,10 +1,10 @@
 #include "Containers/DataDictionary.h"
 #include "asset-build/Files.h"
 #include "asset-build/art/WorldPageManifest.h"
-#include "asset-build/plists/FileKey.h"
 #include "asset-build/plists/PropertyListBuild.h"
 #include "asset-build/plists/PropertyListFile.h"
 #include "asset-build/sounds/SoundCheck.h"
+#include "common/ToolOptions.h"
 #include "support/TempDir.h"
 #include "world/records/AudioId.h"
 
@@ -154,7 +154,7 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtPagesSoundsAndPropertyListsAndNo
 
 TEST_F(AssetBuildTool, EveryEncipheredFileDeciphersWithTheKeyAndParses)
 {
-    const lang::Array<unsigned char> key = assetbuild::FileKey::fromKeysFile(SOURCE + "/config/keys.txt");
+    const lang::Array<unsigned char> key = tools::ToolOptions::useFileKey({SOURCE + "/config/keys.txt", ""});
     int count = 0;
     for (const std::string& file : filesBelow(TREE))
     {
@@ -178,7 +178,7 @@ TEST_F(AssetBuildTool, EveryEncipheredFileDeciphersWithTheKeyAndParses)
 
 TEST_F(AssetBuildTool, FontSettingsGiveTheOutlinedFontsTheirOutlinesAtEachProfilesStroke)
 {
-    const lang::Array<unsigned char> key = assetbuild::FileKey::fromKeysFile(SOURCE + "/config/keys.txt");
+    const lang::Array<unsigned char> key = tools::ToolOptions::useFileKey({SOURCE + "/config/keys.txt", ""});
     const int font3Strokes[] = {1, 1, 2, 4};
     const int font4Strokes[] = {1, 2, 3, 6};
     for (size_t p = 0; p < 4; ++p)
@@ -292,7 +292,7 @@ TEST_F(AssetBuildTool, EnciphersWithTheKeysFileItIsGiven)
         << output;
     const std::string file = test::TempDir::read(temp.file("tree/1024X768/XML/Fonts.xml"));
     EXPECT_NE(assetbuild::PropertyListFile::decipher("Fonts.xml", file,
-                                                     assetbuild::FileKey::fromHex(std::string(64, '7')))
+                                                     tools::ToolOptions::decodeKey(std::string(64, '7')))
                   .find("FONT_3_OUTLINES"),
               std::string::npos);
     EXPECT_NE(file, test::TempDir::read(TREE + "/1024X768/XML/Fonts.xml"));

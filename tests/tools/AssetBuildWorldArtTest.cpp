@@ -1,8 +1,8 @@
 #include "asset-build/Files.h"
 #include "asset-build/art/FrameList.h"
 #include "asset-build/art/PvrFile.h"
-#include "asset-build/plists/FileKey.h"
 #include "asset-build/plists/PropertyListFile.h"
+#include "common/ToolOptions.h"
 #include "img/ImageReader.h"
 #include "io/ByteArrayInputStream.h"
 #include "world/items/ItemInfos.h"
@@ -45,7 +45,7 @@ Page load(const std::string& path)
 {
     const std::string root = std::string(LU4M_ASSET_TREE) + "/Data/";
     const lang::Array<unsigned char> key =
-        assetbuild::FileKey::fromKeysFile(std::string(LU4M_SOURCE_DIR) + "/assets/config/keys.txt");
+        tools::ToolOptions::useFileKey({std::string(LU4M_SOURCE_DIR) + "/assets/config/keys.txt", ""});
     Page page;
     page.path = path;
     page.texture = assetbuild::Files::read(root + path + ".pvr");

@@ -7,13 +7,13 @@
 #include "asset-build/art/WorldArtBuild.h"
 #include "asset-build/fonts/FontBuild.h"
 #include "asset-build/fonts/FontRecipe.h"
-#include "asset-build/plists/FileKey.h"
 #include "asset-build/plists/PropertyListBuild.h"
 #include "asset-build/sounds/Mp3Encoder.h"
 #include "asset-build/sounds/SoundBuild.h"
 #include "asset-build/texts/TextBuild.h"
 #include "asset-build/texts/TextTable.h"
 #include "asset-build/thumbnails/ThumbnailBuild.h"
+#include "common/ToolOptions.h"
 
 namespace assetbuild
 {
@@ -44,7 +44,7 @@ void checkCharacters(const TextTable& texts, const std::string& name)
 
 AssetTree AssetBuild::make(const Options& options)
 {
-    const lang::Array<unsigned char> key = FileKey::fromKeysFile(options.keysFile);
+    const lang::Array<unsigned char> key = tools::ToolOptions::useFileKey({options.keysFile, ""});
     const std::string source = options.source + "/";
     AssetTree tree;
 

@@ -2,11 +2,10 @@
 
 #include "asset-build/BuildError.h"
 #include "asset-build/Files.h"
+#include "common/ToolOptions.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace assetbuild
@@ -24,10 +23,8 @@ bool holds(const std::string& path, const std::string& bytes)
     {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return in && content.str() == bytes;
+    std::string content;
+    return tools::ToolOptions::readFile(path, content) && content == bytes;
 }
 
 // Whether root may be filled: a folder that is missing, empty, or an asset tree already.

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <stdexcept>
+#include "common/ToolOptions.h"
 
 namespace assetbuild
 {
 
 // A failure of an asset tool, carrying the message the user sees.
-class BuildError : public std::runtime_error
+class BuildError : public tools::ToolError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using tools::ToolError::ToolError;
 };
 
 } // namespace assetbuild

@@ -1,24 +1,22 @@
 #include "asset-build/Files.h"
 
 #include "asset-build/BuildError.h"
+#include "common/ToolOptions.h"
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace assetbuild
 {
 
 std::string Files::read(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in || !std::filesystem::is_regular_file(path))
+    std::string bytes;
+    if (!tools::ToolOptions::readFile(path, bytes))
     {
         throw BuildError("cannot read " + path);
     }
-    return content.str();
+    return bytes;
 }
 
 void Files::write(const std::string& path, const std::string& bytes)

@@ -11,6 +11,7 @@
 // change.
 
 #include "asset-build/AssetBuild.h"
+#include "common/ToolOptions.h"
 
 #include <cstdio>
 #include <exception>
@@ -38,48 +39,24 @@ int main(int argc, char** argv)
 {
     assetbuild::AssetBuild::Options options;
     std::string out;
-    for (int next = 1; next < argc; next += 2)
+    try
     {
-        const std::string option = argv[next];
-        if (next + 1 >= argc)
+        tools::ToolOptions line(argc, argv);
+        while (line.more())
         {
-            std::fputs(USAGE, stderr);
-            return 2;
+            if (!(line.take("--source", options.source) || line.take("--out", out) ||
+                  line.take("--keys", options.keysFile) || line.take("--lame", options.lame) ||
+                  line.take("--rsvg", options.rsvg) || line.take("--level-play", options.levelPlay) ||
+                  line.take("--cache", options.cache)))
+            {
+                throw tools::ToolOptions::unknown(line.next());
+            }
         }
-        const std::string value = argv[next + 1];
-        if (option == "--source")
-        {
-            options.source = value;
-        }
-        else if (option == "--out")
-        {
-            out = value;
-        }
-        else if (option == "--keys")
-        {
-            options.keysFile = value;
-        }
-        else if (option == "--lame")
-        {
-            options.lame = value;
-        }
-        else if (option == "--rsvg")
-        {
-            options.rsvg = value;
-        }
-        else if (option == "--level-play")
-        {
-            options.levelPlay = value;
-        }
-        else if (option == "--cache")
-        {
-            options.cache = value;
-        }
-        else
-        {
-            std::fputs(USAGE, stderr);
-            return 2;
-        }
+    }
+    catch (const tools::ToolError&)
+    {
+        std::fputs(USAGE, stderr);
+        return 2;
     }
     if (options.source.empty() || out.empty() || options.lame.empty() || options.rsvg.empty())
     {

@@ -15,9 +15,10 @@
 #include "common/HostCall.h"
 #include "common/HostRenderer.h"
 #include "common/PngFile.h"
+#include "common/ResourceDescription.h"
+#include "common/ToolOptions.h"
 #include "game/Anchor.h"
 #include "game/BitmapFont.h"
-#include "game/ResourceDescription.h"
 #include "game/Resources.h"
 #include "game/SpriteSheet.h"
 #include "gr/Context.h"
@@ -43,12 +44,7 @@
 namespace
 {
 
-// A failure with the message the user sees.
-class ToolError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+using tools::ToolError;
 
 const char* const USAGE =
     "usage: datfile pack IN.json OUT.dat\n"
@@ -63,14 +59,12 @@ const char* const USAGE =
 
 std::string readAll(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!tools::ToolOptions::readFile(name, bytes))
     {
         throw ToolError("cannot open " + name);
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return bytes;
 }
 
 void writeAll(const std::string& name, const lang::Array<unsigned char>& bytes)
@@ -92,15 +86,15 @@ std::string messageOf(const lang::Throwable& error)
 void pack(const std::string& in, const std::string& out)
 {
     io::ByteArrayOutputStream file(4096);
-    game::ResourceDescription::pack(lang::String(readAll(in).c_str()), file);
+    tools::ResourceDescription::pack(lang::String(readAll(in).c_str()), file);
     writeAll(out, file.bytes());
 }
 
 void dump(const std::string& in)
 {
     const std::string bytes = readAll(in);
-    const lang::String text = game::ResourceDescription::dump(bytes.data(), static_cast<int>(bytes.size()),
-                                                              lang::String(in.c_str()));
+    const lang::String text = tools::ResourceDescription::dump(bytes.data(), static_cast<int>(bytes.size()),
+                                                               lang::String(in.c_str()));
     std::printf("%s\n", text.c_str());
 }
 
@@ -149,21 +143,18 @@ void parseAnchor(const std::string& text, game::Anchor& anchor)
     }
 }
 
-Drawing parseDrawing(const std::vector<std::string>& args)
+// The words after the file: every other word names an option, the word after it its value.
+Drawing parseDrawing(const std::string& file, tools::ToolOptions& line)
 {
     Drawing drawing;
-    drawing.file = args.at(0);
+    drawing.file = file;
     bool at = false;
     bool canvas = false;
     bool named = false;
-    for (size_t i = 1; i < args.size(); i += 2)
+    while (line.more())
     {
-        if (i + 1 >= args.size())
-        {
-            throw ToolError(args[i] + " needs a value");
-        }
-        const std::string& option = args[i];
-        const std::string& value = args[i + 1];
+        const std::string option = line.next();
+        const std::string value = line.value(option);
         if ((option == "--sprite" || option == "--text" || option == "--id") && !named)
         {
             drawing.sprite = option == "--sprite";
@@ -384,10 +375,11 @@ void render(const Drawing& drawing)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const bool packing = args.size() == 3 && args[0] == "pack";
-    const bool dumping = args.size() == 2 && args[0] == "dump";
-    const bool rendering = args.size() >= 2 && args[0] == "render";
+    tools::ToolOptions line(argc, argv);
+    const std::string command = line.more() ? line.next() : "";
+    const bool packing = command == "pack" && line.left() == 2;
+    const bool dumping = command == "dump" && line.left() == 1;
+    const bool rendering = command == "render" && line.left() >= 1;
     if (!packing && !dumping && !rendering)
     {
         std::fputs(USAGE, stderr);
@@ -397,15 +389,17 @@ int main(int argc, char** argv)
     {
         if (packing)
         {
-            pack(args[1], args[2]);
+            const std::vector<std::string> files = line.rest();
+            pack(files[0], files[1]);
         }
         else if (dumping)
         {
-            dump(args[1]);
+            dump(line.next());
         }
         else
         {
-            render(parseDrawing(std::vector<std::string>(args.begin() + 1, args.end())));
+            const std::string file = line.next();
+            render(parseDrawing(file, line));
         }
     }
     catch (const std::runtime_error& error)

@@ -14,6 +14,7 @@
 
 #include "EglSurface.h"
 #include "common/PngFile.h"
+#include "common/ToolOptions.h"
 #include "gr/EGL_Context.h"
 #include "gr/EGL_Texture.h"
 #include "gr/Image.h"
@@ -40,13 +41,7 @@ namespace
 {
 
 using gr::SurfaceFormat;
-
-// A failure with the message the user sees.
-class ToolError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+using tools::ToolError;
 
 const char* const USAGE =
     "usage: image-tool info FILE\n"
@@ -271,19 +266,20 @@ bool parseRenderOptions(const std::map<std::string, std::string>& values, Render
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    tools::ToolOptions line(argc, argv);
     std::vector<std::string> operands;
     std::map<std::string, std::string> options;
-    for (size_t i = 0; i < args.size(); ++i)
+    while (line.more())
     {
-        if (args[i].rfind("--", 0) == 0 && i + 1 < args.size())
+        // Any option is kept, for the command to refuse; a last word is an operand, whatever it looks like.
+        if (line.atOption() && line.left() >= 2)
         {
-            options[args[i]] = args[i + 1];
-            ++i;
+            const std::string option = line.next();
+            options[option] = line.next();
         }
         else
         {
-            operands.push_back(args[i]);
+            operands.push_back(line.next());
         }
     }
     const bool infoCommand = operands.size() == 2 && operands[0] == "info" && options.empty();

@@ -6,6 +6,7 @@
 #include "common/HostRenderer.h"
 #include "common/Jvm.h"
 #include "common/PngFile.h"
+#include "common/ToolOptions.h"
 #include "lang/System.h"
 
 #include <GLES/gl.h>
@@ -338,76 +339,56 @@ const char* InProcessHost::OptionsUsage()
            "  --screenshot FRAME:PATH   a PNG of a frame (repeatable)\n";
 }
 
-bool InProcessHost::ParseOption(int argc, char** argv, int& i, Options& options, std::string& error)
+bool InProcessHost::ParseOption(ToolOptions& line, Options& options)
 {
-    const std::string option = argv[i];
-    const bool known = option == "--assets" || option == "--width" || option == "--height" ||
-                       option == "--frames" || option == "--locale" || option == "--wav" ||
-                       option == "--script" || option == "--screenshot" || option == "--data-dir";
-    if (!known)
+    std::string value;
+    const auto takeSize = [&](const char* option, int& size)
+    {
+        if (!line.take(option, value))
+        {
+            return false;
+        }
+        if (!wholeNumber(value.c_str(), 1, size) || size > 16384)
+        {
+            throw ToolError(std::string(option) + " takes a whole number from 1 to 16384, not '" + value +
+                            "'");
+        }
+        return true;
+    };
+    if (line.take("--assets", options.assets) || line.take("--data-dir", options.dataDir) ||
+        line.take("--wav", options.wav) || line.take("--script", options.script) ||
+        takeSize("--width", options.width) || takeSize("--height", options.height))
+    {
+        return true;
+    }
+    if (line.take("--frames", value))
+    {
+        if (!wholeNumber(value.c_str(), 1, options.frames))
+        {
+            throw ToolError("--frames takes a whole number from 1, not '" + value + "'");
+        }
+        return true;
+    }
+    if (line.take("--locale", options.locale))
+    {
+        if (!isLocaleCode(options.locale))
+        {
+            throw ToolError("--locale takes a code such as de or de_DE, not '" + options.locale + "'");
+        }
+        return true;
+    }
+    if (!line.take("--screenshot", value))
     {
         return false;
     }
-    if (i + 1 >= argc)
+    const size_t colon = value.find(':');
+    int frame = 0;
+    if (colon == std::string::npos || colon + 1 == value.size() ||
+        !wholeNumber(value.substr(0, colon).c_str(), 0, frame))
     {
-        error = option + " needs a value";
-        return true;
+        throw ToolError("--screenshot takes FRAME:PATH, not '" + value + "'");
     }
-    const char* const value = argv[++i];
-    if (option == "--assets")
-    {
-        options.assets = value;
-    }
-    else if (option == "--data-dir")
-    {
-        options.dataDir = value;
-    }
-    else if (option == "--width" || option == "--height")
-    {
-        if (!wholeNumber(value, 1, option == "--width" ? options.width : options.height) ||
-            (option == "--width" ? options.width : options.height) > 16384)
-        {
-            error = option + " takes a whole number from 1 to 16384, not '" + value + "'";
-        }
-    }
-    else if (option == "--frames")
-    {
-        if (!wholeNumber(value, 1, options.frames))
-        {
-            error = "--frames takes a whole number from 1, not '" + std::string(value) + "'";
-        }
-    }
-    else if (option == "--locale")
-    {
-        options.locale = value;
-        if (!isLocaleCode(options.locale))
-        {
-            error = "--locale takes a code such as de or de_DE, not '" + options.locale + "'";
-        }
-    }
-    else if (option == "--wav")
-    {
-        options.wav = value;
-    }
-    else if (option == "--script")
-    {
-        options.script = value;
-    }
-    else
-    {
-        const std::string text = value;
-        const size_t colon = text.find(':');
-        int frame = 0;
-        if (colon == std::string::npos || colon + 1 == text.size() ||
-            !wholeNumber(text.substr(0, colon).c_str(), 0, frame))
-        {
-            error = "--screenshot takes FRAME:PATH, not '" + text + "'";
-        }
-        else
-        {
-            options.screenshots[frame].push_back(text.substr(colon + 1));
-        }
-    }
+    options.screenshots[frame].push_back(value.substr(colon + 1));
     return true;
 }
 

@@ -8,6 +8,8 @@
 namespace tools
 {
 
+class ToolOptions;
+
 // Runs the library's entry-layer exports, linked into this binary, as the desktop host runs the shared
 // library: on the host's headless EGL pbuffer, with a host renderer over the asset and data folders in
 // the process's Java VM, the host classes' native methods bound to the exports, the frames of a host
@@ -38,9 +40,9 @@ public:
         std::function<void(const std::string& command)> toolCommand;
     };
 
-    // Reads the host option at argv[i], moving i past its value: false when argv[i] is none of them;
-    // error says what is wrong with one that is.
-    static bool ParseOption(int argc, char** argv, int& i, Options& options, std::string& error);
+    // Takes the host option that is the next word of the command line, and its value: false when the
+    // next word is none of them; ToolError saying what is wrong with one that is.
+    static bool ParseOption(ToolOptions& line, Options& options);
     // The lines of a tool's usage text that describe them.
     static const char* OptionsUsage();
 

@@ -3,6 +3,7 @@
 #include "LevelPlayScene.h"
 
 #include "audio/AudioOutput.h"
+#include "common/ToolOptions.h"
 #include "crypto/KeyStore.h"
 #include "gr/Context.h"
 #include "io/FileOutputStream.h"
@@ -26,8 +27,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace levelplay
@@ -45,40 +44,30 @@ const int SharePublic = 2;
 // How long the end of a run waits for the uploads it began.
 const int UploadWaitSeconds = 30;
 
-bool readFile(const std::string& name, lang::String& text)
+// The run's own words for a keys file it cannot use; a hex key is refused as every tool refuses it.
+bool loadKeys(const tools::FileKeyOption& key, lang::String& error)
 {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in || !std::filesystem::is_regular_file(name))
+    if (!key.hexKey.empty())
     {
-        return false;
-    }
-    text = content.str().c_str();
-    return true;
-}
-
-bool loadKeys(const LevelPlaySettings& settings, lang::String& error)
-{
-    if (!settings.hexKey.empty())
-    {
-        lang::Array<unsigned char> key;
-        if (!crypto::KeyStore::decodeHex(settings.hexKey.c_str(), crypto::KeyStore::FILE_KEY_BYTES, key))
+        try
         {
-            error = "--key needs exactly 64 hexadecimal digits";
+            tools::ToolOptions::useFileKey(key);
+            return true;
+        }
+        catch (const tools::ToolError& refused)
+        {
+            error = refused.what();
             return false;
         }
-        crypto::KeyStore::setFileKey(key);
-        return true;
     }
-    lang::String text;
-    const lang::String name = settings.keysFile.c_str();
-    if (!readFile(settings.keysFile, text))
+    std::string text;
+    const lang::String name = key.keysFile.c_str();
+    if (!tools::ToolOptions::readFile(key.keysFile, text))
     {
         error = "cannot read the keys file " + name;
         return false;
     }
-    if (!crypto::KeyStore::load(text))
+    if (!crypto::KeyStore::load(text.c_str()))
     {
         error = name + ": no valid file_key, upload_key and analytics_key";
         return false;
@@ -131,7 +120,7 @@ LevelPlayApp* LevelPlayApp::Create(framework::OSInterface* os, gr::Context* cont
         s_creationError = "the level-play run has nowhere to write";
         return nullptr;
     }
-    if (!loadKeys(s_settings, s_creationError))
+    if (!loadKeys(s_settings.key, s_creationError))
     {
         return nullptr;
     }
@@ -187,9 +176,10 @@ bool LevelPlayApp::StartLevel(const LevelPlaySettings& settings, lang::String& e
 {
     // Over a tree whose sprite pages do not load, the items are sized from the item page's frame list in
     // the sources, as level-run sizes them.
-    lang::String frames;
+    std::string frames;
     if (!zq::LevelPlayResources::Load(m_scratchBytes, m_scratch, &m_device, &m_resources) &&
-        !(readFile(LU4M_FRAMES_FILE, frames) && zq::LevelRunUtils::LoadItemTemplates(frames)))
+        !(tools::ToolOptions::readFile(LU4M_FRAMES_FILE, frames) &&
+          zq::LevelRunUtils::LoadItemTemplates(frames.c_str())))
     {
         error = lang::String(LU4M_FRAMES_FILE) + ": not a frame list that sizes every item";
         return false;

@@ -2,6 +2,7 @@
 
 #include "Ads/VemoAds/VemoAds.h"
 #include "GameApp/GameApp.h"
+#include "common/ToolOptions.h"
 #include "lang/Array.h"
 #include "lang/String.h"
 #include "play/GameMode.h"
@@ -32,8 +33,7 @@ struct LevelPlaySettings
     std::string level;
     std::string solution;
     // The file key: 64 hexadecimal digits, else the one of the keys file.
-    std::string hexKey;
-    std::string keysFile;
+    tools::FileKeyOption key;
     GameMode::Enum mode = GameMode::SharedLevel;
     // In GameMode::Chapter the level counts as this level of this chapter's location.
     int location = 0;

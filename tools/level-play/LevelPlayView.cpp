@@ -2,6 +2,7 @@
 
 #include "play/GameScreenController.h"
 #include "play/input/TouchUtils.h"
+#include "screens/SceneViewUtils.h"
 
 namespace levelplay
 {
@@ -12,33 +13,33 @@ LevelPlayView::LevelPlayView(GameScreenController& controller) : m_controller(co
 
 void LevelPlayView::TouchesStarted(const UI::Event& event)
 {
-    zq::TouchUtils::QueueTouchesBegan(event, m_controller.getTouches());
+    UI::SceneViewUtils::QueueLevelTouches(&m_controller, event, zq::TouchUtils::QueueTouchesBegan);
 }
 
 // A finger that leaves the view still moves the level's touch.
 void LevelPlayView::TouchesMovedInside(const UI::Event& event)
 {
-    zq::TouchUtils::QueueTouchesMoved(event, m_controller.getTouches());
+    UI::SceneViewUtils::QueueLevelTouches(&m_controller, event, zq::TouchUtils::QueueTouchesMoved);
 }
 
 void LevelPlayView::TouchesMovedOutside(const UI::Event& event)
 {
-    zq::TouchUtils::QueueTouchesMoved(event, m_controller.getTouches());
+    UI::SceneViewUtils::QueueLevelTouches(&m_controller, event, zq::TouchUtils::QueueTouchesMoved);
 }
 
 void LevelPlayView::TouchesFinishedInside(const UI::Event& event)
 {
-    zq::TouchUtils::QueueTouchesEnded(event, m_controller.getTouches());
+    UI::SceneViewUtils::QueueLevelTouches(&m_controller, event, zq::TouchUtils::QueueTouchesEnded);
 }
 
 void LevelPlayView::TouchesFinishedOutside(const UI::Event& event)
 {
-    zq::TouchUtils::QueueTouchesEnded(event, m_controller.getTouches());
+    UI::SceneViewUtils::QueueLevelTouches(&m_controller, event, zq::TouchUtils::QueueTouchesEnded);
 }
 
 void LevelPlayView::TouchesCancel(const UI::Event& event)
 {
-    zq::TouchUtils::QueueTouchesCancel(event, m_controller.getTouches());
+    UI::SceneViewUtils::QueueLevelTouches(&m_controller, event, zq::TouchUtils::QueueTouchesCancel);
 }
 
 void LevelPlayView::Update(float dt)

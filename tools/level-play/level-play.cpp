@@ -5,6 +5,7 @@
 //              [--thumbnail PATH] [--wav FILE] LEVEL [SOLUTION]
 #include "InProcessHost.h"
 #include "LevelPlayApp.h"
+#include "common/ToolOptions.h"
 #include "framework/init.h"
 #include "world/levels/LocationInfo.h"
 #include "world/progress/LocationInfoUtils.h"
@@ -108,77 +109,64 @@ int main(int argc, char** argv)
     options.assets = LU4M_ASSETS_DIR;
     levelplay::LevelPlaySettings settings;
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i)
+    try
     {
-        const std::string option = argv[i];
-        std::string error;
-        if (option == "--help")
+        tools::ToolOptions line(argc, argv);
+        while (line.more())
         {
-            std::printf("%s%s", Usage, tools::InProcessHost::OptionsUsage());
-            return 0;
-        }
-        const bool own = option == "--keys" || option == "--key" || option == "--mode" ||
-                         option == "--chapter" || option == "--thumbnail";
-        if (own && i + 1 >= argc)
-        {
-            return fail(option + " needs a value");
-        }
-        if (option == "--keys")
-        {
-            settings.keysFile = argv[++i];
-        }
-        else if (option == "--key")
-        {
-            settings.hexKey = argv[++i];
-        }
-        else if (option == "--thumbnail")
-        {
-            settings.thumbnail = argv[++i];
-        }
-        else if (option == "--mode")
-        {
-            if (!parseMode(argv[++i], settings.mode))
+            std::string value;
+            if (!line.atOption())
             {
-                return fail("--mode takes Chapter, SandboxEdit, SharedLevel, SolutionReplay, SandboxTest or "
-                            "SandboxPuzzle, not '" +
-                            std::string(argv[i]) + "'");
+                files.push_back(line.next());
+            }
+            else if (line.take("--help"))
+            {
+                std::printf("%s%s", Usage, tools::InProcessHost::OptionsUsage());
+                return 0;
+            }
+            else if (line.take("--mode", value))
+            {
+                if (!parseMode(value, settings.mode))
+                {
+                    return fail(
+                        "--mode takes Chapter, SandboxEdit, SharedLevel, SolutionReplay, SandboxTest or "
+                        "SandboxPuzzle, not '" +
+                        value + "'");
+                }
+            }
+            else if (line.take("--chapter", value))
+            {
+                if (!parseChapter(value, settings))
+                {
+                    return fail("--chapter takes L:I with a chapter from 0 to " +
+                                std::to_string(zq::LocationInfoUtils::ChapterCount - 1) +
+                                " and a level from 0 to " + std::to_string(zq::LocationInfo::MaxLevels - 1) +
+                                ", not '" + value + "'");
+                }
+            }
+            else if (!(line.takeKey(settings.key) || line.take("--thumbnail", settings.thumbnail) ||
+                       tools::InProcessHost::ParseOption(line, options)))
+            {
+                return fail(tools::ToolOptions::unknown(line.next(), "see --help").what());
             }
         }
-        else if (option == "--chapter")
-        {
-            if (!parseChapter(argv[++i], settings))
-            {
-                return fail("--chapter takes L:I with a chapter from 0 to " +
-                            std::to_string(zq::LocationInfoUtils::ChapterCount - 1) +
-                            " and a level from 0 to " + std::to_string(zq::LocationInfo::MaxLevels - 1) +
-                            ", not '" + argv[i] + "'");
-            }
-        }
-        else if (option.rfind("--", 0) != 0)
-        {
-            files.push_back(option);
-        }
-        else if (!tools::InProcessHost::ParseOption(argc, argv, i, options, error))
-        {
-            return fail("unknown option " + option + " (see --help)");
-        }
-        if (!error.empty())
-        {
-            return fail(error);
-        }
+    }
+    catch (const tools::ToolError& error)
+    {
+        return fail(error.what());
     }
     if (files.empty() || files.size() > 2)
     {
         return fail("expected LEVEL [SOLUTION] (see --help)");
     }
-    if (!settings.hexKey.empty() && !settings.keysFile.empty())
+    if (!settings.key.hexKey.empty() && !settings.key.keysFile.empty())
     {
         return fail("--keys and --key exclude each other");
     }
-    if (settings.hexKey.empty() && settings.keysFile.empty())
+    if (settings.key.hexKey.empty() && settings.key.keysFile.empty())
     {
         // The keys file beside the asset tree's data, as the application reads it.
-        settings.keysFile = options.assets + "/config/keys.txt";
+        settings.key.keysFile = options.assets + "/config/keys.txt";
     }
     settings.level = files[0];
     settings.solution = files.size() == 2 ? files[1] : "";

@@ -7,7 +7,7 @@
 // summarised as one JSON object on standard output, with the goal stars collected. A run that takes
 // more than T seconds of wall-clock time (default 60) is given up.
 
-#include "crypto/KeyStore.h"
+#include "common/ToolOptions.h"
 #include "lang/Array.h"
 #include "lang/String.h"
 #include "world/GamePhysicsUtils.h"
@@ -21,25 +21,16 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
 
-// A failure with the message the user sees.
-class ToolError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+using tools::ToolError;
 
 const char* const USAGE =
     "usage: level-run [--keys FILE | --key HEX] [--frames FILE] [--seconds S] [--timeout T] LEVEL "
@@ -52,36 +43,10 @@ const char* const USAGE =
     "  --seconds simulated seconds to run at most, above 0 and up to 3600 (default 30)\n"
     "  --timeout wall-clock seconds the run may take, above 0 and up to 86400 (default 60)\n";
 
-// The whole file.
-std::string readAll(const std::string& name)
+int usage()
 {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in || !std::filesystem::is_regular_file(name))
-    {
-        throw ToolError("cannot read " + name);
-    }
-    return content.str();
-}
-
-void setFileKey(const std::string& keysFile, const std::string& hexKey)
-{
-    if (!hexKey.empty())
-    {
-        lang::Array<unsigned char> key;
-        if (!crypto::KeyStore::decodeHex(hexKey.c_str(), crypto::KeyStore::FILE_KEY_BYTES, key))
-        {
-            throw ToolError("--key needs exactly 64 hexadecimal digits");
-        }
-        crypto::KeyStore::setFileKey(key);
-        return;
-    }
-    if (!crypto::KeyStore::load(readAll(keysFile).c_str()))
-    {
-        throw ToolError("keys file " + keysFile +
-                        " does not hold a valid file_key, upload_key and analytics_key");
-    }
+    std::fputs(USAGE, stderr);
+    return 2;
 }
 
 double parseSeconds(const char* option, const std::string& text, double most)
@@ -139,7 +104,7 @@ private:
 std::string run(const std::string& framesFile, float seconds, double timeout, const std::string& level,
                 const std::string& solution)
 {
-    if (!zq::LevelRunUtils::LoadItemTemplates(readAll(framesFile).c_str()))
+    if (!zq::LevelRunUtils::LoadItemTemplates(tools::ToolOptions::readFile(framesFile).c_str()))
     {
         throw ToolError(framesFile + ": not a frame list that sizes every item");
     }
@@ -166,54 +131,38 @@ std::string run(const std::string& framesFile, float seconds, double timeout, co
 
 int main(int argc, char** argv)
 {
-    std::string keysFile = LU4M_KEYS_FILE;
+    tools::ToolOptions line(argc, argv);
+    tools::FileKeyOption key{LU4M_KEYS_FILE, ""};
     std::string framesFile = LU4M_FRAMES_FILE;
-    std::string hexKey;
     std::string secondsText = "30";
     std::string timeoutText = "60";
-    int next = 1;
-    for (; next + 1 < argc && std::strncmp(argv[next], "--", 2) == 0; next += 2)
+    try
     {
-        const std::string option = argv[next];
-        if (option == "--keys")
+        while (line.atOption())
         {
-            keysFile = argv[next + 1];
-        }
-        else if (option == "--key")
-        {
-            hexKey = argv[next + 1];
-        }
-        else if (option == "--frames")
-        {
-            framesFile = argv[next + 1];
-        }
-        else if (option == "--seconds")
-        {
-            secondsText = argv[next + 1];
-        }
-        else if (option == "--timeout")
-        {
-            timeoutText = argv[next + 1];
-        }
-        else
-        {
-            std::fputs(USAGE, stderr);
-            return 2;
+            if (!(line.takeKey(key) || line.take("--frames", framesFile) ||
+                  line.take("--seconds", secondsText) || line.take("--timeout", timeoutText)))
+            {
+                throw tools::ToolOptions::unknown(line.next());
+            }
         }
     }
-    const int files = argc - next;
-    if (files < 1 || files > 2 || std::strncmp(argv[next], "--", 2) == 0)
+    catch (const ToolError&)
     {
-        std::fputs(USAGE, stderr);
-        return 2;
+        return usage();
+    }
+    const std::vector<std::string> files = line.rest();
+    if (files.empty() || files.size() > 2)
+    {
+        return usage();
     }
     try
     {
         const auto seconds = static_cast<float>(parseSeconds("--seconds", secondsText, 3600.0));
         const double timeout = parseSeconds("--timeout", timeoutText, 86400.0);
-        setFileKey(keysFile, hexKey);
+        tools::ToolOptions::useFileKey(key);
         const std::string summary =
-            run(framesFile, seconds, timeout, argv[next], files == 2 ? argv[next + 1] : "");
+            run(framesFile, seconds, timeout, files[0], files.size() == 2 ? files[1] : "");
         std::printf("%s\n", summary.c_str());
     }
     catch (const ToolError& error)

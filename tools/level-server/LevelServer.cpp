@@ -2,6 +2,7 @@
 
 #include "common/Loopback.h"
 #include "common/ReplacingWrite.h"
+#include "common/ToolOptions.h"
 
 #include "crypto/KeyStore.h"
 #include "crypto/SHA1.h"
@@ -48,12 +49,12 @@ const int ThumbnailSizes[] = {65, 98, 130, 175};
 const size_t MaxRequestBytes = 4u << 20;
 const int ReadTimeoutMilliseconds = 5000;
 
+// A file the store lacks reads as nothing.
 std::string readFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string bytes;
+    tools::ToolOptions::readFile(path.string(), bytes);
+    return bytes;
 }
 
 lang::Array<unsigned char> bytesOf(const std::string& text)

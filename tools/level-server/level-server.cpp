@@ -7,15 +7,13 @@
 // "android" and lists them as the featured pack.
 
 #include "LevelServer.h"
+#include "common/ToolOptions.h"
 #include "crypto/KeyStore.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +33,19 @@ int usage()
     return 2;
 }
 
+// A port from 0 to 65535.
+bool parsePort(const std::string& text, int& port)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || value < 0 || value > 65535)
+    {
+        return false;
+    }
+    port = static_cast<int>(value);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,34 +54,33 @@ int main(int argc, char** argv)
     std::string seed;
     std::string keys = LU4M_KEYS_FILE;
     int port = 0;
-    for (int i = 1; i < argc; i += 2)
+    try
     {
-        if (i + 1 >= argc)
-            return usage();
-        const std::string option = argv[i];
-        if (option == "--root")
-            root = argv[i + 1];
-        else if (option == "--seed")
-            seed = argv[i + 1];
-        else if (option == "--keys")
-            keys = argv[i + 1];
-        else if (option == "--port")
+        tools::ToolOptions line(argc, argv);
+        std::string portText;
+        while (line.more())
         {
-            char* end = nullptr;
-            const long value = std::strtol(argv[i + 1], &end, 10);
-            if (*end != '\0' || value < 0 || value > 65535)
-                return usage();
-            port = static_cast<int>(value);
+            if (line.take("--port", portText))
+            {
+                if (!parsePort(portText, port))
+                {
+                    return usage();
+                }
+            }
+            else if (!(line.take("--root", root) || line.take("--seed", seed) || line.take("--keys", keys)))
+            {
+                throw tools::ToolOptions::unknown(line.next());
+            }
         }
-        else
-            return usage();
+    }
+    catch (const tools::ToolError&)
+    {
+        return usage();
     }
     if (root.empty())
         return usage();
-    std::ifstream in(keys, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || !crypto::KeyStore::load(text.str().c_str()))
+    std::string text;
+    if (!tools::ToolOptions::readFile(keys, text) || !crypto::KeyStore::load(text.c_str()))
     {
         std::fprintf(stderr, "level-server: keys file %s holds no valid keys\n", keys.c_str());
         return 1;

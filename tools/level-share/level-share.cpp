@@ -14,6 +14,7 @@
 #include "common/HostCall.h"
 #include "common/HostRenderer.h"
 #include "common/ReplacingWrite.h"
+#include "common/ToolOptions.h"
 #include "crypto/KeyStore.h"
 #include "io/AppData.h"
 #include "io/AppDataInputStream.h"
@@ -34,10 +35,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -55,20 +54,8 @@ const int SolutionPageSize = 10;
 const int FinishWaitSteps = 1000;
 const char* const StagedLevel = "level-share-upload.plist";
 
-struct ToolError : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ToolError("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tools::ToolError;
+using tools::ToolOptions;
 
 // Prints the manager's reports as they come and tells the main thread when the job is over.
 class Reports : public SharingManagerDelegate
@@ -257,26 +244,26 @@ int main(int argc, char** argv)
     bool haveTitle = false;
     bool haveAuthor = false;
     bool isPublic = false;
-    for (int i = 1; i < argc; ++i)
+    try
     {
-        const std::string word = argv[i];
-        const bool valued = word == "--data-dir" || word == "--keys" || word == "--title" || word == "--author";
-        if (valued && i + 1 >= argc)
-            return usage();
-        if (word == "--data-dir")
-            dataDir = argv[++i];
-        else if (word == "--keys")
-            keys = argv[++i];
-        else if (word == "--title")
-            title = argv[++i], haveTitle = true;
-        else if (word == "--author")
-            author = argv[++i], haveAuthor = true;
-        else if (word == "--public")
-            isPublic = true;
-        else if (word.compare(0, 2, "--") == 0)
-            return usage();
-        else
-            words.push_back(word);
+        ToolOptions line(argc, argv);
+        while (line.more())
+        {
+            if (!line.atOption())
+                words.push_back(line.next());
+            else if (line.take("--title", title))
+                haveTitle = true;
+            else if (line.take("--author", author))
+                haveAuthor = true;
+            else if (line.take("--public"))
+                isPublic = true;
+            else if (!(line.take("--data-dir", dataDir) || line.take("--keys", keys)))
+                return usage();
+        }
+    }
+    catch (const ToolError&)
+    {
+        return usage();
     }
     const bool known = !words.empty() && ((words[0] == "upload" && words.size() == 2) ||
                                           (words[0] == "download" && words.size() == 2) ||
@@ -286,10 +273,10 @@ int main(int argc, char** argv)
         return usage();
     try
     {
-        if (!crypto::KeyStore::load(readAll(keys).c_str()))
+        if (!crypto::KeyStore::load(ToolOptions::readFile(keys).c_str()))
             throw ToolError("keys file " + keys + " holds no valid keys");
         const std::string servers = LU4M_SERVERS_FILE;
-        if (!zq::AppConfig::LoadServers(readAll(servers).c_str(), true))
+        if (!zq::AppConfig::LoadServers(ToolOptions::readFile(servers).c_str(), true))
             throw ToolError("servers file " + servers + " is not a valid servers file");
         if (!zq::AppConfig::LoadServersOverride())
             throw ToolError(std::string("the servers file named by ") + zq::AppConfig::ServersVariable +
@@ -313,7 +300,7 @@ int main(int argc, char** argv)
         std::vector<unsigned char> pixels;
         if (words[0] == "upload")
         {
-            tools::WriteReplacing(data / StagedLevel, readAll(words[1]));
+            tools::WriteReplacing(data / StagedLevel, ToolOptions::readFile(words[1]));
             const std::unique_ptr<zq::LevelLayout> layout = std::make_unique<zq::LevelLayout>();
             const bool loaded = zq::LevelLayoutUtils::LoadPlist(StagedLevel, *layout, -1, false);
             fs::remove(data / StagedLevel);

@@ -7,14 +7,14 @@
 
 #include "asset-build/BuildError.h"
 #include "asset-build/Files.h"
-#include "asset-build/plists/FileKey.h"
 #include "asset-build/plists/PropertyListFile.h"
+#include "common/ToolOptions.h"
 
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -33,7 +33,13 @@ std::string readAll(const std::string& name)
     {
         return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
-    return assetbuild::Files::read(name);
+    return tools::ToolOptions::readFile(name);
+}
+
+int usage()
+{
+    std::fputs(USAGE, stderr);
+    return 2;
 }
 
 void writeAll(const std::string& name, const std::string& bytes)
@@ -55,42 +61,39 @@ void writeAll(const std::string& name, const std::string& bytes)
 
 int main(int argc, char** argv)
 {
-    std::string keysFile = LU4M_KEYS_FILE;
-    std::string hexKey;
-    int next = 1;
-    for (; next + 1 < argc && std::strncmp(argv[next], "--", 2) == 0; next += 2)
-    {
-        if (std::strcmp(argv[next], "--keys") == 0)
-        {
-            keysFile = argv[next + 1];
-        }
-        else if (std::strcmp(argv[next], "--key") == 0)
-        {
-            hexKey = argv[next + 1];
-        }
-        else
-        {
-            break;
-        }
-    }
-    const bool encoding = next < argc && std::strcmp(argv[next], "encode") == 0;
-    const bool decoding = next < argc && std::strcmp(argv[next], "decode") == 0;
-    if (argc - next != 3 || !(encoding || decoding))
-    {
-        std::fputs(USAGE, stderr);
-        return 2;
-    }
-    const std::string in = argv[next + 1];
-    const std::string out = argv[next + 2];
+    tools::ToolOptions line(argc, argv);
+    tools::FileKeyOption key{LU4M_KEYS_FILE, ""};
     try
     {
-        const lang::Array<unsigned char> key = hexKey.empty() ? assetbuild::FileKey::fromKeysFile(keysFile)
-                                                              : assetbuild::FileKey::fromHex(hexKey);
-        const std::string input = readAll(in);
-        writeAll(out, encoding ? assetbuild::PropertyListFile::encipher(in, input, key)
-                               : assetbuild::PropertyListFile::decipher(in, input, key));
+        while (line.atOption())
+        {
+            if (!line.takeKey(key))
+            {
+                throw tools::ToolOptions::unknown(line.next());
+            }
+        }
     }
-    catch (const assetbuild::BuildError& error)
+    catch (const tools::ToolError&)
+    {
+        return usage();
+    }
+    const std::vector<std::string> words = line.rest();
+    const bool encoding = !words.empty() && words[0] == "encode";
+    const bool decoding = !words.empty() && words[0] == "decode";
+    if (words.size() != 3 || !(encoding || decoding))
+    {
+        return usage();
+    }
+    const std::string& in = words[1];
+    const std::string& out = words[2];
+    try
+    {
+        const lang::Array<unsigned char> fileKey = tools::ToolOptions::useFileKey(key);
+        const std::string input = readAll(in);
+        writeAll(out, encoding ? assetbuild::PropertyListFile::encipher(in, input, fileKey)
+                               : assetbuild::PropertyListFile::decipher(in, input, fileKey));
+    }
+    catch (const tools::ToolError& error)
     {
         std::fprintf(stderr, "plist: %s\n", error.what());
         return 1;

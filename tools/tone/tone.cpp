@@ -11,6 +11,7 @@
 #include "asset-build/ChildProcess.h"
 #include "asset-build/Files.h"
 #include "asset-build/sounds/WavFile.h"
+#include "common/ToolOptions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -58,13 +59,14 @@ bool parseNumber(const char* text, double& value)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    tools::ToolOptions line(argc, argv);
     std::string lame;
-    if (arguments.size() >= 2 && arguments[0] == "--lame")
+    // Only a first --lame with a word after it is the option; every other word is an operand.
+    if (line.left() >= 2)
     {
-        lame = arguments[1];
-        arguments.erase(arguments.begin(), arguments.begin() + 2);
+        line.take("--lame", lame);
     }
+    const std::vector<std::string> arguments = line.rest();
     double rate = 0;
     double channels = 0;
     double seconds = 0;

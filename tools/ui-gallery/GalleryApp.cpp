@@ -10,6 +10,7 @@
 #include "lang/Exception.h"
 #include "lang/Format.h"
 #include "lang/Throwable.h"
+#include "screens/ResourceGroups.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "screens/menus/SplashScene.h"
 #include "shell/DeviceParams.h"
@@ -20,7 +21,6 @@
 #include "ui/scenes/Scene.h"
 #include "ui/scenes/SceneManager.h"
 #include "ui/widgets/Button.h"
-#include "world/progress/Storage.h"
 
 namespace gallery
 {
@@ -78,7 +78,7 @@ GalleryApp* GalleryApp::Create(framework::OSInterface* os, gr::Context* context)
         return nullptr;
     }
     UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
-    proxy->Initialize(context, Storage::GetApplicationPath());
+    proxy->Initialize(context, std::make_unique<UI::ResourceGroups>());
     try
     {
         layout->LoadResources(*proxy);

@@ -5,6 +5,7 @@
 #include "GalleryApp.h"
 #include "GalleryObserver.h"
 #include "InProcessHost.h"
+#include "common/ToolOptions.h"
 #include "framework/init.h"
 
 #include <algorithm>
@@ -151,47 +152,55 @@ int main(int argc, char** argv)
     std::string layout = "UIGallery";
     lang::Array<int> groups;
     std::string scene;
-    for (int i = 1; i < argc; ++i)
+    try
     {
-        const std::string option = argv[i];
-        std::string error;
-        if (option == "--help")
+        tools::ToolOptions line(argc, argv);
+        // The gallery's own values are checked whole: a missing one is refused as a wrong one.
+        const auto ownValue = [&line] { return line.more() ? line.next() : std::string(); };
+        while (line.more())
         {
-            std::printf("%s%s", Usage, tools::InProcessHost::OptionsUsage());
-            return 0;
-        }
-        if (option == "--layout")
-        {
-            if (i + 1 >= argc || !isLayoutName(argv[i + 1]))
+            if (tools::InProcessHost::ParseOption(line, options))
             {
-                return fail("--layout takes a name of letters, digits, '_' and '-'");
+                continue;
             }
-            layout = argv[++i];
-        }
-        else if (option == "--groups")
-        {
-            if (i + 1 >= argc || !parseGroups(argv[i + 1], groups))
+            const std::string option = line.next();
+            if (option == "--help")
             {
-                return fail("--groups takes group numbers 0 to 13 separated by commas");
+                std::printf("%s%s", Usage, tools::InProcessHost::OptionsUsage());
+                return 0;
             }
-            ++i;
-        }
-        else if (option == "--scene")
-        {
-            if (i + 1 >= argc || !isLayoutName(argv[i + 1]))
+            if (option == "--layout")
             {
-                return fail("--scene takes a scene name of letters, digits, '_' and '-'");
+                layout = ownValue();
+                if (!isLayoutName(layout))
+                {
+                    return fail("--layout takes a name of letters, digits, '_' and '-'");
+                }
             }
-            scene = argv[++i];
+            else if (option == "--groups")
+            {
+                if (!parseGroups(ownValue(), groups))
+                {
+                    return fail("--groups takes group numbers 0 to 13 separated by commas");
+                }
+            }
+            else if (option == "--scene")
+            {
+                scene = ownValue();
+                if (!isLayoutName(scene))
+                {
+                    return fail("--scene takes a scene name of letters, digits, '_' and '-'");
+                }
+            }
+            else
+            {
+                return fail(tools::ToolOptions::unknown(option, "see --help").what());
+            }
         }
-        else if (!tools::InProcessHost::ParseOption(argc, argv, i, options, error))
-        {
-            return fail("unknown option " + option + " (see --help)");
-        }
-        if (!error.empty())
-        {
-            return fail(error);
-        }
+    }
+    catch (const tools::ToolError& error)
+    {
+        return fail(error.what());
     }
 
     JsonLines lines;

@@ -1,9 +1,6 @@
 #include "game/CompoSpriteChunk.h"
 
-#include "game/ResourceFileWriter.h"
 #include "io/DataInput.h"
-#include "io/DataOutputStream.h"
-#include "io/IOException.h"
 
 namespace game
 {
@@ -38,37 +35,6 @@ void CompoSpriteChunk::read(io::DataInput& in, int version)
             }
         }
         records.add(record);
-    }
-}
-
-void CompoSpriteChunk::write(io::DataOutputStream& out, int version) const
-{
-    ResourceFileWriter::writeCount(out, records.size());
-    for (const Record& record : records)
-    {
-        out.writeUTF(record.name);
-        ResourceFileWriter::writeCount(out, record.parts.size());
-        for (const Part& part : record.parts)
-        {
-            out.writeUTF(part.sprite);
-            out.writeShort(part.x);
-            out.writeShort(part.y);
-        }
-        if (version != 2 && record.extras.size() > 0)
-        {
-            throw io::IOException(lang::Format(
-                "Composite sprite \"{0}\" has extra entries, which only version 2 holds", record.name));
-        }
-        if (version == 2)
-        {
-            ResourceFileWriter::writeCount(out, record.extras.size());
-            for (const Extra& extra : record.extras)
-            {
-                out.writeUTF(extra.name);
-                out.writeShort(extra.a);
-                out.writeShort(extra.b);
-            }
-        }
     }
 }
 

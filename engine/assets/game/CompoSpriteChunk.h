@@ -6,7 +6,6 @@
 namespace io
 {
 class DataInput;
-class DataOutputStream;
 } // namespace io
 
 namespace game
@@ -45,9 +44,6 @@ public:
 
     // Reads the body of the version field by field; counts of 0 or less mean none.
     void read(io::DataInput& in, int version);
-    // io::IOException when a string or a count does not fit its 16 bits, and when version 1 is asked
-    // for records with extra entries, which it cannot hold.
-    void write(io::DataOutputStream& out, int version) const;
 };
 
 } // namespace game

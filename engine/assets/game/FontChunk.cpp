@@ -1,8 +1,6 @@
 #include "game/FontChunk.h"
 
-#include "game/ResourceFileWriter.h"
 #include "io/DataInput.h"
-#include "io/DataOutputStream.h"
 
 namespace game
 {
@@ -24,23 +22,6 @@ void FontChunk::read(io::DataInput& in)
         glyph.height = in.readShort();
         glyph.baseline = in.readShort();
         glyphs.add(glyph);
-    }
-}
-
-void FontChunk::write(io::DataOutputStream& out) const
-{
-    out.writeUTF(image);
-    out.writeShort(leading);
-    out.writeShort(tracking);
-    ResourceFileWriter::writeCount(out, glyphs.size());
-    for (const Glyph& glyph : glyphs)
-    {
-        out.writeShort(glyph.code);
-        out.writeShort(glyph.x);
-        out.writeShort(glyph.y);
-        out.writeShort(glyph.width);
-        out.writeShort(glyph.height);
-        out.writeShort(glyph.baseline);
     }
 }
 

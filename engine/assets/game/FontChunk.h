@@ -6,7 +6,6 @@
 namespace io
 {
 class DataInput;
-class DataOutputStream;
 } // namespace io
 
 namespace game
@@ -39,8 +38,6 @@ public:
 
     // Reads the body field by field; a count of 0 or less means no glyphs.
     void read(io::DataInput& in);
-    // io::IOException when a string or the count does not fit its 16 bits.
-    void write(io::DataOutputStream& out) const;
 };
 
 } // namespace game

@@ -1,8 +1,6 @@
 #include "game/SpriteSheetChunk.h"
 
-#include "game/ResourceFileWriter.h"
 #include "io/DataInput.h"
-#include "io/DataOutputStream.h"
 
 namespace game
 {
@@ -23,22 +21,6 @@ void SpriteSheetChunk::read(io::DataInput& in)
         sprite.pivotX = in.readShort();
         sprite.pivotY = in.readShort();
         sprites.add(sprite);
-    }
-}
-
-void SpriteSheetChunk::write(io::DataOutputStream& out) const
-{
-    out.writeUTF(image);
-    ResourceFileWriter::writeCount(out, sprites.size());
-    for (const Sprite& sprite : sprites)
-    {
-        out.writeUTF(sprite.name);
-        out.writeShort(sprite.x);
-        out.writeShort(sprite.y);
-        out.writeShort(sprite.width);
-        out.writeShort(sprite.height);
-        out.writeShort(sprite.pivotX);
-        out.writeShort(sprite.pivotY);
     }
 }
 

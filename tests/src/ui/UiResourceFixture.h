@@ -2,13 +2,15 @@
 
 #include "Containers/DataDictionary.h"
 #include "ResourceTestSupport.h"
+#include "common/ResourceFileWriter.h"
 #include "crypto/KeyStore.h"
 #include "game/FontChunk.h"
-#include "game/ResourceFileWriter.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
 #include "jni/JavaObject.h"
 #include "lang/Array.h"
+#include "screens/GameViewEnvironment.h"
+#include "screens/ResourceGroups.h"
 #include "shell/DeviceParams.h"
 #include "ui/resources/Localization.h"
 #include "ui/resources/ResourceProxy.h"
@@ -22,10 +24,10 @@
 namespace uitest
 {
 
-// The resource proxy over a recording context, with the asset tree of the real host it reads: the
-// application's "Data" folder with "Common/" and the asset profile's folder, the data directory, and a file
-// key of the tests' own for the settings files. The device's locale is the JVM's default, restored
-// afterwards.
+// The resource proxy over a recording context, with the asset tree of the real host it reads through the
+// game's resource source: the application's "Data" folder with "Common/" and the asset profile's folder,
+// the data directory, and a file key of the tests' own for the settings files. The views find the game's
+// environment. The device's locale is the JVM's default, restored afterwards.
 class UiResourceFixture : public gametest::ResourceTest
 {
 protected:
@@ -43,7 +45,7 @@ protected:
             jni::JavaObject::findClass("java/util/Locale")
                 .callStaticObjectMethod("getDefault", "()Ljava/util/Locale;", {}));
         proxy = UI::ResourceProxy::Instance();
-        proxy->Initialize(&context, "");
+        proxy->Initialize(&context, std::make_unique<UI::ResourceGroups>());
     }
 
     void TearDown() override
@@ -79,7 +81,7 @@ protected:
                          std::initializer_list<game::SpriteSheetChunk::Sprite> sprites)
     {
         putImage(assetPath(common, name + ".png"), width, height);
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(gametest::sheetChunk((name + ".png").c_str(), sprites));
         put(assetPath(common, name + ".dat"), writer);
         return name + ".dat";
@@ -107,7 +109,7 @@ protected:
             font.glyphs.add(glyph);
             x += width;
         }
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(font);
         put(assetPath(true, name + ".dat"), writer);
         return name + ".dat";
@@ -117,7 +119,7 @@ protected:
     void putTexts(const std::vector<std::string>& locales, const std::vector<std::string>& ids,
                   const std::vector<std::vector<std::string>>& groups)
     {
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(gametest::textChunk(locales, ids, groups));
         put(assetPath(true, "localization_android"), writer);
     }
@@ -155,6 +157,7 @@ private:
         return key;
     }
 
+    UI::GameViewEnvironment m_environment;
     lang::Array<unsigned char> m_previousKey;
     lang::String m_previousProfile;
     std::unique_ptr<jni::JavaObject> m_previousLocale;

@@ -336,12 +336,12 @@ protected:
     UiGalleryResources()
     {
         temp.write("assets/Data/Common/PIC.png", png(32, 16, [](int, int) { return Red; }));
-        game::ResourceFileWriter pic;
+        tools::ResourceFileWriter pic;
         pic.add(gametest::sheetChunk("PIC.png", {spriteRecord("Pic", 0, 0, 32, 16, 0, 0)}));
         temp.write("assets/Data/Common/PIC.dat", bytesOf(pic));
 
         temp.write("assets/Data/Common/FLAGS.png", png(32, 16, [](int x, int) { return x < 16 ? Blue : Green; }));
-        game::ResourceFileWriter flags;
+        tools::ResourceFileWriter flags;
         flags.add(gametest::sheetChunk("FLAGS.png", {spriteRecord("Flag_EN", 0, 0, 16, 16, 0, 0),
                                                      spriteRecord("Flag_DE", 16, 0, 16, 16, 0, 0)}));
         temp.write("assets/Data/Common/FLAGS.dat", bytesOf(flags));
@@ -362,11 +362,11 @@ protected:
             glyph.baseline = 10;
             font.glyphs.add(glyph);
         }
-        game::ResourceFileWriter fonts;
+        tools::ResourceFileWriter fonts;
         fonts.add(font);
         temp.write("assets/Data/Common/FONT_1.dat", bytesOf(fonts));
 
-        game::ResourceFileWriter text;
+        tools::ResourceFileWriter text;
         text.add(gametest::textChunk({"en_EN", "de_DE"}, {"GREETING"}, {{"Hi"}, {"HalloWelt"}}));
         temp.write("assets/Data/Common/localization_android", bytesOf(text));
 

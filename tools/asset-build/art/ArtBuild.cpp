@@ -7,8 +7,8 @@
 #include "asset-build/art/SheetLayout.h"
 #include "asset-build/art/SheetManifest.h"
 #include "common/PngFile.h"
+#include "common/ResourceFileWriter.h"
 #include "game/CompoSpriteChunk.h"
-#include "game/ResourceFileWriter.h"
 #include "game/SpriteSheetChunk.h"
 #include "io/ByteArrayOutputStream.h"
 #include "lang/Throwable.h"
@@ -139,7 +139,7 @@ void checkParts(const Art& art)
     }
 }
 
-std::string fileOf(const game::ResourceFileWriter& writer)
+std::string fileOf(const tools::ResourceFileWriter& writer)
 {
     io::ByteArrayOutputStream out(0);
     writer.write(out);
@@ -177,7 +177,7 @@ std::pair<std::string, std::string> sheetFiles(const SheetManifest& sheet, const
             record.pivotY = static_cast<short>(scaled(sheet.sprites[s].pivotY, profile.pixelScale));
             chunk.sprites.add(record);
         }
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(chunk);
         return {fileOf(writer), tools::PngFile::encode(layout.width(), layout.height(), page.data())};
     }
@@ -211,7 +211,7 @@ void addComposites(const CompositeManifest& set, const AssetProfile& profile, As
     }
     try
     {
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(chunk, 1);
         tree.add(path, fileOf(writer));
     }

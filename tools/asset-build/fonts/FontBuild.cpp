@@ -5,8 +5,8 @@
 #include "asset-build/fonts/FontRasterizer.h"
 #include "asset-build/plists/PropertyListFile.h"
 #include "common/PngFile.h"
+#include "common/ResourceFileWriter.h"
 #include "game/FontChunk.h"
-#include "game/ResourceFileWriter.h"
 #include "io/ByteArrayOutputStream.h"
 #include "lang/Throwable.h"
 
@@ -36,7 +36,7 @@ std::string fontFile(const BitmapFontData& font)
         record.baseline = static_cast<short>(glyph.baseline);
         chunk.glyphs.add(record);
     }
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(chunk);
     io::ByteArrayOutputStream out(0);
     writer.write(out);

@@ -1,7 +1,7 @@
 #include "asset-build/texts/TextBuild.h"
 
 #include "asset-build/BuildError.h"
-#include "game/ResourceFileWriter.h"
+#include "common/ResourceFileWriter.h"
 #include "game/TextChunk.h"
 #include "io/ByteArrayOutputStream.h"
 #include "lang/Throwable.h"
@@ -42,7 +42,7 @@ std::string TextBuild::file(const TextTable& texts)
     }
     try
     {
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(chunk);
         io::ByteArrayOutputStream out(0);
         writer.write(out);

@@ -46,7 +46,7 @@ protected:
     {
         ResourceTest::SetUp();
         putImage("fonts/font.png", 128, 32);
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(fontChunk(1, {glyph('A', 0, 10, 22, 20), glyph('B', 16, 12, 15, 10)}));
         font = new game::BitmapFont(&context, put("fonts/FONT_1.dat", writer).c_str());
     }
@@ -145,7 +145,7 @@ TEST_F(BitmapFontTest, GlyphRecordsAndChunksAreReadAsTheFileSays)
     game::FontChunk first = fontChunk(2, {glyph('A', 0, 10, 20, 15), glyph('A', 32, 7, 8, 3),
                                           // A baseline below the glyph lowers nothing.
                                           glyph(0xFFFF, 0, 4, 4, 9), glyph('C', 0, 5, 6, 0)});
-    game::ResourceFileWriter one;
+    tools::ResourceFileWriter one;
     one.add(first);
     const lang::Ptr<game::BitmapFont> repeated =
         new game::BitmapFont(&context, put("fonts/one.dat", one).c_str());
@@ -157,7 +157,7 @@ TEST_F(BitmapFontTest, GlyphRecordsAndChunksAreReadAsTheFileSays)
     // A second chunk is a new font: its glyphs and metrics alone.
     game::FontChunk second = fontChunk(3, {glyph('B', 0, 9, 12, 11)});
     second.image = "second.png";
-    game::ResourceFileWriter two;
+    tools::ResourceFileWriter two;
     two.add(first);
     two.add(second);
     const lang::Ptr<game::BitmapFont> font2 =
@@ -174,7 +174,7 @@ TEST_F(BitmapFontTest, GlyphRecordsAndChunksAreReadAsTheFileSays)
 
 TEST_F(BitmapFontTest, LegacyFileIsOneFontBody)
 {
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(fontChunk(4, {glyph('Z', 0, 8, 8, 8)}));
     const lang::Ptr<game::BitmapFont> legacy =
         new game::BitmapFont(&context, put("fonts/old.dat", writer, true).c_str());

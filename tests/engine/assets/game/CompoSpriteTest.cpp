@@ -69,7 +69,7 @@ protected:
         {
             chunk.records.add(r);
         }
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(chunk, version);
         return put("ui/compo.dat", writer);
     }
@@ -254,13 +254,13 @@ TEST_F(CompoSpriteTest, FilesTheReaderRefuses)
     // A composite file has no legacy layout.
     game::CompoSpriteChunk chunk;
     chunk.records.add(composite("ok", {part("A", 0, 0)}));
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(chunk, 1);
     const std::string legacy = put("ui/legacy.dat", writer, true);
     EXPECT_EQ(test::errorOf<lang::Exception>([&] { load(legacy); }), "Malformed LU4M file: ui/legacy.dat");
 
     // A chunk of version 3 is skipped whole.
-    game::ResourceFileWriter skipped;
+    tools::ResourceFileWriter skipped;
     skipped.add(game::ResourceFile::TAG_COMP, 3, "\x7f\x7f", 2);
     skipped.add(chunk, 2);
     EXPECT_NE(load(put("ui/v3.dat", skipped))->getCompoSprite("ok"), nullptr);

@@ -1,11 +1,11 @@
 #include "ResourceTestSupport.h"
 
 #include "common/PngFile.h"
+#include "common/ResourceFileWriter.h"
 #include "engine/core/io/AssetHostFixture.h"
 #include "game/BitmapFont.h"
 #include "game/CompoSprite.h"
 #include "game/FontChunk.h"
-#include "game/ResourceFileWriter.h"
 #include "game/Resources.h"
 #include "game/SpriteSheet.h"
 #include "game/SpriteSheetChunk.h"
@@ -81,7 +81,7 @@ protected:
         tools::PngFile::write(assets.file(name), width, height, pixels.data());
     }
 
-    std::string put(const std::string& name, const game::ResourceFileWriter& writer)
+    std::string put(const std::string& name, const tools::ResourceFileWriter& writer)
     {
         assets.write(name, gametest::bytesOf(writer));
         return name;
@@ -108,7 +108,7 @@ TEST_F(ResourceDrawingTest, AnchorsPutTheSpriteWhereItsSizeAndPivotSay)
 {
     // Red all over, so that stretching blends no other colour in at the edges.
     putPng("ui/red.png", 16, 8, [](int, int) { return RED; });
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(sheetChunk("red.png", {spriteRecord("s", 0, 0, 10, 7, 3, 4)}));
     const lang::Ptr<game::SpriteSheet> sheet =
         new game::SpriteSheet(context.ptr(), put("ui/red.dat", writer).c_str());
@@ -162,7 +162,7 @@ TEST_F(ResourceDrawingTest, SpriteShowsItsRectangleOfTheImageTexture)
                }
                return x >= 64 && x < 96 && y < 16 ? GREEN : BLUE;
            });
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(sheetChunk("page.png", {spriteRecord("s", 64, 0, 32, 16, 0, 0)}));
     const lang::Ptr<game::SpriteSheet> sheet =
         new game::SpriteSheet(context.ptr(), put("ui/page.dat", writer).c_str());
@@ -182,7 +182,7 @@ TEST_F(ResourceDrawingTest, SheetPixelsBlendAsPremultipliedColours)
     // Half-transparent red as a premultiplied picture holds it: adding it to transparent black leaves it
     // as it is, where blending it as straight alpha would halve it again.
     putPng("ui/glass.png", 8, 8, [](int, int) { return Picture::Rgba{128, 0, 0, 128}; });
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(sheetChunk("glass.png", {spriteRecord("g", 0, 0, 8, 8, 0, 0)}));
     const lang::Ptr<game::SpriteSheet> sheet =
         new game::SpriteSheet(context.ptr(), put("ui/glass.dat", writer).c_str());
@@ -200,7 +200,7 @@ TEST_F(ResourceDrawingTest, CompositePartsLandWhereTheBoxPutsThem)
            [](int x, int y) { return x < 10 && y < 10             ? RED
                                      : x >= 16 && x < 20 && y < 6 ? GREEN
                                                                   : CLEAR; });
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(sheetChunk("parts.png",
                           {spriteRecord("A", 0, 0, 10, 10, 5, 5), spriteRecord("B", 16, 0, 4, 6, 0, 0)}));
     const lang::Ptr<game::SpriteSheet> sheet =
@@ -238,7 +238,7 @@ TEST_F(ResourceDrawingTest, GlyphsSitOnTheBaselineTheAnchorGives)
     b.baseline = 10;
     font.glyphs.add(a);
     font.glyphs.add(b);
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(font);
     const lang::Ptr<game::BitmapFont> loaded =
         new game::BitmapFont(context.ptr(), put("fonts/FONT_1.dat", writer).c_str());
@@ -270,7 +270,7 @@ TEST_F(ResourceDrawingTest, GlyphsSitOnTheBaselineTheAnchorGives)
 TEST_F(ResourceDrawingTest, TheRegistryCapturesTheFrameAsASpriteAndClipsLaterDrawing)
 {
     putPng("ui/red.png", 16, 8, [](int, int) { return RED; });
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(sheetChunk("red.png", {spriteRecord("s", 0, 0, 10, 7, 0, 0)}));
     const lang::Ptr<game::Resources> resources = new game::Resources(context.ptr());
     resources->createSpriteSheet(put("ui/red.dat", writer).c_str(), false);

@@ -40,7 +40,7 @@ game::FontChunk fontChunk()
 // A sprite-sheet body as a file holds it, without the chunk around it.
 std::string sheetBody(const char* image, const char* sprite)
 {
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(sheetChunk(image, sprite));
     return bytesOf(writer, true);
 }
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(ResourceFileTest, FileWithoutMagicIsOneSpriteSheetBody)
 {
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(sheetChunk("sheet.png", "ball"));
     const lang::Ptr<game::SpriteSheet> sheet =
         new game::SpriteSheet(&context, put("res/ball.dat", writer, true).c_str());
@@ -101,7 +101,7 @@ TEST_F(ResourceFileTest, FileWithoutMagicIsOneSpriteSheetBody)
 
 TEST_F(ResourceFileTest, FileOfOnlyForeignChunksGivesEmptySheet)
 {
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(fontChunk());
     writer.add(game::ResourceFile::TAG_TEXT, 1, "\0\0\0\0", 4);
     const lang::Ptr<game::SpriteSheet> sheet =
@@ -113,7 +113,7 @@ TEST_F(ResourceFileTest, FileOfOnlyForeignChunksGivesEmptySheet)
 
 TEST_F(ResourceFileTest, ChunkOfVersionTheReaderLacksIsSkippedWhole)
 {
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     // A body that would read as a sheet with a sprite if it were taken for version 1.
     const std::string unread = sheetBody("other.png", "ghost");
     writer.add(game::ResourceFile::TAG_SPRT, 2, unread.data(), static_cast<int>(unread.size()));
@@ -127,11 +127,11 @@ TEST_F(ResourceFileTest, ChunkOfVersionTheReaderLacksIsSkippedWhole)
 
 TEST_F(ResourceFileTest, LengthWordIsCheckedAgainstTheRestOfTheFile)
 {
-    game::ResourceFileWriter sheetWriter;
+    tools::ResourceFileWriter sheetWriter;
     sheetWriter.add(sheetChunk("sheet.png", "ball"));
-    game::ResourceFileWriter fontWriter;
+    tools::ResourceFileWriter fontWriter;
     fontWriter.add(fontChunk());
-    game::ResourceFileWriter emptyWriter;
+    tools::ResourceFileWriter emptyWriter;
     const std::string sheetChunks = bytesOf(sheetWriter).substr(8);
     const std::string fontChunks = bytesOf(fontWriter).substr(8);
     const long long sheetRest = static_cast<long long>(sheetChunks.size());
@@ -205,7 +205,7 @@ TEST_F(ResourceFileTest, ChunkSizesBelowTwoAreRefusedAndSkipsEndAtTheEnd)
 
 TEST_F(ResourceFileTest, TruncatedFilesAreRefusedWhereverTheyEnd)
 {
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(sheetChunk("sheet.png", "ball"));
     writer.add(sheetChunk("other.png", "rim"));
     const std::string whole = bytesOf(writer);
@@ -232,7 +232,7 @@ TEST_F(ResourceFileTest, TruncatedFilesAreRefusedWhereverTheyEnd)
 TEST_F(ResourceFileTest, MissingAssetsPassTheStreamError)
 {
     EXPECT_EQ(sheetError("res/none.dat"), "Failed to open res/none.dat");
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(sheetChunk("missing.png", "ball"));
     EXPECT_EQ(sheetError(put("res/lost.dat", writer)), "Failed to open res/missing.png");
 }

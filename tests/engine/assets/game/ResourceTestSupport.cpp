@@ -5,7 +5,7 @@
 namespace gametest
 {
 
-std::string ResourceTest::put(const std::string& name, const game::ResourceFileWriter& writer, bool legacy)
+std::string ResourceTest::put(const std::string& name, const tools::ResourceFileWriter& writer, bool legacy)
 {
     return putBytes(name, bytesOf(writer, legacy));
 }
@@ -71,7 +71,7 @@ game::TextChunk textChunk(const std::vector<std::string>& locales, const std::ve
     return chunk;
 }
 
-std::string bytesOf(const game::ResourceFileWriter& writer, bool legacy)
+std::string bytesOf(const tools::ResourceFileWriter& writer, bool legacy)
 {
     io::ByteArrayOutputStream out(256);
     if (legacy)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "RecordingContext.h"
+#include "common/ResourceFileWriter.h"
 #include "engine/core/io/AssetHostFixture.h"
 #include "game/Anchor.h"
-#include "game/ResourceFileWriter.h"
 #include "game/SpriteSheetChunk.h"
 #include "game/TextChunk.h"
 
@@ -19,7 +19,7 @@ class ResourceTest : public test::AssetHostFixture
 {
 protected:
     // Writes the writer's file (or its legacy form) as the named asset and returns the name.
-    std::string put(const std::string& name, const game::ResourceFileWriter& writer, bool legacy = false);
+    std::string put(const std::string& name, const tools::ResourceFileWriter& writer, bool legacy = false);
     // Writes raw bytes as the named asset.
     std::string putBytes(const std::string& name, const std::string& bytes);
     void putImage(const std::string& name, int width, int height, bool textured = true);
@@ -37,7 +37,7 @@ game::TextChunk textChunk(const std::vector<std::string>& locales, const std::ve
                           const std::vector<std::vector<std::string>>& groups);
 
 // The bytes of a writer's file, or of its legacy form.
-std::string bytesOf(const game::ResourceFileWriter& writer, bool legacy = false);
+std::string bytesOf(const tools::ResourceFileWriter& writer, bool legacy = false);
 // A big-endian number of the given width, as the files hold it.
 std::string bigEndian(long long value, int bytes);
 

@@ -39,7 +39,7 @@ protected:
     }
 
     // A composite set of one composite, "BADGE", made of one sprite at x.
-    static game::ResourceFileWriter badgeOf(const char* sprite, int x = 0)
+    static tools::ResourceFileWriter badgeOf(const char* sprite, int x = 0)
     {
         game::CompoSpriteChunk chunk;
         game::CompoSpriteChunk::Record record;
@@ -49,7 +49,7 @@ protected:
         part.x = x;
         record.parts.add(part);
         chunk.records.add(record);
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(chunk, 1);
         return writer;
     }
@@ -59,7 +59,7 @@ protected:
                           std::initializer_list<game::SpriteSheetChunk::Sprite> sprites)
     {
         putImage("ui/" + name + ".png", 64, 64);
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(sheetChunk((name + ".png").c_str(), sprites));
         return put("ui/" + name + ".dat", writer);
     }
@@ -85,7 +85,7 @@ protected:
             font.glyphs.add(glyph);
             x += 10;
         }
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(font);
         return put("fonts/" + name + ".dat", writer);
     }
@@ -308,7 +308,7 @@ TEST_F(ResourcesTest, StringsComeFromTheCurrentLocaleOrShowTheirId)
     german.add("34");
     texts.groups.add(english);
     texts.groups.add(german);
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(texts);
     game::TextGroupSet* const set =
         registry->createTextGroupSet(put("Common/localization.dat", writer).c_str(), false);

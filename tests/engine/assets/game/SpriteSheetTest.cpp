@@ -20,7 +20,7 @@ protected:
     lang::Ptr<game::SpriteSheet> load(const char* image,
                                       std::initializer_list<game::SpriteSheetChunk::Sprite> sprites)
     {
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(gametest::sheetChunk(image, sprites));
         return new game::SpriteSheet(&context, put("sheets/test.dat", writer).c_str());
     }
@@ -123,7 +123,7 @@ TEST_F(SpriteSheetTest, RecordsAndChunksReplaceEarlierOnes)
 {
     putImage("sheets/first.png", 64, 64);
     putImage("sheets/second.png", 128, 128);
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(gametest::sheetChunk("first.png", {spriteRecord("a", 32, 0, 8, 8, 0, 0),
                                                   spriteRecord("a", 16, 0, 8, 8, 0, 0),
                                                   spriteRecord("b", 0, 32, 8, 8, 0, 0)}));

@@ -76,7 +76,7 @@ protected:
 
     lang::Ptr<game::TextGroupSet> setOf(const game::TextChunk& chunk, bool legacy = false)
     {
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(chunk);
         return open(put(legacy ? "texts_legacy" : "texts", writer, legacy));
     }
@@ -84,7 +84,7 @@ protected:
     // A file of one TEXT chunk of the version with the sub-chunks as given.
     lang::Ptr<game::TextGroupSet> setOfBody(const std::string& body, int version = 1)
     {
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(game::ResourceFile::TAG_TEXT, version, body.data(), static_cast<int>(body.size()));
         return open(put("raw_texts", writer));
     }
@@ -197,7 +197,7 @@ TEST_F(TextGroupSetTest, OnlyVersionOneIsReadAndWhatFollowsIsASubChunk)
 {
     EXPECT_EQ(setOfBody(sub("LDAT", counted({"en_EN"})), 2)->getLocales().size(), 0);
     // Chunks after the TEXT chunk read as its sub-chunks: a version field then serves as a count.
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(texts());
     writer.add(game::ResourceFile::TAG_SPRT, 1, "zz", 2);
     const std::string late = text("xx_XX");

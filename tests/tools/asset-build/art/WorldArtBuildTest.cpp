@@ -3,8 +3,8 @@
 #include "../BuildErrorMessage.h"
 #include "asset-build/art/FrameList.h"
 #include "asset-build/art/PvrFile.h"
-#include "asset-build/plists/FileKey.h"
 #include "asset-build/plists/PropertyListFile.h"
+#include "common/ToolOptions.h"
 #include "img/ImageReader.h"
 #include "support/TempDir.h"
 
@@ -82,7 +82,7 @@ protected:
     test::TempDir temp;
     const std::vector<AssetProfile> profiles = {{"1024X768", 1024, 768, 1.0f},
                                                 {"2048X1536", 2048, 1536, 2.0f}};
-    const lang::Array<unsigned char> key = assetbuild::FileKey::fromHex(std::string(64, 'a'));
+    const lang::Array<unsigned char> key = tools::ToolOptions::decodeKey(std::string(64, 'a'));
     AssetTree tree;
 };
 

@@ -1,10 +1,10 @@
-#include "game/ResourceDescription.h"
+#include "common/ResourceDescription.h"
 
+#include "common/ResourceFileWriter.h"
 #include "crypto/KeyStore.h"
 #include "game/CompoSpriteChunk.h"
 #include "game/FontChunk.h"
 #include "game/ResourceFile.h"
-#include "game/ResourceFileWriter.h"
 #include "game/SpriteSheetChunk.h"
 #include "game/TextChunk.h"
 #include "lang/Array.h"
@@ -17,7 +17,7 @@
 #include <cstring>
 #include <exception>
 
-namespace game
+namespace tools
 {
 
 namespace
@@ -176,25 +176,25 @@ template <class Record> struct ShortField
     short Record::*member;
 };
 
-const ShortField<SpriteSheetChunk::Sprite> SPRITE_FIELDS[] = {
-    {"x", &SpriteSheetChunk::Sprite::x},       {"y", &SpriteSheetChunk::Sprite::y},
-    {"w", &SpriteSheetChunk::Sprite::width},   {"h", &SpriteSheetChunk::Sprite::height},
-    {"px", &SpriteSheetChunk::Sprite::pivotX}, {"py", &SpriteSheetChunk::Sprite::pivotY},
+const ShortField<game::SpriteSheetChunk::Sprite> SPRITE_FIELDS[] = {
+    {"x", &game::SpriteSheetChunk::Sprite::x},       {"y", &game::SpriteSheetChunk::Sprite::y},
+    {"w", &game::SpriteSheetChunk::Sprite::width},   {"h", &game::SpriteSheetChunk::Sprite::height},
+    {"px", &game::SpriteSheetChunk::Sprite::pivotX}, {"py", &game::SpriteSheetChunk::Sprite::pivotY},
 };
-const ShortField<FontChunk::Glyph> GLYPH_FIELDS[] = {
-    {"x", &FontChunk::Glyph::x},
-    {"y", &FontChunk::Glyph::y},
-    {"w", &FontChunk::Glyph::width},
-    {"h", &FontChunk::Glyph::height},
-    {"baseline", &FontChunk::Glyph::baseline},
+const ShortField<game::FontChunk::Glyph> GLYPH_FIELDS[] = {
+    {"x", &game::FontChunk::Glyph::x},
+    {"y", &game::FontChunk::Glyph::y},
+    {"w", &game::FontChunk::Glyph::width},
+    {"h", &game::FontChunk::Glyph::height},
+    {"baseline", &game::FontChunk::Glyph::baseline},
 };
-const ShortField<CompoSpriteChunk::Part> PART_FIELDS[] = {
-    {"x", &CompoSpriteChunk::Part::x},
-    {"y", &CompoSpriteChunk::Part::y},
+const ShortField<game::CompoSpriteChunk::Part> PART_FIELDS[] = {
+    {"x", &game::CompoSpriteChunk::Part::x},
+    {"y", &game::CompoSpriteChunk::Part::y},
 };
-const ShortField<CompoSpriteChunk::Extra> EXTRA_FIELDS[] = {
-    {"a", &CompoSpriteChunk::Extra::a},
-    {"b", &CompoSpriteChunk::Extra::b},
+const ShortField<game::CompoSpriteChunk::Extra> EXTRA_FIELDS[] = {
+    {"a", &game::CompoSpriteChunk::Extra::a},
+    {"b", &game::CompoSpriteChunk::Extra::b},
 };
 
 template <class Record, size_t N>
@@ -224,13 +224,13 @@ void forEachObject(const cJSON* parent, const char* name, const lang::String& wh
 void packSprites(const cJSON* chunk, const lang::String& where, ResourceFileWriter& writer)
 {
     onlyMembers(chunk, where, {"tag", "version", "image", "sprites"});
-    SpriteSheetChunk sheet;
+    game::SpriteSheetChunk sheet;
     sheet.image = stringMember(chunk, "image", where);
     forEachObject(chunk, "sprites", where, false,
                   [&](const cJSON* record, const lang::String& at)
                   {
                       onlyMembers(record, at, {"name", "x", "y", "w", "h", "px", "py"});
-                      SpriteSheetChunk::Sprite sprite;
+                      game::SpriteSheetChunk::Sprite sprite;
                       sprite.name = stringMember(record, "name", at);
                       packShorts(record, at, SPRITE_FIELDS, sprite);
                       sheet.sprites.add(sprite);
@@ -241,7 +241,7 @@ void packSprites(const cJSON* chunk, const lang::String& where, ResourceFileWrit
 void packFont(const cJSON* chunk, const lang::String& where, ResourceFileWriter& writer)
 {
     onlyMembers(chunk, where, {"tag", "version", "image", "leading", "tracking", "glyphs"});
-    FontChunk font;
+    game::FontChunk font;
     font.image = stringMember(chunk, "image", where);
     font.leading = shortMember(chunk, "leading", where);
     font.tracking = shortMember(chunk, "tracking", where);
@@ -249,7 +249,7 @@ void packFont(const cJSON* chunk, const lang::String& where, ResourceFileWriter&
                   [&](const cJSON* record, const lang::String& at)
                   {
                       onlyMembers(record, at, {"code", "x", "y", "w", "h", "baseline"});
-                      FontChunk::Glyph glyph;
+                      game::FontChunk::Glyph glyph;
                       glyph.code = static_cast<unsigned short>(
                           integerValue(member(record, "code", at), memberPath(at, "code"), 0, 65535));
                       packShorts(record, at, GLYPH_FIELDS, glyph);
@@ -261,18 +261,18 @@ void packFont(const cJSON* chunk, const lang::String& where, ResourceFileWriter&
 void packComposites(const cJSON* chunk, int version, const lang::String& where, ResourceFileWriter& writer)
 {
     onlyMembers(chunk, where, {"tag", "version", "composites"});
-    CompoSpriteChunk composites;
+    game::CompoSpriteChunk composites;
     forEachObject(chunk, "composites", where, false,
                   [&](const cJSON* object, const lang::String& at)
                   {
                       onlyMembers(object, at, {"name", "parts", "extra"});
-                      CompoSpriteChunk::Record record;
+                      game::CompoSpriteChunk::Record record;
                       record.name = stringMember(object, "name", at);
                       forEachObject(object, "parts", at, false,
                                     [&](const cJSON* partObject, const lang::String& partAt)
                                     {
                                         onlyMembers(partObject, partAt, {"sprite", "x", "y"});
-                                        CompoSpriteChunk::Part part;
+                                        game::CompoSpriteChunk::Part part;
                                         part.sprite = stringMember(partObject, "sprite", partAt);
                                         packShorts(partObject, partAt, PART_FIELDS, part);
                                         record.parts.add(part);
@@ -285,7 +285,7 @@ void packComposites(const cJSON* chunk, int version, const lang::String& where, 
                                             fail(extraAt, "extra entries need version 2");
                                         }
                                         onlyMembers(extraObject, extraAt, {"name", "a", "b"});
-                                        CompoSpriteChunk::Extra extra;
+                                        game::CompoSpriteChunk::Extra extra;
                                         extra.name = stringMember(extraObject, "name", extraAt);
                                         packShorts(extraObject, extraAt, EXTRA_FIELDS, extra);
                                         record.extras.add(extra);
@@ -313,7 +313,7 @@ lang::Array<lang::String> stringArray(const cJSON* first, const lang::String& li
 void packTexts(const cJSON* chunk, const lang::String& where, ResourceFileWriter& writer)
 {
     onlyMembers(chunk, where, {"tag", "version", "locales", "ids", "groups"});
-    TextChunk texts;
+    game::TextChunk texts;
     texts.locales = stringArray(arrayMember(chunk, "locales", where), memberPath(where, "locales"));
     texts.ids = stringArray(arrayMember(chunk, "ids", where), memberPath(where, "ids"));
     const lang::String list = memberPath(where, "groups");
@@ -341,19 +341,19 @@ void packChunk(const cJSON* chunk, const lang::String& where, ResourceFileWriter
         const lang::Array<unsigned char> body = hexMember(chunk, where);
         writer.add(tag, version, body.data(), body.size());
     }
-    else if (tag == ResourceFile::TAG_SPRT && version == SpriteSheetChunk::VERSION)
+    else if (tag == game::ResourceFile::TAG_SPRT && version == game::SpriteSheetChunk::VERSION)
     {
         packSprites(chunk, where, writer);
     }
-    else if (tag == ResourceFile::TAG_FONT && version == FontChunk::VERSION)
+    else if (tag == game::ResourceFile::TAG_FONT && version == game::FontChunk::VERSION)
     {
         packFont(chunk, where, writer);
     }
-    else if (tag == ResourceFile::TAG_COMP && CompoSpriteChunk::readsVersion(version))
+    else if (tag == game::ResourceFile::TAG_COMP && game::CompoSpriteChunk::readsVersion(version))
     {
         packComposites(chunk, version, where, writer);
     }
-    else if (tag == ResourceFile::TAG_TEXT && version == TextChunk::VERSION)
+    else if (tag == game::ResourceFile::TAG_TEXT && version == game::TextChunk::VERSION)
     {
         packTexts(chunk, where, writer);
     }
@@ -413,12 +413,12 @@ void dumpShorts(cJSON* object, const ShortField<Record> (&fields)[N], const Reco
     }
 }
 
-cJSON* spritesJson(const SpriteSheetChunk& sheet)
+cJSON* spritesJson(const game::SpriteSheetChunk& sheet)
 {
-    cJSON* const chunk = newChunk(ResourceFile::TAG_SPRT, SpriteSheetChunk::VERSION);
+    cJSON* const chunk = newChunk(game::ResourceFile::TAG_SPRT, game::SpriteSheetChunk::VERSION);
     cJSON_AddStringToObject(chunk, "image", sheet.image.c_str());
     cJSON* const sprites = cJSON_AddArrayToObject(chunk, "sprites");
-    for (const SpriteSheetChunk::Sprite& sprite : sheet.sprites)
+    for (const game::SpriteSheetChunk::Sprite& sprite : sheet.sprites)
     {
         cJSON* const record = cJSON_CreateObject();
         cJSON_AddStringToObject(record, "name", sprite.name.c_str());
@@ -428,14 +428,14 @@ cJSON* spritesJson(const SpriteSheetChunk& sheet)
     return chunk;
 }
 
-cJSON* fontJson(const FontChunk& font)
+cJSON* fontJson(const game::FontChunk& font)
 {
-    cJSON* const chunk = newChunk(ResourceFile::TAG_FONT, FontChunk::VERSION);
+    cJSON* const chunk = newChunk(game::ResourceFile::TAG_FONT, game::FontChunk::VERSION);
     cJSON_AddStringToObject(chunk, "image", font.image.c_str());
     cJSON_AddNumberToObject(chunk, "leading", font.leading);
     cJSON_AddNumberToObject(chunk, "tracking", font.tracking);
     cJSON* const glyphs = cJSON_AddArrayToObject(chunk, "glyphs");
-    for (const FontChunk::Glyph& glyph : font.glyphs)
+    for (const game::FontChunk::Glyph& glyph : font.glyphs)
     {
         cJSON* const record = cJSON_CreateObject();
         cJSON_AddNumberToObject(record, "code", glyph.code);
@@ -445,16 +445,16 @@ cJSON* fontJson(const FontChunk& font)
     return chunk;
 }
 
-cJSON* compositesJson(const CompoSpriteChunk& composites, int version)
+cJSON* compositesJson(const game::CompoSpriteChunk& composites, int version)
 {
-    cJSON* const chunk = newChunk(ResourceFile::TAG_COMP, version);
+    cJSON* const chunk = newChunk(game::ResourceFile::TAG_COMP, version);
     cJSON* const records = cJSON_AddArrayToObject(chunk, "composites");
-    for (const CompoSpriteChunk::Record& record : composites.records)
+    for (const game::CompoSpriteChunk::Record& record : composites.records)
     {
         cJSON* const object = cJSON_CreateObject();
         cJSON_AddStringToObject(object, "name", record.name.c_str());
         cJSON* const parts = cJSON_AddArrayToObject(object, "parts");
-        for (const CompoSpriteChunk::Part& part : record.parts)
+        for (const game::CompoSpriteChunk::Part& part : record.parts)
         {
             cJSON* const partObject = cJSON_CreateObject();
             cJSON_AddStringToObject(partObject, "sprite", part.sprite.c_str());
@@ -464,7 +464,7 @@ cJSON* compositesJson(const CompoSpriteChunk& composites, int version)
         if (version == 2)
         {
             cJSON* const extras = cJSON_AddArrayToObject(object, "extra");
-            for (const CompoSpriteChunk::Extra& extra : record.extras)
+            for (const game::CompoSpriteChunk::Extra& extra : record.extras)
             {
                 cJSON* const extraObject = cJSON_CreateObject();
                 cJSON_AddStringToObject(extraObject, "name", extra.name.c_str());
@@ -487,9 +487,9 @@ cJSON* stringsJson(const lang::Array<lang::String>& strings)
     return array;
 }
 
-cJSON* textsJson(const TextChunk& texts)
+cJSON* textsJson(const game::TextChunk& texts)
 {
-    cJSON* const chunk = newChunk(ResourceFile::TAG_TEXT, TextChunk::VERSION);
+    cJSON* const chunk = newChunk(game::ResourceFile::TAG_TEXT, game::TextChunk::VERSION);
     cJSON_AddItemToObject(chunk, "locales", stringsJson(texts.locales));
     cJSON_AddItemToObject(chunk, "ids", stringsJson(texts.ids));
     cJSON* const groups = cJSON_AddArrayToObject(chunk, "groups");
@@ -503,21 +503,21 @@ cJSON* textsJson(const TextChunk& texts)
 // The description of a body that the readers read, or null for a tag and version they skip.
 cJSON* bodyJson(int tag, int version, io::DataInput& in)
 {
-    if (tag == ResourceFile::TAG_SPRT && version == SpriteSheetChunk::VERSION)
+    if (tag == game::ResourceFile::TAG_SPRT && version == game::SpriteSheetChunk::VERSION)
     {
-        SpriteSheetChunk sheet;
+        game::SpriteSheetChunk sheet;
         sheet.read(in);
         return spritesJson(sheet);
     }
-    if (tag == ResourceFile::TAG_FONT && version == FontChunk::VERSION)
+    if (tag == game::ResourceFile::TAG_FONT && version == game::FontChunk::VERSION)
     {
-        FontChunk font;
+        game::FontChunk font;
         font.read(in);
         return fontJson(font);
     }
-    if (tag == ResourceFile::TAG_COMP && CompoSpriteChunk::readsVersion(version))
+    if (tag == game::ResourceFile::TAG_COMP && game::CompoSpriteChunk::readsVersion(version))
     {
-        CompoSpriteChunk composites;
+        game::CompoSpriteChunk composites;
         composites.read(in, version);
         return compositesJson(composites, version);
     }
@@ -549,10 +549,10 @@ cJSON* legacyJson(const void* data, int size, const lang::String& path)
     cJSON* found = nullptr;
     bool exact = false;
     std::exception_ptr sheetError;
-    for (const int tag : {ResourceFile::TAG_SPRT, ResourceFile::TAG_FONT})
+    for (const int tag : {game::ResourceFile::TAG_SPRT, game::ResourceFile::TAG_FONT})
     {
-        ResourceFile file(data, size, path);
-        file.readHeader(ResourceFile::LENGTH_UNSIGNED);
+        game::ResourceFile file(data, size, path);
+        file.readHeader(game::ResourceFile::LENGTH_UNSIGNED);
         try
         {
             cJSON* const body = bodyJson(tag, 1, file.in());
@@ -569,7 +569,7 @@ cJSON* legacyJson(const void* data, int size, const lang::String& path)
         }
         catch (const lang::Throwable&)
         {
-            if (tag == ResourceFile::TAG_SPRT)
+            if (tag == game::ResourceFile::TAG_SPRT)
             {
                 sheetError = std::current_exception();
             }
@@ -579,7 +579,7 @@ cJSON* legacyJson(const void* data, int size, const lang::String& path)
             break;
         }
     }
-    TextChunk texts;
+    game::TextChunk texts;
     if (!exact && texts.readLegacy(data, size))
     {
         cJSON_Delete(found);
@@ -592,10 +592,10 @@ cJSON* legacyJson(const void* data, int size, const lang::String& path)
     return found;
 }
 
-cJSON* chunksJson(ResourceFile& file)
+cJSON* chunksJson(game::ResourceFile& file)
 {
     JsonTree tree(cJSON_CreateArray());
-    ResourceFile::Chunk header;
+    game::ResourceFile::Chunk header;
     while (file.nextChunk(header))
     {
         io::DataInputStream& in = file.in();
@@ -609,9 +609,9 @@ cJSON* chunksJson(ResourceFile& file)
             bytes.resize(size);
             in.readFully(bytes.data(), size);
             // The texts come out spelt out only in the form the writer makes; the rest as the bytes.
-            TextChunk texts;
-            const bool spelt = header.tag == ResourceFile::TAG_TEXT && version == TextChunk::VERSION &&
-                               texts.read(bytes.data(), size);
+            game::TextChunk texts;
+            const bool spelt = header.tag == game::ResourceFile::TAG_TEXT &&
+                               version == game::TextChunk::VERSION && texts.read(bytes.data(), size);
             body = spelt ? textsJson(texts) : rawJson(header.tag, version, bytes);
         }
         cJSON_AddItemToArray(tree.root(), body);
@@ -659,8 +659,8 @@ void ResourceDescription::pack(const lang::String& json, io::OutputStream& out)
 
 lang::String ResourceDescription::dump(const void* data, int size, const lang::String& path)
 {
-    ResourceFile file(data, size, path);
-    const bool chunked = file.readHeader(ResourceFile::LENGTH_UNSIGNED);
+    game::ResourceFile file(data, size, path);
+    const bool chunked = file.readHeader(game::ResourceFile::LENGTH_UNSIGNED);
     const JsonTree tree(cJSON_CreateObject());
     cJSON_AddBoolToObject(tree.root(), "legacy", !chunked);
     cJSON* const chunks = chunked ? chunksJson(file) : cJSON_CreateArray();
@@ -675,4 +675,4 @@ lang::String ResourceDescription::dump(const void* data, int size, const lang::S
     return result;
 }
 
-} // namespace game
+} // namespace tools

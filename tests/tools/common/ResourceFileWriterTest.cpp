@@ -1,9 +1,9 @@
 #include "ResourceTestSupport.h"
 
+#include "common/ResourceFileWriter.h"
 #include "game/CompoSpriteChunk.h"
 #include "game/FontChunk.h"
 #include "game/ResourceFile.h"
-#include "game/ResourceFileWriter.h"
 #include "game/SpriteSheetChunk.h"
 #include "game/TextChunk.h"
 #include "io/ByteArrayOutputStream.h"
@@ -60,7 +60,7 @@ TEST(ResourceFileWriter, WritesTheHeaderAndEveryChunkBigEndian)
     record.extras.add(extra);
     composites.records.add(record);
 
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(sheet);
     writer.add(font);
     writer.add(composites, 2);
@@ -94,7 +94,7 @@ TEST(ResourceFileWriter, RefusesWhatTheFieldsCannotHold)
     game::CompoSpriteChunk withExtras;
     withExtras.records.resize(1);
     withExtras.records[0].extras.resize(1);
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     EXPECT_EQ(test::errorOf<io::IOException>([&] { writer.add(longName); }),
               "String of 32768 bytes is too long for ByteArrayOutputStream.");
     EXPECT_EQ(test::errorOf<io::IOException>([&] { writer.add(manySprites); }),
@@ -141,7 +141,7 @@ game::TextChunk textChunk(std::initializer_list<const char*> locales, std::initi
 
 TEST(ResourceFileWriter, WritesTextsAsSubChunksAndInTheLegacyLayout)
 {
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(textChunk({"en_EN", "de_DE"}, {"A", "BB"}, {{"one", "two"}, {"eins", ""}}));
 
     const std::string ldat = bigEndian(2, 2) + text("en_EN") + text("de_DE");
@@ -204,14 +204,14 @@ TEST(ResourceFileWriter, RefusesTextsTheReadersCannotRead)
         EXPECT_EQ(test::errorOf<io::IOException>(
                       [&]
                       {
-                          game::ResourceFileWriter writer;
+                          tools::ResourceFileWriter writer;
                           writer.add(c.chunk);
                           bytesOf(writer, c.legacy);
                       }),
                   c.error);
     }
     // A locale past the last group is what a file may hold: its texts are simply absent.
-    game::ResourceFileWriter writer;
+    tools::ResourceFileWriter writer;
     writer.add(textChunk({"en_EN", "de_DE", "fr_FR"}, {"A"}, {{"a"}, {"b"}}));
     EXPECT_EQ(writer.chunkCount(), 1);
 }

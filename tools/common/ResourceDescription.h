@@ -7,7 +7,7 @@ namespace io
 class OutputStream;
 }
 
-namespace game
+namespace tools
 {
 
 // The JSON form of a chunked resource file, which the resource tool packs into files and dumps from
@@ -25,4 +25,4 @@ public:
     static lang::String dump(const void* data, int size, const lang::String& path);
 };
 
-} // namespace game
+} // namespace tools

@@ -1,6 +1,6 @@
 #include "ResourceTestSupport.h"
 
-#include "game/ResourceDescription.h"
+#include "common/ResourceDescription.h"
 #include "game/ResourceFile.h"
 #include "game/SpriteSheetChunk.h"
 #include "io/ByteArrayOutputStream.h"
@@ -19,13 +19,13 @@ using gametest::bigEndian;
 std::string pack(const std::string& json)
 {
     io::ByteArrayOutputStream out(256);
-    game::ResourceDescription::pack(json.c_str(), out);
+    tools::ResourceDescription::pack(json.c_str(), out);
     return std::string(reinterpret_cast<const char*>(out.bytes().data()), static_cast<size_t>(out.size()));
 }
 
 std::string dump(const std::string& bytes)
 {
-    return game::ResourceDescription::dump(bytes.data(), static_cast<int>(bytes.size()), "x.dat").c_str();
+    return tools::ResourceDescription::dump(bytes.data(), static_cast<int>(bytes.size()), "x.dat").c_str();
 }
 
 // The dump of a file reduced to one line without white space, to compare with a compact description.
