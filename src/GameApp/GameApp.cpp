@@ -16,6 +16,7 @@
 #include "pf/DeviceInfo.h"
 #include "play/GameScreenController.h"
 #include "play/effects/VisualWorldStateUtils.h"
+#include "play/render/DebugBox2dRender.h"
 #include "play/render/GraphicsDevice.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/AudioSystemUtils.h"
@@ -23,6 +24,7 @@
 #include "play/resources/BackgroundMusicUtils.h"
 #include "play/resources/GameResources.h"
 #include "play/resources/SoundSystemUtils.h"
+#include "screens/ResourceGroups.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "screens/levels/FeaturedLevelsScene.h"
 #include "screens/levels/LevelSelectionScene.h"
@@ -47,12 +49,12 @@
 #include "world/SettingsUtils.h"
 #include "world/items/WorldStateUtils.h"
 #include "world/levels/LevelLayout.h"
+#include "world/levels/LevelTexts.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/SerializationUtils.h"
 #include "world/progress/ServerUtils.h"
 #include "world/progress/Settings.h"
-#include "world/progress/Storage.h"
 
 #include <cstring>
 #include <memory>
@@ -85,6 +87,26 @@ const float AdWaitSeconds = 25.0f;
 float s_startUpClock = 0.0f;
 // The next game set-up creates the game's objects; cleared while a set-up is under way.
 bool s_setUpPending = true;
+
+// The texts of the world's levels are those of the text service.
+class LocalizedLevelTexts : public zq::LevelTexts
+{
+public:
+    lang::String GetLocalizedString(const lang::String& id) const override
+    {
+        return UI::Localization::Instance()->GetLocalizedString(id);
+    }
+};
+
+const LocalizedLevelTexts s_levelTexts;
+zq::DebugBox2dRender s_physicsDebugDraw;
+
+// What the world asks of the layers above it, handed down before any level is built.
+void handDownToTheWorld()
+{
+    zq::LevelTexts::Install(&s_levelTexts);
+    zq::GamePhysicsUtils::SetDebugDraw(&s_physicsDebugDraw);
+}
 
 std::tm deviceLocalDate()
 {
@@ -126,6 +148,7 @@ GameApp::GameApp(gr::Context* context, framework::OSInterface* os)
 {
     lang::Debug::printf("-GameApp ctor\n");
     ClearKeyTables();
+    handDownToTheWorld();
     lang::String error;
     if (!LoadKeys(error))
     {
@@ -163,6 +186,7 @@ GameApp::GameApp(framework::OSInterface* os, gr::Context* context, const GameObj
       m_ads(nullptr), m_updatesSuspended(false)
 {
     ClearKeyTables();
+    handDownToTheWorld();
     lendObjects(objects);
 }
 
@@ -385,7 +409,7 @@ void GameApp::initializeSplash()
     CreateRequiredDirs();
     ClearKeyTables();
     UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
-    proxy->Initialize(m_context, Storage::GetApplicationPath());
+    proxy->Initialize(m_context, std::make_unique<UI::ResourceGroups>());
     proxy->Load(UI::ResourceProxy::LOAD_COMMON);
     proxy->Load(UI::ResourceProxy::LOAD_SPLASH);
     UI::SceneManager* const scenes = UI::SceneManager::Instance();
@@ -722,4 +746,34 @@ bool GameApp::createWorldFromSolution(const lang::String& path, bool forSetUp)
     zq::GamePhysicsUtils::CreateDynamicPhysics(state.world, mode);
     zq::GamePhysicsUtils::CreateAttachments(state.world);
     return true;
+}
+
+// ---- What level play asks of the layers above it
+
+LevelUploader& GameApp::getLevelUploader() const
+{
+    return *SharingManager::Instance();
+}
+
+void GameApp::levelStarted()
+{
+    if (m_ads != nullptr)
+    {
+        m_ads->onContraptionStart();
+    }
+}
+
+void GameApp::setUserInteractionEnabled(bool enabled)
+{
+    UI::SceneManager::Instance()->SetUserInteractionEnabled(enabled);
+}
+
+void GameApp::releaseSprite(const lang::String& path)
+{
+    UI::ResourceProxy::Instance()->ReleaseSprite(path);
+}
+
+bool GameApp::touchesReservedByUI() const
+{
+    return UI::Button::TouchEventsReservedForButton();
 }

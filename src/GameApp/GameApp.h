@@ -3,6 +3,8 @@
 #include "framework/App.h"
 #include "lang/String.h"
 #include "play/GameServices.h"
+#include "screens/GameViewEnvironment.h"
+#include "screens/game/GameSceneTutorialScreen.h"
 #include "ui/scenes/SceneDriver.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/Vec2.h"
@@ -119,7 +121,7 @@ public:
     zq::GraphicsDevice* getGraphicsDevice() const override { return m_device; }
     zq::AudioSystem* getAudioSystem() const override { return m_audio; }
     GameScreenController* getGameScreenController() const override { return m_controller; }
-    VemoAds* ads() const override { return m_ads; }
+    VemoAds* ads() const { return m_ads; }
     // The queue that the controller and the physics world post to.
     zq::ActionQueue& getActionQueue() { return m_actionQueue; }
 
@@ -146,6 +148,18 @@ public:
     // Rebuilds the world from the solution file of the data directory, for set-up or for the simulation;
     // false, with the world as it was, when the file cannot be read or applied.
     bool createWorldFromSolution(const lang::String& path, bool forSetUp) override;
+
+    // ---- What level play asks of the layers above it
+    // The sharing manager.
+    LevelUploader& getLevelUploader() const override;
+    // Tells the ads, when there are any.
+    void levelStarted() override;
+    // The scene manager's switch.
+    void setUserInteractionEnabled(bool enabled) override;
+    // The resource proxy's sprite of the file.
+    void releaseSprite(const lang::String& path) override;
+    // While a button of the screens owns a touch.
+    bool touchesReservedByUI() const override;
 
 private:
     // The daily launch record "BI_data.plist" and its events.
@@ -181,6 +195,10 @@ private:
     bool m_firstRun;
     VemoAds* m_ads;
     bool m_updatesSuspended;
+    // Where the tutorial hand finds the Play button, installed while the application lives.
+    UI::GameSceneTutorialScreen m_tutorialScreen;
+    // What the views measure and play, installed while the application lives.
+    UI::GameViewEnvironment m_viewEnvironment;
 };
 
 // The folders of the data directory: the level folders, then the six profiles' state folders.

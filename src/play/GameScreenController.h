@@ -32,8 +32,6 @@
 #include <cstdint>
 #include <functional>
 
-class GameServices;
-
 namespace zq
 {
 struct Action;
@@ -119,14 +117,11 @@ public:
     // Rebuilds the world of puzzle preparation: the starting layout without the removed pieces, except the
     // given one.
     void UpdateSandboxToolboxLayout(zq::Handle handle);
-    void CreateSelectionAreaObject(GameServices* app);
     // Puzzle preparation numbers the world's physics objects as the starting layout without the removed
     // pieces; these map between the two numberings, -1 for none.
     int physicsIndexSBCurrentToOriginal(int current) const;
     int physicsIndexSBOriginalToCurrent(int start) const;
     int getPhysicsIndex(zq::Handle handle) const;
-    // Lets the present layout settle in simulation physics for 0.3 s and keeps the result in set-up.
-    void settle(float);
 
     // ---- Own levels
     // Writes the present layout, signed with the player's name, to the sandbox folder under name. False
@@ -175,11 +170,8 @@ private:
     void prepareForLevel();
     void loadLocationBackground(zq::GameResources& resources, int index);
     bool LoadLevelIndex(int index, zq::GameState& state, zq::ActionQueue& queue);
-    // The world drawn for a screenshot with a fresh visual state, then the picture of the capture
-    // rectangle that take makes; empty without a device or scratch memory.
-    using ScreenshotTaker = std::function<zq::ImageData(const zq::Rect& rect, zq::GraphicsDevice& device,
-                                                        zq::GameResources& resources)>;
-    zq::ImageData screenshotOfWorld(const ScreenshotTaker& take);
+    // The area that takes items back into the toolbox, once per world.
+    void createSelectionArea();
     void captureLayout(zq::LevelLayout& layout) const;
 
     // Completion
@@ -187,6 +179,13 @@ private:
     void setCompletedState();
     bool recordSharedLevelResult();
     void logCompletion(bool firstTime);
+
+    // Own levels
+    // The world drawn for a screenshot with a fresh visual state, then the picture of the capture
+    // rectangle that take makes; empty without a device or scratch memory.
+    using ScreenshotTaker = std::function<zq::ImageData(const zq::Rect& rect, zq::GraphicsDevice& device,
+                                                        zq::GameResources& resources)>;
+    zq::ImageData screenshotOfWorld(const ScreenshotTaker& take);
 
     // Item actions
     void ItemActionsForSelectedAddable(const zq::Action& action, bool& ended);

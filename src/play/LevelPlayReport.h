@@ -2,7 +2,7 @@
 
 #include "play/GameControllerDelegate.h"
 #include "play/GameScreenController.h"
-#include "sharing/UploadLevelInfo.h"
+#include "play/UploadLevelInfo.h"
 #include "world/GameState.h"
 
 #include <functional>

@@ -15,6 +15,7 @@
 #include "screens/menus/MainMenuScene.h"
 #include "shell/GameParams.h"
 #include "ui/scenes/SceneManager.h"
+#include "world/progress/SerializationUtils.h"
 
 namespace UI
 {
@@ -70,7 +71,7 @@ const ResourceProxy::LoadingGroup AllComics[] = {
 
 // A screen cannot be built without its layout: a missing or unreadable file ends the start-up or the
 // screen's load with its name, where the views would otherwise be built from nothing.
-template <size_t N> void LoadSettings(ResourceProxy& proxy, const char* const (&names)[N])
+template <size_t N> void LoadScreenSettings(ResourceProxy& proxy, const char* const (&names)[N])
 {
     for (const char* name : names)
     {
@@ -78,7 +79,7 @@ template <size_t N> void LoadSettings(ResourceProxy& proxy, const char* const (&
         if (!proxy.GetSettings(name))
         {
             throw lang::Exception(
-                lang::Format("Cannot read the screen settings {0}", ResourceProxy::SettingsPath(name, true)));
+                lang::Format("Cannot read the screen settings {0}", proxy.SettingsPath(name, true)));
         }
     }
 }
@@ -143,15 +144,14 @@ template <class S> void DeInitScene(const char* name)
     }
 }
 
-void LoadGame(ResourceProxy& proxy)
+void LoadGame(ResourceProxy& proxy, lang::Array<uint8_t>& scratchBuffer, zq::SequentialAllocator& scratch)
 {
-    LoadSettings(proxy, GameSettings);
+    LoadScreenSettings(proxy, GameSettings);
     // The level-play assets are loaded once per stay in the game screens: while the scratch memory is
     // there, so are they.
-    if (!proxy.GetScratchAllocator().HasBuffer())
+    if (!scratch.HasBuffer())
     {
-        zq::LevelPlayResources::Load(proxy.GetScratchBuffer(), proxy.GetScratchAllocator(),
-                                     GameServices::Get().getGraphicsDevice(),
+        zq::LevelPlayResources::Load(scratchBuffer, scratch, GameServices::Get().getGraphicsDevice(),
                                      GameServices::Get().getGameScreenResources());
     }
     CreateSheets(proxy, GameSheets);
@@ -160,7 +160,7 @@ void LoadGame(ResourceProxy& proxy)
     InitLevelScene<SandboxScene>(proxy, "SandboxScene");
 }
 
-void UnloadGame(ResourceProxy& proxy)
+void UnloadGame(ResourceProxy& proxy, lang::Array<uint8_t>& scratchBuffer, zq::SequentialAllocator& scratch)
 {
     DeInitScene<GameScene>("GameScene");
     DeInitScene<SandboxScene>("SandboxScene");
@@ -168,12 +168,11 @@ void UnloadGame(ResourceProxy& proxy)
     proxy.ReleaseCompoSpriteSet(GameSprites);
     zq::LevelPlayResources::Unload(GameServices::Get().getGraphicsDevice(),
                                    GameServices::Get().getGameScreenResources());
-    zq::SequentialAllocator& scratch = proxy.GetScratchAllocator();
     if (scratch.HasBuffer())
     {
         scratch.SetBuffer(nullptr);
-        lang::Array<unsigned char> freed;
-        proxy.GetScratchBuffer().swap(freed);
+        lang::Array<uint8_t> freed;
+        scratchBuffer.swap(freed);
     }
 }
 
@@ -195,13 +194,34 @@ const char* ComicSheetOf(ResourceProxy::LoadingGroup group)
 
 } // namespace
 
+ResourceGroups::ResourceGroups() : m_scratchAllocator(nullptr) {}
+
+// ---- Files
+
+lang::String ResourceGroups::BundleAssetPath(bool common, const lang::String& name) const
+{
+    return zq::SerializationUtils::AllocPathFromBundleAssets(common, name);
+}
+
+lang::String ResourceGroups::LevelThumbnailPath(const lang::String& levelName) const
+{
+    return zq::SerializationUtils::AllocPathFromLevelThumbs(levelName);
+}
+
+Containers::DataDictionary* ResourceGroups::LoadSettings(const lang::String& path) const
+{
+    return zq::SerializationUtils::LoadDictionary(path, true, zq::SerializationUtils::MaxSettingsFileBytes);
+}
+
+// ---- Groups
+
 void ResourceGroups::Load(ResourceProxy& proxy, ResourceProxy::LoadingGroup group)
 {
     switch (group)
     {
     case ResourceProxy::LOAD_COMMON:
         proxy.LoadSettings("Fonts", false);
-        LoadSettings(proxy, CommonSettings);
+        LoadScreenSettings(proxy, CommonSettings);
         proxy.LoadLocalization();
         for (const char* font : Fonts)
         {
@@ -215,7 +235,7 @@ void ResourceGroups::Load(ResourceProxy& proxy, ResourceProxy::LoadingGroup grou
         proxy.SetDefaultFontName(DefaultFont);
         break;
     case ResourceProxy::LOAD_MENUS:
-        LoadSettings(proxy, MenuSettings);
+        LoadScreenSettings(proxy, MenuSettings);
         CreateSheets(proxy, MenuSheets);
         proxy.CreateCompoSpriteSet(BookSprites, false);
         CreateSheets(proxy, MenuKeptSheets);
@@ -229,10 +249,10 @@ void ResourceGroups::Load(ResourceProxy& proxy, ResourceProxy::LoadingGroup grou
         proxy.SetDefaultFontName(DefaultFont);
         break;
     case ResourceProxy::LOAD_GAME:
-        LoadGame(proxy);
+        LoadGame(proxy, m_scratchBuffer, m_scratchAllocator);
         break;
     case ResourceProxy::LOAD_CHAPTER_COMPLETE:
-        LoadSettings(proxy, ChapterCompleteSettings);
+        LoadScreenSettings(proxy, ChapterCompleteSettings);
         proxy.CreateSpriteSheet(ChapterCompleteSheet, false);
         InitScene<ChapterCompleteScene>(proxy, "ChapterCompleteScene");
         InitScene<ChapterComplete3StarsScene>(proxy, "ChapterComplete3StarsScene");
@@ -266,7 +286,7 @@ void ResourceGroups::Unload(ResourceProxy& proxy, ResourceProxy::LoadingGroup gr
         proxy.ReleaseCompoSpriteSet(BookSprites);
         break;
     case ResourceProxy::LOAD_GAME:
-        UnloadGame(proxy);
+        UnloadGame(proxy, m_scratchBuffer, m_scratchAllocator);
         break;
     case ResourceProxy::LOAD_CHAPTER_COMPLETE:
         proxy.ReleaseSpriteSheet(ChapterCompleteSheet);

@@ -1,12 +1,13 @@
 #include "screens/SceneViewUtils.h"
 
 #include "gr/EGL_State.h"
+#include "gr/GLFunctions.h"
 #include "play/GameScreenController.h"
+#include "play/input/Touches.h"
 #include "ui/resources/ResourceProxy.h"
+#include "ui/scenes/Event.h"
 #include "ui/scenes/Scene.h"
 #include "ui/widgets/View.h"
-
-#include <GLES/gl.h>
 
 namespace UI
 {
@@ -41,18 +42,21 @@ void SceneViewUtils::DrawLevelFrame(GameScreenController* controller, float fram
         controller->doFrame(frameTime);
     }
     EGL_State::sm_current = EGL_State::sm_defaults;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    const gr::GLFunctions& gl = gr::GLFunctions::load();
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glLoadIdentity();
 }
 
 void SceneViewUtils::QueueLevelTouches(GameScreenController* controller, const Event& event,
-                                       void (*queue)(const Event&, zq::Touches&))
+                                       void (*queue)(const zq::TouchInput&, zq::Touches&))
 {
     if (controller != nullptr)
     {
-        queue(event, controller->getTouches());
+        const zq::TouchInput input = {
+            event.touchId, event.tapCount, event.timeStamp, {event.position.x, event.position.y}};
+        queue(input, controller->getTouches());
     }
 }
 

@@ -9,8 +9,9 @@ class Context;
 namespace zq
 {
 struct AudioSystem;
+struct TouchInput;
 struct Touches;
-}
+} // namespace zq
 
 namespace UI
 {
@@ -38,7 +39,7 @@ public:
     // A touch that no widget took, queued in the level's touch store by one of zq::TouchUtils' queue
     // steps; nothing without a level.
     static void QueueLevelTouches(GameScreenController* controller, const Event& event,
-                                  void (*queue)(const Event&, zq::Touches&));
+                                  void (*queue)(const zq::TouchInput&, zq::Touches&));
 };
 
 } // namespace UI

@@ -5,6 +5,7 @@
 #include "lang/Mutex.h"
 #include "lang/ScopedLock.h"
 #include "lang/String.h"
+#include "play/LevelUploader.h"
 #include "sharing/DownloadOperationDelegate.h"
 #include "sharing/SharingManagerDelegate.h"
 #include "sharing/UploadOperationDelegate.h"
@@ -28,7 +29,7 @@ struct LocationInfo;
 //
 // Locks, always taken in this order: the data-file lock (the saving lock, shared with the world's level
 // lists), a delegates lock, an operations lock. The two operations locks are never held together.
-class SharingManager : public UploadOperationDelegate, public DownloadOperationDelegate
+class SharingManager : public LevelUploader, public UploadOperationDelegate, public DownloadOperationDelegate
 {
 public:
     enum DelegateType
@@ -67,7 +68,7 @@ public:
     // The title and author are checked by the server first, then the level goes up under the accepted
     // names. The image is encoded at once, so its pixels need not outlive the call.
     void UploadLevel(const zq::ImageData& image, const zq::LevelLayout& layout, const lang::String& title,
-                     const lang::String& playerId, const lang::String& author, bool isPublic);
+                     const lang::String& playerId, const lang::String& author, bool isPublic) override;
     void UploadSolution(const zq::ImageData& image, const zq::LevelLayout& layout,
                         const lang::String& locationSlug, const lang::String& levelSlug, int score,
                         const lang::String& playerId);

@@ -3,9 +3,9 @@
 #include "lang/Array.h"
 #include "lang/Object.h"
 #include "lang/String.h"
+#include "play/UploadLevelInfo.h"
 #include "sharing/HttpOperation.h"
 #include "sharing/HttpOperationListener.h"
-#include "sharing/UploadLevelInfo.h"
 
 namespace zq
 {
@@ -37,8 +37,9 @@ public:
 
     // Fill the record; an empty player id of a level becomes "___unknown___". A picture that cannot be
     // encoded leaves the thumbnail empty.
-    void CreateLevelOperation(const zq::ImageData& image, const zq::LevelLayout& layout, const lang::String& title,
-                              const lang::String& playerId, const lang::String& author, bool isPublic);
+    void CreateLevelOperation(const zq::ImageData& image, const zq::LevelLayout& layout,
+                              const lang::String& title, const lang::String& playerId,
+                              const lang::String& author, bool isPublic);
     void CreateSolutionOperation(const zq::ImageData& image, const zq::LevelLayout& layout,
                                  const lang::String& locationSlug, const lang::String& levelSlug, int score,
                                  const lang::String& playerId);
@@ -52,7 +53,8 @@ public:
     // True once the request's worker has returned from its last step: the operation may then go.
     bool IsIdle() const;
 
-    void HttpOperationComplete(long code, const lang::String& header, const lang::Array<unsigned char>& body) override;
+    void HttpOperationComplete(long code, const lang::String& header,
+                               const lang::Array<unsigned char>& body) override;
     void HttpOperationFailed(long code) override;
 
 private:

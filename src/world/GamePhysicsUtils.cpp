@@ -1,6 +1,5 @@
 #include "world/GamePhysicsUtils.h"
 
-#include "play/render/DebugBox2dRender.h"
 #include "world/GameState.h"
 #include "world/WorldContactListener.h"
 #include "world/WorldContactListenerSetUp.h"
@@ -28,7 +27,7 @@ const float RestSpeed = 0.001f;
 const float RunawayX = 6.82f;
 const float RunawayBottom = -4.24918f;
 
-DebugBox2dRender s_debugDraw;
+b2Draw* s_debugDraw = nullptr;
 
 void ClearRopeJoints(WorldState& world)
 {
@@ -73,8 +72,16 @@ void GamePhysicsUtils::CreateWorld(WorldState& world, const GoalState& goalState
         world.contactListener = new WorldContactListenerSetUp(world, goalState, goal, queue);
     }
     physicsWorld->SetContactListener(world.contactListener);
-    physicsWorld->SetDebugDraw(&s_debugDraw);
-    s_debugDraw.SetFlags(b2Draw::e_shapeBit);
+    physicsWorld->SetDebugDraw(s_debugDraw);
+}
+
+void GamePhysicsUtils::SetDebugDraw(b2Draw* draw)
+{
+    if (draw != nullptr)
+    {
+        draw->SetFlags(b2Draw::e_shapeBit);
+    }
+    s_debugDraw = draw;
 }
 
 void GamePhysicsUtils::CreateWorld(GameState& state, ActionQueue& queue, PhysicsMode::Enum mode)

@@ -6,6 +6,8 @@
 #include "world/levels/GoalState.h"
 #include "world/physics/PhysicsMode.h"
 
+class b2Draw;
+
 namespace zq
 {
 
@@ -22,6 +24,9 @@ public:
                             ActionQueue& queue, PhysicsMode::Enum mode);
     // The same for the game state's world, goal and goal state.
     static void CreateWorld(GameState& state, ActionQueue& queue, PhysicsMode::Enum mode);
+    // The drawer of shapes that every world made from now on carries, for debugging; null for none.
+    // It must outlive those worlds.
+    static void SetDebugDraw(b2Draw* draw);
     // Deletes listener and world with all bodies and joints; the objects keep dangling body pointers
     // until their physics is created again.
     static void DestroyWorld(WorldState& world);

@@ -1,7 +1,5 @@
 #include "world/GameScreen.h"
 
-#include "play/effects/VisualWorldStateUtils.h"
-#include "play/resources/SoundSystemUtils.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GoalStateUtils.h"
 #include "world/base/ActionQueueUtils.h"
@@ -203,8 +201,8 @@ void GameScreen::UpdatePhysics(float time, GameState& state)
 
 void GameScreen::UpdateAnimations(float dt, WorldState& world, VisualWorldState& visual)
 {
-    VisualWorldStateUtils::UpdateStars(dt, visual, RecordsOf<GoalStar>(world, ItemType::GoalStar),
-                                       CountOf(world, ItemType::GoalStar));
+    GoalStarUtils::UpdateStars(dt, visual, RecordsOf<GoalStar>(world, ItemType::GoalStar),
+                               CountOf(world, ItemType::GoalStar));
     RadioControllerUtils::UpdateAnimation(dt, RecordsOf<RadioController>(world, ItemType::RadioController),
                                           CountOf(world, ItemType::RadioController));
     TruckUtils::UpdateAnimation(dt, RecordsOf<Truck>(world, ItemType::Truck), CountOf(world, ItemType::Truck),
@@ -213,8 +211,8 @@ void GameScreen::UpdateAnimations(float dt, WorldState& world, VisualWorldState&
 
 // Actions on the simulated world
 
-bool GameScreen::ProcessSimulationAction(const Action& action, GameState& state, GameResources&,
-                                         AudioSystem& audio, ActionQueue& queue)
+bool GameScreen::ProcessSimulationAction(const Action& action, GameState& state, SoundPlayer& sounds,
+                                         ActionQueue& queue)
 {
     WorldState& world = state.world;
     switch (action.type)
@@ -233,7 +231,7 @@ bool GameScreen::ProcessSimulationAction(const Action& action, GameState& state,
         }
         return true;
     case ActionType::PlaySound:
-        SoundSystemUtils::Play(action.words[0].intValue, action.words[1].floatValue, action.position, audio);
+        sounds.PlaySound(action.words[0].intValue, action.words[1].floatValue, action.position);
         return true;
     case ActionType::AttachSharpObject:
         GameItemUtils::AttachSharpObject(

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "play/resources/AudioSystem.h"
-#include "play/resources/GameResources.h"
 #include "world/ActionProcessor.h"
 #include "world/GameState.h"
+#include "world/SoundPlayer.h"
 #include "world/base/Action.h"
 #include "world/base/ActionQueue.h"
 #include "world/items/WorldState.h"
@@ -33,9 +32,10 @@ public:
     static void UpdatePhysics(float time, GameState& state);
     // Item animations that only change how the world is drawn.
     static void UpdateAnimations(float dt, WorldState& world, VisualWorldState& visual);
-    // Carries out the actions that change the simulated world; false for every other action type.
-    static bool ProcessSimulationAction(const Action& action, GameState& state, GameResources& resources,
-                                        AudioSystem& audio, ActionQueue& queue);
+    // Carries out the actions that change the simulated world, handing its sounds to the player; false
+    // for every other action type.
+    static bool ProcessSimulationAction(const Action& action, GameState& state, SoundPlayer& sounds,
+                                        ActionQueue& queue);
 };
 
 } // namespace zq

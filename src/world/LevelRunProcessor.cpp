@@ -10,7 +10,7 @@ void LevelRunProcessor::processActions(ActionQueue& queue)
     for (int i = 0; i < queue.count; ++i)
     {
         const Action& action = queue.actions[i];
-        if (!GameScreen::ProcessSimulationAction(action, state, resources, audio, queue) &&
+        if (!GameScreen::ProcessSimulationAction(action, state, *this, queue) &&
             action.type == ActionType::GoalComplete)
         {
             state.goalState.complete = 1;

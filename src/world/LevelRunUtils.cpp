@@ -1,7 +1,6 @@
 #include "world/LevelRunUtils.h"
 
 #include "Containers/DataDictionary.h"
-#include "play/render/SpritePage.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameScreen.h"
 #include "world/LevelLayoutUtils.h"
@@ -10,6 +9,7 @@
 #include "world/items/bodies/PhysicsObjectsUtils.h"
 #include "world/levels/LevelLayout.h"
 #include "world/records/CountedArrayStorage.h"
+#include "world/records/FrameListUtils.h"
 
 #include <cmath>
 #include <cstdio>
@@ -53,9 +53,9 @@ bool LevelRunUtils::LoadItemTemplates(const lang::String& frameList)
     {
         return false;
     }
-    const std::unique_ptr<CountedArrayStorage<Frame, SpritePage::MaxFrames>> frames =
-        std::make_unique<CountedArrayStorage<Frame, SpritePage::MaxFrames>>();
-    if (!SpritePage::AppendFrames(list, *frames))
+    const std::unique_ptr<CountedArrayStorage<Frame, FrameListUtils::MaxFrames>> frames =
+        std::make_unique<CountedArrayStorage<Frame, FrameListUtils::MaxFrames>>();
+    if (!FrameListUtils::AppendFrames(list, *frames))
     {
         return false;
     }

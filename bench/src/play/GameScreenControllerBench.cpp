@@ -6,6 +6,7 @@
 #include "play/GameScreenController.h"
 #include "play/render/GraphicsDevice.h"
 #include "play/resources/AudioSystem.h"
+#include "play/resources/EffectSoundPlayer.h"
 #include "play/resources/GameResources.h"
 #include "shell/GameParams.h"
 #include "world/GamePhysicsUtils.h"
@@ -121,20 +122,20 @@ public:
 class WorldActions : public ActionProcessor
 {
 public:
-    explicit WorldActions(PlayedLevel& level) : level(level) {}
+    explicit WorldActions(PlayedLevel& level) : level(level), sounds(level.audio) {}
 
     void processActions(zq::ActionQueue& queue) override
     {
         for (int i = 0; i < queue.count; ++i)
         {
-            zq::GameScreen::ProcessSimulationAction(queue.actions[i], *level.state, level.resources,
-                                                    level.audio, queue);
+            zq::GameScreen::ProcessSimulationAction(queue.actions[i], *level.state, sounds, queue);
         }
         queue.count = 0;
     }
 
 private:
     PlayedLevel& level;
+    zq::EffectSoundPlayer sounds;
 };
 
 void ControllerFrameInSimulation(benchmark::State& run)

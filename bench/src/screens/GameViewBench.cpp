@@ -21,6 +21,7 @@
 #include "play/render/GraphicsDevice.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
+#include "screens/ResourceGroups.h"
 #include "screens/game/GameScene.h"
 #include "shell/DeviceParams.h"
 #include "shell/GameParams.h"
@@ -127,7 +128,7 @@ struct Scene
         UI::SceneManager* const scenes = UI::SceneManager::Instance();
         scenes->Init(context.ptr());
         UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
-        proxy->Initialize(context.ptr(), "");
+        proxy->Initialize(context.ptr(), std::make_unique<UI::ResourceGroups>());
         proxy->Load(UI::ResourceProxy::LOAD_COMMON);
         proxy->Load(UI::ResourceProxy::LOAD_GAME);
         auto* const scene = dynamic_cast<UI::GameScene*>(scenes->GetScene("GameScene"));

@@ -15,6 +15,7 @@
 #include "io/FileFormat.h"
 #include "io/FileInputStream.h"
 #include "lang/Ptr.h"
+#include "screens/ResourceGroups.h"
 #include "screens/levels/LevelSelectionScene.h"
 #include "shell/DeviceParams.h"
 #include "shell/GameParams.h"
@@ -80,7 +81,7 @@ struct Menus
         GameApp::GameObjects objects;
         objects.state = &state;
         app = std::make_unique<GameApp>(&os, context.ptr(), objects);
-        UI::ResourceProxy::Instance()->Initialize(context.ptr(), "");
+        UI::ResourceProxy::Instance()->Initialize(context.ptr(), std::make_unique<UI::ResourceGroups>());
         UI::SceneManager::Instance()->Init(context.ptr());
         UI::ResourceProxy::Instance()->Load(UI::ResourceProxy::LOAD_COMMON);
         UI::ResourceProxy::Instance()->Load(UI::ResourceProxy::LOAD_MENUS);

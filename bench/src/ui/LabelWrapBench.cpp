@@ -8,6 +8,7 @@
 #include "game/BitmapFont.h"
 #include "gr/EGL_Context.h"
 #include "lang/Ptr.h"
+#include "screens/ResourceGroups.h"
 #include "support/FontFile.h"
 #include "support/Ratio.h"
 #include "ui/resources/ResourceProxy.h"
@@ -58,7 +59,7 @@ struct Scene
         s_activityObject = renderer->object();
         context = gr::EGL_createContext(64, 64, gr::Context::ORIENTATION_0);
         UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
-        proxy->Initialize(context.ptr(), "");
+        proxy->Initialize(context.ptr(), std::make_unique<UI::ResourceGroups>());
         proxy->CreateBitmapFont("FONT_1.dat", true);
         font = proxy->GetFont("FONT_1");
         label.Init(UIRect{0, 0, 300, 400});

@@ -1,9 +1,9 @@
 #include "play/effects/ConfettiEffectUtils.h"
 #include "world/Field.h"
 
-#include "play/effects/EffectTunings.h"
 #include "play/effects/ParticleQuadUtils.h"
 #include "world/base/GameMath.h"
+#include "world/effects/EffectTunings.h"
 
 #include <algorithm>
 

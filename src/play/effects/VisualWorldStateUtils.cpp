@@ -2,11 +2,11 @@
 #include "world/Field.h"
 
 #include "play/effects/LevelCompletedEffectUtils.h"
-#include "play/effects/SparkleEffectUtils.h"
+#include "play/effects/ParticleQuadUtils.h"
 #include "world/base/GameMath.h"
+#include "world/effects/SparkleEffectUtils.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace zq
 {
@@ -23,7 +23,6 @@ const float StrokeDelay = 0.7f;
 const float StrokeFrameTime = 1.0f / 15.0f;
 const float MarkerGap = 0.4f;
 const int LastStrokeFrame = 3;
-const float StarFrameTime = 1.0f / 12.0f;
 
 struct TargetMarker
 {
@@ -79,6 +78,21 @@ const TargetMarker* FindTargetMarker(int32_t goalType)
         }
     }
     return nullptr;
+}
+
+// One quad per particle, the first vertex numbered firstIndex.
+void GetSparkleGeometry(SparkleVertex* vertices, uint16_t* indices, int firstIndex,
+                        const SparkleEffect& effect, const GameResources& resources)
+{
+    const ParticleQuadUtils::TexCoords coords = ParticleQuadUtils::GetTexCoords(resources);
+    for (int i = 0; i < SparkleEffect::ParticleCount; ++i)
+    {
+        const SparkleParticle& particle = effect.particles[i];
+        const uint8_t alpha = static_cast<uint8_t>(255.0f * particle.alpha);
+        ParticleQuadUtils::Write(vertices + 4 * i, indices + 6 * i, firstIndex + 4 * i, particle.position,
+                                 particle.size, particle.angle,
+                                 ParticleQuadUtils::PackColour(254, 254, 128, alpha), coords);
+    }
 }
 
 } // namespace
@@ -164,50 +178,6 @@ void VisualWorldStateUtils::UpdateGoals(float dt, VisualWorldState& visual, cons
     }
 }
 
-// Goal stars
-
-void VisualWorldStateUtils::UpdateStars(float dt, VisualWorldState& visual, const GoalStar* stars, int count)
-{
-    VisualGoalStarState next[VisualWorldState::MaxStars] = {};
-    const int kept = std::min(std::max(count, 0), VisualWorldState::MaxStars);
-    for (int i = 0; i < kept; ++i)
-    {
-        VisualGoalStarState& entry = next[i];
-        entry.handle = stars[i].head.handle;
-        const int old = GetStarIndexForHandle(visual.stars, entry.handle);
-        if (old < 0)
-        {
-            entry.frame = static_cast<int32_t>(lrand48() % VisualGoalStarState::FrameCount);
-            entry.frameTimer = static_cast<float>(lrand48()) * (1.0f / 2147483648.0f) * StarFrameTime;
-            continue;
-        }
-        entry.frame = visual.stars[old].frame;
-        entry.frameTimer = visual.stars[old].frameTimer - dt;
-        if (entry.frameTimer <= 0.0f)
-        {
-            entry.frame = (entry.frame + 1) % VisualGoalStarState::FrameCount;
-            entry.frameTimer = StarFrameTime;
-        }
-    }
-    std::copy(next, next + VisualWorldState::MaxStars, visual.stars);
-}
-
-int VisualWorldStateUtils::GetStarIndexForHandle(const VisualGoalStarState* stars, Handle handle)
-{
-    if (handle == 0)
-    {
-        return -1;
-    }
-    for (int i = 0; i < VisualWorldState::MaxStars; ++i)
-    {
-        if (stars[i].handle == handle)
-        {
-            return i;
-        }
-    }
-    return -1;
-}
-
 // Sparkles
 
 void VisualWorldStateUtils::UpdateSparkles(float dt, VisualWorldState& visual, const GameResources& resources)
@@ -227,8 +197,8 @@ void VisualWorldStateUtils::UpdateSparkles(float dt, VisualWorldState& visual, c
         {
             continue;
         }
-        SparkleEffectUtils::GetGeometry(visual.sparkleVertices + 4 * first, visual.sparkleIndices + 6 * first,
-                                        4 * first, effect, resources);
+        GetSparkleGeometry(visual.sparkleVertices + 4 * first, visual.sparkleIndices + 6 * first, 4 * first,
+                           effect, resources);
         visual.sparkleQuadCount += SparkleEffect::ParticleCount;
     }
 }

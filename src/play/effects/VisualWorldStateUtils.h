@@ -1,18 +1,15 @@
 #pragma once
 
 #include "play/resources/GameResources.h"
-#include "world/base/Handle.h"
 #include "world/items/WorldState.h"
-#include "world/items/objects/GoalStar.h"
 #include "world/levels/Goal.h"
-#include "world/records/VisualGoalStarState.h"
 #include "world/records/VisualWorldState.h"
 
 namespace zq
 {
 
 // Updates of the presentation beside the world. Tables never overrun, whatever a shared level holds:
-// at most ten goal markers, four star phases and three drawn sparkle bursts.
+// at most ten goal markers and three drawn sparkle bursts.
 class VisualWorldStateUtils
 {
 public:
@@ -20,10 +17,6 @@ public:
     static void SetGoalMarkers(VisualWorldState& visual, const Goal& goal, const WorldState& world);
     // Strokes start after 0.7 s, 1/15 s a frame, one marker after the other with 0.4 s between them.
     static void UpdateGoals(float dt, VisualWorldState& visual, const Goal& goal, const WorldState& world);
-    // 12 frames a second, each star with its own phase; a star that comes back gets a new one.
-    static void UpdateStars(float dt, VisualWorldState& visual, const GoalStar* stars, int count);
-    // The entry that holds the handle, or -1.
-    static int GetStarIndexForHandle(const VisualGoalStarState* stars, Handle handle);
     static void UpdateSparkles(float dt, VisualWorldState& visual, const GameResources& resources);
     // No sparkles, and the level-completed effect stopped.
     static void PartialReset(VisualWorldState& visual, const GameResources& resources);

@@ -2,7 +2,6 @@
 
 #include "play/input/ButtonUtils.h"
 #include "play/input/TouchUtils.h"
-#include "ui/widgets/Button.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/items/ItemActionUtils.h"
 
@@ -96,9 +95,9 @@ void Ended(const Touch& touch, int slot, GameState& state, Button* buttons, Acti
 } // namespace
 
 void GameSimulationTouchHandler::Process(Touches& touches, GameState& state, Button* buttons,
-                                         ActionQueue& queue)
+                                         ActionQueue& queue, bool touchesReserved)
 {
-    if (!UI::Button::TouchEventsReservedForButton() && touches.count > 0)
+    if (!touchesReserved && touches.count > 0)
     {
         // A tap and a second tap in the same frame give one action.
         const TouchEvent& event = TouchUtils::GetEvent(touches, 0);

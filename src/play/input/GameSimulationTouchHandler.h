@@ -13,7 +13,10 @@ namespace zq
 class GameSimulationTouchHandler
 {
 public:
-    static void Process(Touches& touches, GameState& state, Button* buttons, ActionQueue& queue);
+    // Nothing is processed while the touches are reserved, as they are while a user interface button owns
+    // one; the queue is emptied all the same.
+    static void Process(Touches& touches, GameState& state, Button* buttons, ActionQueue& queue,
+                        bool touchesReserved);
 };
 
 } // namespace zq

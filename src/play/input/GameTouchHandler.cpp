@@ -5,7 +5,6 @@
 #include "play/input/TouchUtils.h"
 #include "play/toolbox/ToolboxUtils.h"
 #include "shell/DeviceParams.h"
-#include "ui/widgets/Button.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/CameraUtils.h"
 #include "world/base/GameMath.h"
@@ -785,10 +784,10 @@ private:
 } // namespace
 
 void GameTouchHandler::Process(Touches& touches, GameState& state, Toolbox& toolbox, Button* buttons,
-                               ActionQueue& queue, PickFunction pick)
+                               ActionQueue& queue, PickFunction pick, bool touchesReserved)
 {
     Handler handler(touches, state, toolbox, buttons, queue, pick);
-    if (!UI::Button::TouchEventsReservedForButton())
+    if (!touchesReserved)
     {
         for (int i = 0; i < touches.count; ++i)
         {

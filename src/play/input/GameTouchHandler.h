@@ -22,10 +22,10 @@ public:
     using PickFunction = bool (*)(IntersectionQueries::Result& result, const Vec2& worldPoint,
                                   const GameState& state);
 
-    // buttons are the controller's eleven game buttons. Nothing is processed while a user interface
-    // button owns a touch; the queue is emptied all the same.
+    // buttons are the controller's eleven game buttons. Nothing is processed while the touches are
+    // reserved, as they are while a user interface button owns one; the queue is emptied all the same.
     static void Process(Touches& touches, GameState& state, Toolbox& toolbox, Button* buttons,
-                        ActionQueue& queue, PickFunction pick);
+                        ActionQueue& queue, PickFunction pick, bool touchesReserved);
 };
 
 } // namespace zq

@@ -9,16 +9,16 @@ namespace zq
 namespace
 {
 
-// A free slot's id of -1 is no touch, so an event without a touch finds none.
-int FindSlot(const UI::Event& event, const Touches& touches)
+// A free slot's id of -1 is no touch, so an input without a touch finds none.
+int FindSlot(const TouchInput& input, const Touches& touches)
 {
-    if (event.touchId == -1)
+    if (input.id == -1)
     {
         return -1;
     }
     for (int i = 0; i < Touches::SlotCount; ++i)
     {
-        if (touches.slots[i].id == event.touchId)
+        if (touches.slots[i].id == input.id)
         {
             return i;
         }
@@ -27,16 +27,16 @@ int FindSlot(const UI::Event& event, const Touches& touches)
 }
 
 // Screen pixels with y upwards.
-Vec2 PositionOf(const UI::Event& event)
+Vec2 PositionOf(const TouchInput& input)
 {
-    return {event.position.x, static_cast<float>(GameParams::NativeScreenHeight) - event.position.y};
+    return {input.position.x, static_cast<float>(GameParams::NativeScreenHeight) - input.position.y};
 }
 
-void Update(Touch& touch, const UI::Event& event)
+void Update(Touch& touch, const TouchInput& input)
 {
     touch.previousPosition = touch.currentPosition;
     touch.previousTime = touch.currentTime;
-    touch.currentPosition = PositionOf(event);
+    touch.currentPosition = PositionOf(input);
     touch.currentTime = TimeUtils::GetAbsoluteTime();
 }
 
@@ -54,7 +54,7 @@ void Queue(Touches& touches, int32_t type, int slot)
 
 } // namespace
 
-void TouchUtils::QueueTouchesBegan(const UI::Event& event, Touches& touches)
+void TouchUtils::QueueTouchesBegan(const TouchInput& input, Touches& touches)
 {
     int slot = Touches::SlotCount - 1;
     for (int i = 0; i < Touches::SlotCount; ++i)
@@ -66,41 +66,41 @@ void TouchUtils::QueueTouchesBegan(const UI::Event& event, Touches& touches)
         }
     }
     Touch& touch = touches.slots[slot];
-    touch.id = event.touchId;
-    touch.tapCount = event.tapCount;
-    touch.startTime = event.timeStamp;
-    touch.startPosition = PositionOf(event);
+    touch.id = input.id;
+    touch.tapCount = input.tapCount;
+    touch.startTime = input.timeStamp;
+    touch.startPosition = PositionOf(input);
     touch.currentPosition = touch.startPosition;
-    Update(touch, event);
+    Update(touch, input);
     Queue(touches, TouchEvent::Began, slot);
 }
 
-void TouchUtils::QueueTouchesMoved(const UI::Event& event, Touches& touches)
+void TouchUtils::QueueTouchesMoved(const TouchInput& input, Touches& touches)
 {
-    const int slot = FindSlot(event, touches);
+    const int slot = FindSlot(input, touches);
     if (slot < 0)
     {
         return;
     }
-    Update(touches.slots[slot], event);
+    Update(touches.slots[slot], input);
     Queue(touches, TouchEvent::Moved, slot);
 }
 
-void TouchUtils::QueueTouchesEnded(const UI::Event& event, Touches& touches)
+void TouchUtils::QueueTouchesEnded(const TouchInput& input, Touches& touches)
 {
-    const int slot = FindSlot(event, touches);
+    const int slot = FindSlot(input, touches);
     if (slot < 0)
     {
         return;
     }
-    Update(touches.slots[slot], event);
+    Update(touches.slots[slot], input);
     Queue(touches, TouchEvent::Ended, slot);
     touches.slots[slot].id = -1;
 }
 
-void TouchUtils::QueueTouchesCancel(const UI::Event& event, Touches& touches)
+void TouchUtils::QueueTouchesCancel(const TouchInput& input, Touches& touches)
 {
-    const int slot = FindSlot(event, touches);
+    const int slot = FindSlot(input, touches);
     if (slot < 0)
     {
         return;

@@ -23,6 +23,19 @@ struct Touch
     double currentTime;
 };
 
+// A touch as the screens hand it to the level.
+struct TouchInput
+{
+    // The host's pointer id; -1 where there is no touch.
+    int32_t id;
+    // 2 for the second tap of a double tap.
+    int32_t tapCount;
+    // The application clock when the touch was made, in seconds.
+    double timeStamp;
+    // Native screen pixels from the top left, y downwards.
+    Vec2 position;
+};
+
 // What happened to a slot. It carries no position: a handler reads the slot's latest state.
 struct TouchEvent
 {

@@ -7,8 +7,8 @@ namespace zq
 {
 
 // Draws what a physics world reports for debugging as coloured lines and fans through client-side
-// vertex arrays, which the caller enables. Every physics world carries one; nothing asks a world to
-// draw, so in the game it draws nothing.
+// vertex arrays, which the caller enables. The game hands one to every physics world it makes; nothing
+// asks a world to draw, so in the game it draws nothing.
 class DebugBox2dRender : public b2Draw
 {
 public:

@@ -1,7 +1,7 @@
 #include "play/render/ItemRenderer.h"
 
 #include "gr/GLFunctions.h"
-#include "play/effects/VisualWorldStateUtils.h"
+#include "play/render/ItemSprites.h"
 #include "play/render/SpriteRenderer.h"
 #include "world/base/GameMath.h"
 #include "world/items/ItemType.h"
@@ -21,6 +21,7 @@
 #include "world/items/objects/BoxingGlove.h"
 #include "world/items/objects/Bumper.h"
 #include "world/items/objects/Dart.h"
+#include "world/items/objects/GoalStarUtils.h"
 #include "world/items/objects/Helicopter.h"
 #include "world/items/objects/PiggyBank.h"
 
@@ -106,91 +107,6 @@ Vec2 BodyOffset(const PhysicsObject& object, int i)
     return ItemBodyUtils::ToVec2(body->GetPosition() - base->GetPosition());
 }
 
-// The placements of the items' sprites; a frame the page does not hold adds nothing.
-struct Sprites
-{
-    SpriteBatch& batch;
-    const SpritePage& page;
-    float k;
-
-    bool Has(int frame) const { return frame >= 0 && frame < page.frames.count; }
-    float Width(int frame) const
-    {
-        const Rect& r = page.frames.elements[frame].rect;
-        return r.right - r.left;
-    }
-    float Height(int frame) const
-    {
-        const Rect& r = page.frames.elements[frame].rect;
-        return r.top - r.bottom;
-    }
-
-    void Centred(int frame, const Vec2& at)
-    {
-        if (Has(frame))
-        {
-            SpriteRenderer::AddQuadCenteredAt(batch.vertices, batch.indices, frame, at, page, k);
-        }
-    }
-    void Scaled(int frame, const Vec2& at, const Vec2& scale)
-    {
-        if (Has(frame))
-        {
-            SpriteRenderer::AddQuadCenteredAtWithScale(batch.vertices, batch.indices, frame, at, scale, page,
-                                                       k, false);
-        }
-    }
-    void Anchored(int frame, const Vec2& anchor, const Vec2& at, float angle, const Vec2& scale)
-    {
-        if (Has(frame))
-        {
-            SpriteRenderer::AddQuadWithAnchorPointWithRotation(batch.vertices, batch.indices, frame, anchor,
-                                                               at, angle, scale, page, k);
-        }
-    }
-    void Rotated(int frame, const Vec2& at, float angle, const Vec2& scale = {1.0f, 1.0f})
-    {
-        if (Has(frame))
-        {
-            Anchored(frame, {Width(frame) / 2.0f, Height(frame) / 2.0f}, at, angle, scale);
-        }
-    }
-    void FootRotated(int frame, const Vec2& at, float angle)
-    {
-        if (Has(frame))
-        {
-            Anchored(frame, {Width(frame) / 2.0f, 0.0f}, at, angle, {1.0f, 1.0f});
-        }
-    }
-    void FootScaled(int frame, const Vec2& at, const Vec2& scale)
-    {
-        if (Has(frame))
-        {
-            SpriteRenderer::AddQuadWithAnchorPointWithScale(batch.vertices, batch.indices, frame,
-                                                            {Width(frame) / 2.0f, 0.0f}, at, scale, page, k);
-        }
-    }
-    // The frame spans length metres upward from its foot.
-    void Post(int frame, const Vec2& at, float length)
-    {
-        if (Has(frame) && Height(frame) > 0.0f)
-        {
-            FootScaled(frame, at, {1.0f, length / (k * Height(frame))});
-        }
-    }
-    // The frame stretched from a to b, its left edge's middle at a.
-    void Band(int frame, const Vec2& a, const Vec2& b)
-    {
-        if (Has(frame) && Width(frame) > 0.0f)
-        {
-            const Vec2 d = Sub(b, a);
-            const float length = Length(d);
-            Anchored(frame, {0.0f, Height(frame) / 2.0f}, a, std::atan2(d.y, d.x),
-                     {length / (k * Width(frame)), 1.0f});
-        }
-    }
-};
-
 // What one layer draws with.
 struct Layer
 {
@@ -201,7 +117,7 @@ struct Layer
     const SpritePage& page;
     const GameRenderState& state;
     SpriteBatch& batch;
-    Sprites sprites;
+    ItemSprites sprites;
 
     void Flush(const Vec2& offset = {0.0f, 0.0f})
     {
@@ -259,7 +175,7 @@ int SingleFrontFrame(int type)
 void DrawStrip(Layer& layer, int frame, const Vec2* points, int pointCount, const unsigned short* indices,
                int indexCount)
 {
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     if (!s.Has(frame) || pointCount < 2 || indexCount == 0 || layer.page.texture.width <= 0 ||
         layer.page.texture.height <= 0)
     {
@@ -336,7 +252,7 @@ void DrawRope(Layer& layer)
 void DrawCable(Layer& layer, const ZipLine& zip)
 {
     const int frame = 148;
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     const Vec2 v = zip.endOffset;
     const float d = Length(v);
     if (!s.Has(frame) || !(d > Epsilon) || !(s.Height(frame) > 0.0f))
@@ -393,7 +309,7 @@ void DrawScissors(Layer& layer, int pass)
         return;
     }
     const PhysicsObject& o = layer.object;
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     const float open = scissors->opening;
     if (pass == ItemRenderer::BackPass)
     {
@@ -422,7 +338,7 @@ void DrawScissors(Layer& layer, int pass)
 void DrawPiggy(Layer& layer)
 {
     const PhysicsObject& o = layer.object;
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     if ((o.stateFlags & PhysicsObject::StateBroken) == 0)
     {
         s.Scaled(74, {0.0f, 0.0f}, {1.0f, 1.0f});
@@ -457,7 +373,7 @@ void DrawBoxingGlove(Layer& layer)
         return;
     }
     const PhysicsObject& o = layer.object;
-    Sprites& sp = layer.sprites;
+    ItemSprites& sp = layer.sprites;
     const Vec2 tip = LocalPoint(o, 1);
     const float gx = o.mirrorX * tip.x + 0.2f;
     const float gy = o.mirrorY * tip.y;
@@ -499,7 +415,7 @@ void DrawBoxingGlove(Layer& layer)
 void DrawDoll(Layer& layer)
 {
     const PhysicsObject& o = layer.object;
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     const float m = ItemBodyUtils::MirrorSign(o);
     const auto limb = [&](int frame, int body)
     {
@@ -542,7 +458,7 @@ void DrawCarriedRemote(Layer& layer, int body, int lamp)
 void DrawSpring(Layer& layer)
 {
     const PhysicsObject& o = layer.object;
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     const int coil = 123;
     if (!s.Has(coil))
     {
@@ -578,7 +494,7 @@ void DrawSlingshot(Layer& layer, int pass)
     {
         return;
     }
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     const Vec2 h = sling->pouch;
     const float a = std::atan2(0.076f - h.y, 0.0f - h.x);
     if (pass == ItemRenderer::BackPass)
@@ -604,7 +520,7 @@ void DrawTrapdoor(Layer& layer)
         return;
     }
     const PhysicsObject& o = layer.object;
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     if (trapdoor->carriesLever != 0)
     {
         const Vec2 p = LocalPoint(o, 3);
@@ -632,7 +548,7 @@ void DrawHelicopter(Layer& layer)
     {
         return;
     }
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     const float r = layer.object.size;
     if (helicopter->withRemote != 0)
     {
@@ -660,7 +576,7 @@ void DrawZipLine(Layer& layer, int pass)
         return;
     }
     const PhysicsObject& o = layer.object;
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     const float a = BodyAngle(o, 1);
     s.Rotated(147, Rotate(a, {-0.06f, 0.0f}), a);
     s.Rotated(147, Add(zip->endOffset, Rotate(a, {0.06f, 0.0f})), a, {-1.0f, 1.0f});
@@ -677,7 +593,7 @@ void DrawZipLine(Layer& layer, int pass)
 void DrawBack(Layer& layer)
 {
     const PhysicsObject& o = layer.object;
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     switch (o.type)
     {
     case ItemType::Shelf:
@@ -732,7 +648,7 @@ void DrawBack(Layer& layer)
 void DrawFront(Layer& layer)
 {
     const PhysicsObject& o = layer.object;
-    Sprites& s = layer.sprites;
+    ItemSprites& s = layer.sprites;
     const int single = SingleFrontFrame(o.type);
     if (single >= 0)
     {
@@ -800,7 +716,7 @@ void DrawFront(Layer& layer)
     }
     case ItemType::GoalStar:
     {
-        const int entry = VisualWorldStateUtils::GetStarIndexForHandle(layer.visual.stars, o.handle);
+        const int entry = GoalStarUtils::GetStarIndexForHandle(layer.visual.stars, o.handle);
         s.Centred(137, {0.0f, 0.0f});
         s.Centred(125 + (entry >= 0 ? layer.visual.stars[entry].frame : 0), {0.0f, 0.0f});
         break;
@@ -902,7 +818,7 @@ void ItemRenderer::RenderLayer(const PhysicsObject& object, int pass, const Hand
         return;
     }
     Layer layer{object, handles, visual, device,
-                page,   state,   batch,  Sprites{batch, page, state.pixelToMeters}};
+                page,   state,   batch,  ItemSprites{batch, page, state.pixelToMeters}};
     if (pass == BackPass)
     {
         DrawBack(layer);
@@ -922,7 +838,7 @@ void ItemRenderer::RenderAttachmentPoints(const PhysicsObject& object, GraphicsD
     {
         return;
     }
-    Sprites s{batch, page, state.pixelToMeters};
+    ItemSprites s{batch, page, state.pixelToMeters};
     const int count = std::min(object.attachmentCount, static_cast<int32_t>(PhysicsObject::MaxAttachments));
     for (int i = 0; i < count; ++i)
     {

@@ -6,11 +6,10 @@
 #include "lang/Format.h"
 #include "play/render/TextureUtils.h"
 #include "world/progress/SerializationUtils.h"
+#include "world/records/FrameListUtils.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <string>
 
 namespace zq
 {
@@ -36,65 +35,13 @@ int SpritePage::Load(const lang::String& name, SequentialAllocator& allocator)
     TextureUtils::LoadCompressedTexture(texture, name, allocator);
     const std::unique_ptr<Containers::DataDictionary> list(SerializationUtils::LoadDictionary(
         lang::Format("{0}.plist", name).format(), true, MaxFrameListBytes));
-    if (list == nullptr || !AppendFrames(*list, frames))
+    if (list == nullptr || !FrameListUtils::AppendFrames(*list, frames))
     {
         Unload();
         lang::throwError(
             io::IOException(lang::Format("Sprite page {0} has no frame list it can hold", name)));
     }
     return 1;
-}
-
-bool SpritePage::AppendFrames(const Containers::DataDictionary& list, CountedArray<Frame>& frames)
-{
-    const Containers::DataDictionary* const entries = list.GetValueDictionary("frames");
-    if (entries == nullptr)
-    {
-        return false;
-    }
-    for (int i = 0; i < entries->Size(); ++i)
-    {
-        const Containers::DataDictionary* const entry = entries->GetValueDictionary(i);
-        if (entry == nullptr || !entry->ContainsKey("frame"))
-        {
-            continue;
-        }
-        if (frames.count >= frames.capacity)
-        {
-            return false;
-        }
-        frames.elements[frames.count] = ParseFrame(entry->GetValueString("frame"));
-        ++frames.count;
-    }
-    return true;
-}
-
-Frame SpritePage::ParseFrame(const lang::String& text)
-{
-    std::string blanked = text.c_str();
-    for (char& c : blanked)
-    {
-        if (c == '{' || c == '}')
-        {
-            c = ' ';
-        }
-    }
-    int values[4] = {0, 0, 0, 0};
-    size_t start = 0;
-    for (int& value : values)
-    {
-        if (start > blanked.size())
-        {
-            break;
-        }
-        const size_t comma = blanked.find(',', start);
-        const size_t end = comma == std::string::npos ? blanked.size() : comma;
-        value = std::atoi(blanked.substr(start, end - start).c_str());
-        start = end + 1;
-    }
-    const float x = static_cast<float>(values[0]);
-    const float y = static_cast<float>(values[1]);
-    return Frame{Rect{y + static_cast<float>(values[3]), y, x, x + static_cast<float>(values[2])}};
 }
 
 // Regions text

@@ -4,11 +4,7 @@
 #include "play/render/Texture.h"
 #include "world/records/CountedArrayStorage.h"
 #include "world/records/Frame.h"
-
-namespace Containers
-{
-class DataDictionary;
-}
+#include "world/records/FrameListUtils.h"
 
 namespace io
 {
@@ -24,7 +20,7 @@ class SequentialAllocator;
 // the sheet they lie on. Empty until loaded; it may be loaded again once unloaded.
 struct SpritePage
 {
-    static constexpr int MaxFrames = 256;
+    static constexpr int MaxFrames = FrameListUtils::MaxFrames;
 
     CountedArrayStorage<Frame, MaxFrames> frames;
     Texture texture;
@@ -44,13 +40,6 @@ struct SpritePage
     int LoadRegions(io::InputStream& stream);
     // The texture is released and the frames dropped.
     void Unload();
-
-    // Appends the frames of a frame list in file order; an entry without "frame" is skipped, so later
-    // entries take its index. False without a "frames" dictionary or with more frames than fit.
-    static bool AppendFrames(const Containers::DataDictionary& list, CountedArray<Frame>& frames);
-    // "{{x,y},{w,h}}" as the frame lists write a frame, as (y + h, y, x, x + w); text that is not a
-    // number reads as 0.
-    static Frame ParseFrame(const lang::String& text);
 };
 
 } // namespace zq

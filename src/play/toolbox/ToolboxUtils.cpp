@@ -1,6 +1,8 @@
 #include "play/toolbox/ToolboxUtils.h"
 
+#include "world/items/GameItemUtils.h"
 #include "world/items/ItemInfos.h"
+#include "world/items/WorldStateUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +182,31 @@ void ToolboxUtils::RemoveAllSlots(Toolbox& toolbox)
     {
         RemoveSlot(toolbox, i);
     }
+}
+
+// Removing a truck, trapdoor or helicopter takes its controller or lever along; removing a controller
+// or lever puts its partner back into the toolbox.
+Handle ToolboxUtils::RemoveRelatedItems(const GameItem& item, WorldState& world, Toolbox& toolbox)
+{
+    const Handle related = GameItemUtils::GetRelatedItem(item);
+    if (related == 0)
+    {
+        return 0;
+    }
+    const ItemType::Enum type = ItemType::FromHandle(item.handle);
+    if ((type == ItemType::RadioController || type == ItemType::TrapdoorLever) &&
+        item.physicsObjectIndex >= 0 && item.physicsObjectIndex < world.physicsObjects.count)
+    {
+        const Vec2 screenPoint = WorldStateUtils::WorldPtToScreenPt(
+            world.physicsObjects.objects[item.physicsObjectIndex].position, world);
+        AddItem(toolbox, ItemType::FromHandle(related), screenPoint);
+    }
+    auto* relatedItem = static_cast<GameItem*>(world.handleManager.Get(related));
+    if (relatedItem != nullptr)
+    {
+        WorldStateUtils::InvalidateItem(*relatedItem, world);
+    }
+    return related;
 }
 
 void ToolboxUtils::SetFull(Toolbox& toolbox, const GameProgress& progress, int countPerSlot, int starCount)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "play/resources/GameResources.h"
+#include "world/base/Handle.h"
 #include "world/base/Vec2.h"
+#include "world/items/GameItem.h"
+#include "world/items/WorldState.h"
 #include "world/progress/GameProgress.h"
 #include "world/records/Toolbox.h"
 
@@ -24,6 +27,9 @@ public:
     static void RemoveItem(Toolbox& toolbox, ItemType::Enum type);
     static void RemoveSlot(Toolbox& toolbox, int index);
     static void RemoveAllSlots(Toolbox& toolbox);
+    // Removes the item's partner when the player removes the item; returns the partner's handle, 0 for
+    // an item without one.
+    static Handle RemoveRelatedItems(const GameItem& item, WorldState& world, Toolbox& toolbox);
     // The star slot first when starCount is positive, then every unlocked type the editor offers.
     static void SetFull(Toolbox& toolbox, const GameProgress& progress, int countPerSlot, int starCount);
     // The same over every unlocked type in ascending order, with counts indexed by type.

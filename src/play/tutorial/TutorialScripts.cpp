@@ -10,11 +10,9 @@
 #include "play/tutorial/Setimagestate.h"
 #include "play/tutorial/Setorientationitemstate.h"
 #include "play/tutorial/Setposstate.h"
+#include "play/tutorial/TutorialScreen.h"
 #include "play/tutorial/Waitstate.h"
 #include "shell/GameParams.h"
-#include "ui/scenes/Scene.h"
-#include "ui/scenes/SceneManager.h"
-#include "ui/widgets/View.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,20 +202,13 @@ TutorialState tutorial_chap0_level0(GameState& game)
 {
     TutorialState tutorial;
     // The hand taps the play button; without the in-game screen (tools, tests) there is nothing to show.
-    if (!UI::SceneManager::HasInstance())
+    const TutorialScreen* const screen = TutorialScreen::Find();
+    Vec2 button;
+    if (screen == nullptr || !screen->FindPlayButtonCentre(button))
     {
         return tutorial;
     }
-    const UI::Scene* const scene = UI::SceneManager::Instance()->GetScene("GameScene");
-    const UI::View* const button = scene != nullptr ? scene->FindView("ButtonPlay") : nullptr;
-    if (button == nullptr)
-    {
-        return tutorial;
-    }
-    const ::UIRect frame = button->GetFrame();
-    const Vec2 target = screenToWorld(
-        {frame.x + frame.width / 2.0f, GameParams::NativeScreenHeight - frame.y - frame.height / 2.0f});
-    tutorial.states = click_position_tutorial(HandStart(true), target, game);
+    tutorial.states = click_position_tutorial(HandStart(true), screenToWorld(button), game);
     return tutorial;
 }
 

@@ -5,7 +5,6 @@
 #include "play/GameMode.h"
 #include "play/GameScreenController.h"
 #include "play/GameServices.h"
-#include "play/input/TouchUtils.h"
 #include "screens/SceneViewUtils.h"
 #include "screens/ViewAnimation.h"
 #include "screens/editor/SandboxScene.h"
@@ -28,12 +27,8 @@ namespace
 {
 
 const float PanelSlideSeconds = 0.2f;
-const float FadeSeconds = 0.3f;
 const int EaseIn = 1;
-const int Smoothstep = 4;
 const int BackgroundCount = 4;
-// The controller's button code that starts or stops the simulation.
-const int StartStopButton = 5;
 
 zq::GameState& State()
 {
@@ -60,12 +55,11 @@ void SetToggle(ToggleButton& button, Button::ButtonState state, bool checked)
 } // namespace
 
 SandboxView::SandboxView()
-    : m_game(nullptr), m_frameTime(0.0f), m_leftPanelWidth(0.0f), m_sidebarLeftPosition{0.0f, 0.0f},
-      m_backPosition{0.0f, 0.0f}, m_rightPanelOnScreen{0.0f, 0.0f}, m_rightPanelOffScreen{0.0f, 0.0f},
-      m_leftPanelHidden(true), m_entranceAnimation(0), m_exitAnimation(0), m_leftShowAnimation(0),
-      m_leftHideAnimation(0), m_backgroundShowAnimation(0), m_backgroundHideAnimation(0),
-      m_rightShowAnimation(0), m_rightHideAnimation(0), m_toolboxCount(0), m_pendingReturn(false),
-      m_pendingBack(false), m_letterBoxed(false)
+    : m_leftPanelWidth(0.0f), m_sidebarLeftPosition{0.0f, 0.0f}, m_backPosition{0.0f, 0.0f},
+      m_rightPanelOnScreen{0.0f, 0.0f}, m_rightPanelOffScreen{0.0f, 0.0f}, m_leftPanelHidden(true),
+      m_entranceAnimation(0), m_exitAnimation(0), m_leftShowAnimation(0), m_leftHideAnimation(0),
+      m_backgroundShowAnimation(0), m_backgroundHideAnimation(0), m_rightShowAnimation(0),
+      m_rightHideAnimation(0), m_toolboxCount(0), m_pendingReturn(false), m_pendingBack(false)
 {
 }
 
@@ -74,12 +68,7 @@ void SandboxView::Init(const UIRect& frame)
     View::Init(frame);
     const auto init = [](View& view, const char* name, const char* path)
     { SceneViewUtils::InitPart(view, name, "SandboxScene", path); };
-    m_letterBoxed = zq::GameParams::LetterBox;
-    if (m_letterBoxed)
-    {
-        init(m_borderLeft, "BorderLeft", "SandboxView/BorderLeft");
-        init(m_borderRight, "BorderRight", "SandboxView/BorderRight");
-    }
+    InitLetterBox("SandboxScene", "SandboxView");
     init(m_sidebarLeft, "SidebarLeft", "SandboxView/SidebarLeft");
     init(m_back, "ButtonBack", "SandboxView/SidebarLeft/ButtonBack");
     init(m_background, "ButtonBackground", "SandboxView/ButtonBackground");
@@ -109,11 +98,7 @@ void SandboxView::Init(const UIRect& frame)
     // A new initialisation of the scene configures the widgets again but adds none twice.
     if (GetSubviews().size() == 0)
     {
-        if (m_letterBoxed)
-        {
-            AddSubview(m_borderLeft);
-            AddSubview(m_borderRight);
-        }
+        AddLetterBox();
         for (View* const child : std::initializer_list<View*>{
                  &m_sidebarLeft, &m_back, &m_background, &m_sidebarRight, &m_play, &m_ready, &m_instructions,
                  &m_constructionBorderLeft, &m_constructionBorderRight})
@@ -122,10 +107,7 @@ void SandboxView::Init(const UIRect& frame)
         }
     }
     UpdateViewAnchors(true, true);
-    if (m_letterBoxed)
-    {
-        LetterBoxView::PlaceBesideFrame(m_borderLeft, m_borderRight);
-    }
+    PlaceLetterBox();
 
     m_rightPanelOnScreen = m_sidebarRight.GetPosition();
     m_rightPanelOffScreen = {static_cast<float>(zq::GameParams::NativeScreenWidth), m_rightPanelOnScreen.y};
@@ -138,7 +120,7 @@ void SandboxView::Init(const UIRect& frame)
 
 bool SandboxView::InPuzzleStep() const
 {
-    return m_game != nullptr && m_game->getMode() == GameMode::SandboxPuzzle;
+    return GetController() != nullptr && GetController()->getMode() == GameMode::SandboxPuzzle;
 }
 
 bool SandboxView::IsTested() const
@@ -161,15 +143,6 @@ void SandboxView::HideInstructions()
 int SandboxView::Slide(const lang::Array<View*>& views, float dx, float dy, float duration)
 {
     return Animator::Instance()->Animate(views, Offset(dx, dy, duration), this);
-}
-
-int SandboxView::Fade(float alpha)
-{
-    // Everything but the alpha stays as it is.
-    AnimationParameters fade = ViewAnimation::From(*this, FadeSeconds);
-    fade.alpha = alpha;
-    fade.curve = Smoothstep;
-    return Animator::Instance()->Animate(this, fade, this);
 }
 
 // ---- Panels
@@ -317,10 +290,10 @@ void SandboxView::HideSimulationControls()
 
 void SandboxView::Show(bool)
 {
-    if (m_game != nullptr)
+    if (GameScreenController* const game = GetController())
     {
-        m_game->openOwnLevel();
-        m_game->setRenderWorld(true);
+        game->openOwnLevel();
+        game->setRenderWorld(true);
     }
     HideLeftPanel(false);
     ShowLeftPanel(true);
@@ -359,9 +332,9 @@ void SandboxView::AnimationFinished(int id)
     }
     else if (id == m_exitAnimation)
     {
-        if (m_game != nullptr)
+        if (GetController() != nullptr)
         {
-            m_game->setRenderWorld(false);
+            GetController()->setRenderWorld(false);
         }
         if (scene != nullptr)
         {
@@ -402,7 +375,7 @@ void SandboxView::ButtonPressed(int viewId)
 {
     State().touchState.selectedObject = -1;
     HideInstructions();
-    if (m_game == nullptr)
+    if (GetController() == nullptr)
     {
         return;
     }
@@ -426,6 +399,7 @@ void SandboxView::ButtonPressed(int viewId)
 
 void SandboxView::PressBack()
 {
+    GameScreenController& game = *GetController();
     zq::GameState& state = State();
     if (InPuzzleStep())
     {
@@ -433,7 +407,7 @@ void SandboxView::PressBack()
         const lang::String path =
             zq::SerializationUtils::AllocSandboxFilePath(state.location.levels[state.levelInfo.levelIndex]);
         zq::LevelLayoutUtils::LoadLevel(&state, path, state.levelInfo.levelIndex, false);
-        m_game->setMode(GameMode::SandboxEdit);
+        game.setMode(GameMode::SandboxEdit);
         SetToggle(m_play, Button::STATE_NORMAL, false);
         if (IsTested())
         {
@@ -444,16 +418,16 @@ void SandboxView::PressBack()
         m_background.SetInteraction(true);
         return;
     }
-    if (m_game->isAddingOrRemovingItems())
+    if (game.isAddingOrRemovingItems())
     {
         m_pendingBack = true;
         return;
     }
     zq::WorldStateUtils::MarkAllObjectsFixed(state.world);
-    m_game->saveSandboxLevelAndThumb();
+    game.saveSandboxLevelAndThumb();
     if (!IsTested())
     {
-        m_game->saveSandboxLevelSolution();
+        game.saveSandboxLevelSolution();
     }
     SceneManager::Instance()->PopScene();
 }
@@ -462,34 +436,36 @@ void SandboxView::PressBackground()
 {
     zq::LevelInfo& info = State().levelInfo;
     info.backgroundIndex = (info.backgroundIndex + 1) % BackgroundCount;
-    m_game->backgroundChanged(1);
+    GetController()->backgroundChanged(1);
     m_ready.SetState(Button::STATE_DISABLED);
 }
 
 void SandboxView::PressPlay()
 {
+    GameScreenController& game = *GetController();
     SceneManager& manager = *SceneManager::Instance();
     manager.SetUserInteractionEnabled(false);
     SetToggle(m_ready, Button::STATE_DISABLED, false);
     if (!m_play.IsChecked())
     {
-        m_game->handleButtonRelease(StartStopButton);
-        m_game->setMode(GameMode::SandboxEdit);
+        StartOrStopSimulation();
+        game.setMode(GameMode::SandboxEdit);
         ShowInstructions(m_textCompleteDesign);
     }
     else
     {
         // The mode first, so that the controller keeps the construction to come back to.
-        m_game->setMode(GameMode::SandboxTest);
-        m_game->handleButtonRelease(StartStopButton);
+        game.setMode(GameMode::SandboxTest);
+        StartOrStopSimulation();
     }
     manager.SetUserInteractionEnabled(true);
 }
 
 void SandboxView::PressReady()
 {
+    GameScreenController& game = *GetController();
     zq::GameState& state = State();
-    const GameMode::Enum mode = m_game->getMode();
+    const GameMode::Enum mode = game.getMode();
     if (mode == GameMode::SandboxEdit)
     {
         if (!IsTested())
@@ -499,7 +475,7 @@ void SandboxView::PressReady()
         }
         zq::AnalyticsUtils::LogEvent("Move Forward in Own Level");
         m_play.SetState(Button::STATE_DISABLED);
-        m_game->startPuzzleStep();
+        game.startPuzzleStep();
         m_background.SetVisible(false);
         m_background.SetInteraction(false);
         ShowInstructions(m_textPiecesToToolbox);
@@ -509,9 +485,9 @@ void SandboxView::PressReady()
     }
     else if (mode == GameMode::SandboxPuzzle)
     {
-        if (m_game->isManipulationActive())
+        if (game.isManipulationActive())
         {
-            m_game->releaseHeldItems();
+            game.releaseHeldItems();
         }
         ShowSimulationControls();
         HideGameControls(false);
@@ -524,11 +500,11 @@ void SandboxView::PressReady()
             scene->ShowView("LevelSharingView", true);
         }
         m_pendingReturn = true;
-        m_game->saveSandboxLevelAndThumb();
+        game.saveSandboxLevelAndThumb();
     }
     else
     {
-        m_game->saveSandboxLevelAndThumb();
+        game.saveSandboxLevelAndThumb();
     }
 }
 
@@ -536,11 +512,10 @@ void SandboxView::PressReady()
 
 void SandboxView::Update(float dt)
 {
-    View::Update(dt);
-    m_frameTime = dt;
-    if (m_game != nullptr && InPuzzleStep())
+    LevelView::Update(dt);
+    if (GetController() != nullptr && InPuzzleStep())
     {
-        const int count = m_game->getNumItemsInToolbox();
+        const int count = GetController()->getNumItemsInToolbox();
         if (count != m_toolboxCount)
         {
             m_toolboxCount = count;
@@ -565,50 +540,19 @@ void SandboxView::Update(float dt)
     if (m_pendingBack)
     {
         m_pendingBack = false;
-        if (m_game != nullptr)
+        if (GetController() != nullptr)
         {
             ButtonPressed(m_back.GetID());
         }
     }
 }
 
-void SandboxView::Draw(gr::Context* context, UIRect screenRect)
-{
-    SceneViewUtils::DrawLevelFrame(m_game, m_frameTime);
-    View::Draw(context, screenRect);
-}
-
-// ---- Touches and keys: what no widget takes goes to the level
+// ---- Touches and keys
 
 void SandboxView::TouchesStarted(const Event& event)
 {
     HideInstructions();
-    SceneViewUtils::QueueLevelTouches(m_game, event, zq::TouchUtils::QueueTouchesBegan);
-}
-
-void SandboxView::TouchesMovedInside(const Event& event)
-{
-    SceneViewUtils::QueueLevelTouches(m_game, event, zq::TouchUtils::QueueTouchesMoved);
-}
-
-void SandboxView::TouchesMovedOutside(const Event& event)
-{
-    TouchesMovedInside(event);
-}
-
-void SandboxView::TouchesFinishedInside(const Event& event)
-{
-    SceneViewUtils::QueueLevelTouches(m_game, event, zq::TouchUtils::QueueTouchesEnded);
-}
-
-void SandboxView::TouchesFinishedOutside(const Event& event)
-{
-    TouchesFinishedInside(event);
-}
-
-void SandboxView::TouchesCancel(const Event& event)
-{
-    SceneViewUtils::QueueLevelTouches(m_game, event, zq::TouchUtils::QueueTouchesCancel);
+    LevelView::TouchesStarted(event);
 }
 
 bool SandboxView::KeyDown(const Event& event)

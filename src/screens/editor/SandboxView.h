@@ -1,9 +1,8 @@
 #pragma once
 
 #include "lang/String.h"
-#include "screens/game/LetterBoxView.h"
+#include "screens/game/LevelView.h"
 #include "ui/geometry/UIPoint.h"
-#include "ui/scenes/AnimatorDelegate.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/ButtonDelegate.h"
 #include "ui/widgets/ImageView.h"
@@ -11,40 +10,31 @@
 #include "ui/widgets/ToggleButton.h"
 #include "ui/widgets/View.h"
 
-class GameScreenController;
-
 namespace UI
 {
 
 // The editor's heads-up display over the level-play controller's world: the left panel with Back,
 // the background button, the right panel with Play and Ready, and one line of guidance. It steers the
-// controller through the editing steps (construction, test run, puzzle step), hands it the touches no
-// button takes and runs its frame under the widgets.
-class SandboxView : public View, public ButtonDelegate, public AnimatorDelegate
+// controller through the editing steps (construction, test run, puzzle step).
+class SandboxView : public LevelView, public ButtonDelegate
 {
 public:
     SandboxView();
 
+    // A touch hides the guidance line.
     void TouchesStarted(const Event& event) override;
-    void TouchesFinishedInside(const Event& event) override;
-    void TouchesFinishedOutside(const Event& event) override;
-    void TouchesMovedInside(const Event& event) override;
-    void TouchesMovedOutside(const Event& event) override;
     bool KeyDown(const Event& event) override;
     void Init(const UIRect& frame) override;
-    void Draw(gr::Context* context, UIRect screenRect) override;
     void Update(float dt) override;
     // The entrance, always animated: construction of the loaded level.
     void Show(bool animated) override;
     void Hide(bool animated) override;
     lang::String GetName() const override { return "SandboxView"; }
-    void TouchesCancel(const Event& event) override;
 
     void ButtonPressed(int viewId) override;
     void AnimationStarted(int) override {}
     void AnimationFinished(int id) override;
 
-    void SetGame(GameScreenController* game) { m_game = game; }
     void ShowLeftPanel(bool animated);
     void HideLeftPanel(bool animated);
     void ShowGameControls(bool animated);
@@ -70,19 +60,11 @@ private:
     void ShowInstructions(const lang::String& textId);
     // Moves the views by the offset in duration seconds, with this view told of the end.
     int Slide(const lang::Array<View*>& views, float dx, float dy, float duration);
-    // Fades the whole display to the alpha, with this view told of the end.
-    int Fade(float alpha);
     void PressBack();
     void PressPlay();
     void PressReady();
     void PressBackground();
 
-    GameScreenController* m_game;
-    float m_frameTime;
-
-    // Made only on a letter-boxed screen.
-    LetterBoxView m_borderLeft;
-    LetterBoxView m_borderRight;
     ImageView m_sidebarLeft;
     Button m_back;
     Button m_background;
@@ -112,7 +94,6 @@ private:
     int m_toolboxCount;
     bool m_pendingReturn;
     bool m_pendingBack;
-    bool m_letterBoxed;
 
     lang::String m_textWorkingContraption;
     lang::String m_textCompleteDesign;

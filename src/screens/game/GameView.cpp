@@ -10,8 +10,6 @@
 #include "pf/WebView.h"
 #include "play/GameScreenController.h"
 #include "play/GameServices.h"
-#include "play/input/TouchUtils.h"
-#include "screens/SceneViewUtils.h"
 #include "screens/ViewAnimation.h"
 #include "screens/game/GameScene.h"
 #include "screens/menus/ChapterCompletion.h"
@@ -43,8 +41,6 @@ const char* const StoreName = "androidmarket";
 // The page's title that marks the news page, shared with the content server.
 const int NewsMarkerLength = 18;
 const char* const NewsPattern = "/content/embed/pauseMenu/?d={0}&p=svx&a={1}&v={2}&sw={3}&sh={4}&i={5}&c={6}";
-// The code of the controller's play button: starts or stops the simulation.
-const int PlayButtonCode = 5;
 const int KeyBack = 86;
 const int KeyEscape = 40;
 // The level-complete picture is drawn at this scale, and the disc grows to its size.
@@ -94,15 +90,15 @@ AnimationParameters GroupChange(float dx, float dAlpha, float duration)
 } // namespace
 
 GameView::GameView()
-    : m_controller(nullptr), m_frameTime(0.0f), m_showAnimation(0), m_hideAnimation(0),
-      m_pauseMenuState(PAUSE_MENU_OPEN), m_openAnimation(0), m_closeAnimation(0), m_collapseAnimation(0),
-      m_hideMenuAnimation(0), m_enableMenuAnimation(0), m_disableMenuAnimation(0), m_openX(0.0f),
-      m_collapsedX(0.0f), m_hiddenX(0.0f), m_toolboxWasOpen(false), m_showControlsAnimation(0),
-      m_hideControlsAnimation(0), m_enableControlsAnimation(0), m_disableControlsAnimation(0),
-      m_levelNameFadeIn(0), m_levelNameFadeOut(0), m_rightHome{0.0f, 0.0f}, m_rightShown{0.0f, 0.0f},
+    : m_showAnimation(0), m_hideAnimation(0), m_pauseMenuState(PAUSE_MENU_OPEN), m_openAnimation(0),
+      m_closeAnimation(0), m_collapseAnimation(0), m_hideMenuAnimation(0), m_enableMenuAnimation(0),
+      m_disableMenuAnimation(0), m_openX(0.0f), m_collapsedX(0.0f), m_hiddenX(0.0f), m_toolboxWasOpen(false),
+      m_showControlsAnimation(0), m_hideControlsAnimation(0), m_enableControlsAnimation(0),
+      m_disableControlsAnimation(0), m_levelNameFadeIn(0),
+      m_levelNameFadeOut(0), m_rightHome{0.0f, 0.0f}, m_rightShown{0.0f, 0.0f},
       m_levelCompleteStartRunning(false), m_levelCompleteAnim{CompleteStartSegments, 0, 0.0f, 2},
       m_webView(nullptr), m_newsShown(false), m_newsPageValid(false), m_newsShowRequested(false),
-      m_newsHideRequested(false), m_letterBoxed(false)
+      m_newsHideRequested(false)
 {
     m_circle.SetFrame({0.0f, 0.0f, 2.0f, 2.0f});
     m_circle.SetPivot({1.0f, 1.0f});
@@ -142,14 +138,7 @@ void GameView::Init(const UIRect& frame)
     m_circle.SetCenter({picture.x + picture.width / 2.0f, picture.y + picture.height / 2.0f});
     m_circle.SetInteraction(false);
 
-    m_letterBoxed = zq::GameParams::LetterBox;
-    if (m_letterBoxed)
-    {
-        m_borderLeft.Init(Settings("BorderLeft"));
-        m_borderLeft.SetViewName("BorderLeft");
-        m_borderRight.Init(Settings("BorderRight"));
-        m_borderRight.SetViewName("BorderRight");
-    }
+    InitLetterBox(SceneName, "GameView");
 
     // The dim backdrop covers the view: it is laid out by the view's own entry.
     m_background.Init(Settings(""));
@@ -214,11 +203,7 @@ void GameView::Init(const UIRect& frame)
 
     AddSubview(m_resultVemo);
     AddSubview(m_circle);
-    if (m_letterBoxed)
-    {
-        AddSubview(m_borderLeft);
-        AddSubview(m_borderRight);
-    }
+    AddLetterBox();
     AddSubview(m_background);
     AddSubview(m_sidebarBackground);
     AddSubview(m_sidebarButtonArea);
@@ -232,10 +217,7 @@ void GameView::Init(const UIRect& frame)
     m_openX = 0.0f;
     m_collapsedX = -m_sidebarBackground.GetSize().width;
     m_hiddenX = -m_sidebarButtonArea.GetSize().width;
-    if (m_letterBoxed)
-    {
-        LetterBoxView::PlaceBesideFrame(m_borderLeft, m_borderRight);
-    }
+    PlaceLetterBox();
 
     const float areaWidth = m_sidebarButtonArea.GetSize().width;
     CreateKeltoNews(areaWidth, 0.0f, static_cast<float>(zq::GameParams::NativeScreenHeight),
@@ -252,10 +234,10 @@ math::float2 GameView::GetVemoPopupHalfsize() const
 
 void GameView::Show(bool)
 {
-    if (m_controller)
+    if (GameScreenController* const controller = GetController())
     {
-        m_controller->playNewLevel();
-        m_controller->setRenderWorld(true);
+        controller->playNewLevel();
+        controller->setRenderWorld(true);
     }
     HidePauseMenu(false);
     ShowPauseMenu(true);
@@ -266,7 +248,7 @@ void GameView::Show(bool)
     m_resultVemo.SetAlpha(0.0f);
     m_circle.SetAlpha(0.0f);
     m_levelCompleteStartRunning = false;
-    m_showAnimation = Animator::Instance()->Animate(this, FadeTo(*this, 1.0f, 4, 0.0f, FadeDuration), this);
+    m_showAnimation = Fade(1.0f);
     SceneManager::Instance()->RemoveScene("LevelLoadingScene");
 }
 
@@ -277,15 +259,14 @@ void GameView::Hide(bool)
     m_resultVemo.SetAlpha(0.0f);
     m_circle.SetAlpha(0.0f);
     m_levelCompleteStartRunning = false;
-    m_hideAnimation = Animator::Instance()->Animate(this, FadeTo(*this, 0.0f, 4, 0.0f, FadeDuration), this);
+    m_hideAnimation = Fade(0.0f);
 }
 
 // ---- The frame
 
 void GameView::Update(float dt)
 {
-    View::Update(dt);
-    m_frameTime = dt;
+    LevelView::Update(dt);
     {
         const lang::ScopedLock lock(m_newsMutex);
         if (m_newsShowRequested)
@@ -314,43 +295,7 @@ void GameView::Update(float dt)
     }
 }
 
-void GameView::Draw(gr::Context* context, UIRect screenRect)
-{
-    SceneViewUtils::DrawLevelFrame(m_controller, m_frameTime);
-    View::Draw(context, screenRect);
-}
-
-// ---- Touches and keys: what no widget takes goes to the level
-
-void GameView::TouchesStarted(const Event& event)
-{
-    SceneViewUtils::QueueLevelTouches(m_controller, event, zq::TouchUtils::QueueTouchesBegan);
-}
-
-void GameView::TouchesMovedInside(const Event& event)
-{
-    SceneViewUtils::QueueLevelTouches(m_controller, event, zq::TouchUtils::QueueTouchesMoved);
-}
-
-void GameView::TouchesMovedOutside(const Event& event)
-{
-    TouchesMovedInside(event);
-}
-
-void GameView::TouchesFinishedInside(const Event& event)
-{
-    SceneViewUtils::QueueLevelTouches(m_controller, event, zq::TouchUtils::QueueTouchesEnded);
-}
-
-void GameView::TouchesFinishedOutside(const Event& event)
-{
-    TouchesFinishedInside(event);
-}
-
-void GameView::TouchesCancel(const Event& event)
-{
-    SceneViewUtils::QueueLevelTouches(m_controller, event, zq::TouchUtils::QueueTouchesCancel);
-}
+// ---- Keys
 
 bool GameView::KeyDown(const Event& event)
 {
@@ -359,7 +304,7 @@ bool GameView::KeyDown(const Event& event)
         return true;
     }
     // While the completion runs, the back key must not stop the contraption or open the menu.
-    if ((m_controller && m_controller->hasLevelCompletionStarted()) || m_levelCompleteStartRunning ||
+    if ((GetController() && GetController()->hasLevelCompletionStarted()) || m_levelCompleteStartRunning ||
         m_resultVemo.GetAlpha() > 0.0f)
     {
         return true;
@@ -410,9 +355,9 @@ void GameView::ButtonPressed(int viewId)
     SetPauseMenuButtonsInteraction(true);
     if (viewId == m_buttonPlay.GetID())
     {
-        if (m_buttonPlay.IsInteractable() && m_controller)
+        if (m_buttonPlay.IsInteractable())
         {
-            m_controller->handleButtonRelease(PlayButtonCode);
+            StartOrStopSimulation();
         }
     }
     else if (PauseMenuButton(viewId))
@@ -444,27 +389,28 @@ void GameView::PressPauseMenuButton(int viewId)
 void GameView::PressPause()
 {
     HideLevelName(false);
+    GameScreenController* const controller = GetController();
     if (m_pauseMenuState == PAUSE_MENU_CLOSED || m_pauseMenuState == PAUSE_MENU_COLLAPSED)
     {
-        m_toolboxWasOpen = m_controller && m_controller->getCurrentToolbox().openState == 1;
-        if (m_controller)
+        m_toolboxWasOpen = controller && controller->getCurrentToolbox().openState == 1;
+        if (controller)
         {
-            m_controller->setLevelMenuState();
+            controller->setLevelMenuState();
         }
         OpenPauseMenu(true);
     }
     else if (m_pauseMenuState == PAUSE_MENU_OPEN)
     {
-        if (m_controller)
+        if (controller)
         {
-            m_controller->continuePlaying(false);
+            controller->continuePlaying(false);
         }
         ClosePauseMenu(true);
         EnableGameControls(true);
         HideKeltoNews();
-        if (m_toolboxWasOpen && m_controller)
+        if (m_toolboxWasOpen && controller)
         {
-            m_controller->setToolboxOpen(true);
+            controller->setToolboxOpen(true);
         }
         m_toolboxWasOpen = false;
     }
@@ -576,9 +522,9 @@ void GameView::AnimationFinished(int id)
     }
     else if (id == m_hideAnimation)
     {
-        if (m_controller)
+        if (GetController())
         {
-            m_controller->setRenderWorld(false);
+            GetController()->setRenderWorld(false);
         }
         if (scene)
         {
@@ -778,7 +724,7 @@ void GameView::UpdateLevelInfo()
 
 void GameView::ShowLevelName(bool animated)
 {
-    const GameMode::Enum mode = m_controller ? m_controller->getMode() : GameMode::Chapter;
+    const GameMode::Enum mode = GetController() ? GetController()->getMode() : GameMode::Chapter;
     if (mode != GameMode::Chapter && mode != GameMode::SharedLevel)
     {
         return;
@@ -809,7 +755,7 @@ void GameView::HideLevelName(bool animated)
 
 void GameView::startLevelCompleted()
 {
-    const zq::Vec2 at = m_controller ? m_controller->getLevelCompletePos() : zq::Vec2{0.0f, 0.0f};
+    const zq::Vec2 at = GetController() ? GetController()->getLevelCompletePos() : zq::Vec2{0.0f, 0.0f};
     const float worldHeight =
         std::floor(static_cast<float>(zq::GameParams::NativeScreenHeight) * WorldHeightShare);
     // From the present screen, so that a resize places it right too.

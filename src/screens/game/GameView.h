@@ -7,16 +7,13 @@
 #include "pf/WebViewObserver.h"
 #include "play/transitions/GameScreenTransitionsUtils.h"
 #include "screens/game/CircleView.h"
-#include "screens/game/LetterBoxView.h"
-#include "ui/scenes/AnimatorDelegate.h"
+#include "screens/game/LevelView.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/ButtonDelegate.h"
 #include "ui/widgets/ImageView.h"
 #include "ui/widgets/OutlineLabelView.h"
 #include "ui/widgets/ToggleButton.h"
 #include "ui/widgets/View.h"
-
-class GameScreenController;
 
 namespace pf
 {
@@ -26,13 +23,11 @@ class WebView;
 namespace UI
 {
 
-// The in-game screen's view and the frame driver of level play: its draw runs the controller's frame,
-// which draws the world, and then its widgets go on top: the left sidebar with the pause button, the
-// level number and the pause menu with its news page beside it, the right sidebar with the play
-// button, the level-name banner, the letter-box borders and the picture that opens the level-complete
-// sequence. Touches that reach no widget go to the controller. The web view reports its loads on its
+// The in-game screen's view over the level: the left sidebar with the pause button, the level number and
+// the pause menu with its news page beside it, the right sidebar with the play button, the level-name
+// banner and the picture that opens the level-complete sequence. The web view reports its loads on its
 // own thread: its callback only sets the news flags under the view's mutex.
-class GameView : public View, public ButtonDelegate, public AnimatorDelegate, public pf::WebViewObserver
+class GameView : public LevelView, public ButtonDelegate, public pf::WebViewObserver
 {
 public:
     // What the left sidebar shows.
@@ -50,20 +45,13 @@ public:
     // Deletes the web view.
     ~GameView() override;
 
-    void TouchesStarted(const Event& event) override;
-    void TouchesFinishedInside(const Event& event) override;
-    void TouchesFinishedOutside(const Event& event) override;
-    void TouchesMovedInside(const Event& event) override;
-    void TouchesMovedOutside(const Event& event) override;
     bool KeyDown(const Event& event) override;
     void Init(const UIRect& frame) override;
-    void Draw(gr::Context* context, UIRect screenRect) override;
     void Update(float dt) override;
     // Entrance and exit: a fade of the whole view; the flag is not used.
     void Show(bool animated) override;
     void Hide(bool animated) override;
     lang::String GetName() const override;
-    void TouchesCancel(const Event& event) override;
 
     void ButtonPressed(int viewId) override;
     void ButtonAboutToBePressed(int viewId) override;
@@ -78,7 +66,6 @@ public:
     int onLinkClicked(const lang::String& url, pf::WebView* view) override;
     void callLuaFunction(const lang::String& call) override;
 
-    void SetGame(GameScreenController* controller) { m_controller = controller; }
     // The level-complete disc's radius in world metres, both ways.
     math::float2 GetVemoPopupHalfsize() const;
 
@@ -146,8 +133,6 @@ private:
     void ForgetAnimations(int id);
     void StopTutorial();
 
-    GameScreenController* m_controller;
-    float m_frameTime;
     int m_showAnimation;
     int m_hideAnimation;
 
@@ -188,9 +173,6 @@ private:
 
     ImageView m_resultVemo;
     CircleView m_circle;
-    LetterBoxView m_borderLeft;
-    LetterBoxView m_borderRight;
-    bool m_letterBoxed;
     View m_background;
     ImageView m_sidebarButtonArea;
     ImageView m_sidebarBackground;

@@ -3,7 +3,6 @@
 #include "io/AppData.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
-#include "play/GameServices.h"
 #include "play/ThumbnailUtils.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "screens/levels/SyncFeaturedAndWoCLocationStates.h"
@@ -11,7 +10,6 @@
 #include "shell/AnalyticsUtils.h"
 #include "shell/GameParams.h"
 #include "ui/scenes/Animator.h"
-#include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/progress/AppConfig.h"
@@ -29,22 +27,14 @@ namespace UI
 namespace
 {
 
-const char* const SettingsFile = "FeaturedLevelsScene";
-const char* const ViewName = "FeaturedLevelsView";
 const float SpinDuration = 2.0f;
-
-zq::GameState& State()
-{
-    return *GameServices::Get().getGameState();
-}
 
 } // namespace
 
 FeaturedLevelsView::FeaturedLevelsView()
-    : m_refreshPending(false), m_errorLevelStorageFull(true), m_errorParsingLevel(true),
-      m_downloadFailed(true), m_tiles(m_levelTiles, SettingsFile, ViewName),
-      m_indicatorRequest(IndicatorUnchanged), m_hideDialogsRequested(false), m_failureRequested(false),
-      m_refreshRequested(false), m_parsingErrorPending(false)
+    : LevelBrowserView("FeaturedLevelsScene", "FeaturedLevelsView", TileCount, SinglePage),
+      m_downloadFailed(true), m_indicatorRequest(IndicatorUnchanged), m_hideDialogsRequested(false),
+      m_failureRequested(false), m_refreshRequested(false)
 {
 }
 
@@ -53,63 +43,46 @@ FeaturedLevelsView::~FeaturedLevelsView()
     SharingManager::Instance()->RemoveDelegate(this, SharingManager::DelegateDownload);
 }
 
-lang::String FeaturedLevelsView::GetName() const
-{
-    return ViewName;
-}
-
 // ---- Building
 
 void FeaturedLevelsView::Init(const UIRect& frame)
 {
-    View::Init(frame);
+    LevelBrowserView::Init(frame);
     // For the view's whole life: a pack that arrives below another screen is shown on return.
     SharingManager::Instance()->AddDelegate(this, SharingManager::DelegateDownload);
-    m_tiles.InitBackground(m_background, m_backgroundLined, m_backgroundSide, m_backgroundBinding);
-    m_tiles.Configure(m_title, "LabelTitle");
-    m_tiles.Configure(m_back, "ButtonBack");
-    m_back.SetDelegate(this);
-    m_tiles.InitPanel(this, this);
-    // One page: the content does not give under a finger.
-    m_tiles.GetPanel().SetMaxRubberbandFactor(0.0f);
-    m_tiles.Configure(m_indicator, "DownloadingIndicator");
-    m_indicator.SetVisible(false);
-    MessageDialog* const dialogs[] = {&m_errorLevelStorageFull, &m_errorParsingLevel, &m_downloadFailed};
-    const char* const names[] = {"ErrorLevelStorageFull", "ErrorParsingLevel", "DownloadFailed"};
-    for (int i = 0; i < 3; ++i)
-    {
-        m_tiles.Configure(*dialogs[i], names[i]);
-        dialogs[i]->Hide();
-        dialogs[i]->SetDelegate(this);
-    }
+    StartSpinning();
+}
 
+void FeaturedLevelsView::AddControls()
+{
+    LevelBrowserTiles& tiles = Tiles();
+    // One page: the content does not give under a finger.
+    tiles.GetPanel().SetMaxRubberbandFactor(0.0f);
     // Each corner button overlaps the top right corner of its tile's thumbnail; added after all tiles,
     // it is drawn above them.
     const float thumbnailSize = static_cast<float>(ThumbnailUtils::GetThumbnailSize(ThumbnailUtils::Level));
     for (int i = 0; i < TileCount; ++i)
     {
         Button& corner = m_cornerButtons[i];
-        m_tiles.Configure(corner, "DownloadFeaturedLevelButton");
+        tiles.Configure(corner, "DownloadFeaturedLevelButton");
         corner.SetViewName(lang::Format("CornerButton_{0}", i).format());
         corner.SetDelegate(this);
-        const LevelSelectorButton& tile = m_tiles.GetTile(i);
+        const LevelSelectorButton& tile = tiles.GetTile(i);
         corner.SetPosition(UIPoint{tile.GetPosition().x + tile.GetCenter().x + 0.5f * thumbnailSize -
                                        1.25f * corner.GetCenter().x,
                                    tile.GetPosition().y - 0.5f * corner.GetCenter().y});
-        m_tiles.GetPanel().AddSubview(corner);
+        tiles.GetPanel().AddSubview(corner);
     }
+    tiles.Configure(m_indicator, "DownloadingIndicator");
+    m_indicator.SetVisible(false);
+    AddSubview(m_indicator);
+}
 
-    View* const drawn[] = {&m_background,        &m_title,
-                           &m_tiles.GetPanel(),  &m_back,
-                           &m_indicator,         &m_errorLevelStorageFull,
-                           &m_errorParsingLevel, &m_downloadFailed};
-    for (View* const view : drawn)
-    {
-        AddSubview(*view);
-    }
-    UpdateViewAnchors(true, true);
-    StartSpinning();
-    HideAllDialogs();
+void FeaturedLevelsView::AddDialogs()
+{
+    AddDialog(GetErrorLevelStorageFull(), "ErrorLevelStorageFull");
+    AddDialog(GetErrorParsingLevel(), "ErrorParsingLevel");
+    AddDialog(m_downloadFailed, "DownloadFailed");
 }
 
 void FeaturedLevelsView::StartSpinning()
@@ -127,9 +100,8 @@ void FeaturedLevelsView::StartSpinning()
 
 // ---- The page
 
-void FeaturedLevelsView::Refresh()
+void FeaturedLevelsView::RefreshTiles()
 {
-    m_refreshPending = false;
     const int profile = State().settings.activeProfile;
     {
         const lang::ScopedLock held(zq::DataFileLock::Get());
@@ -149,21 +121,22 @@ void FeaturedLevelsView::Refresh()
         shown = 0;
     }
     shown = std::min(shown, static_cast<int>(TileCount));
+    LevelBrowserTiles& tiles = Tiles();
     for (int i = 0; i < TileCount; ++i)
     {
         Button& corner = m_cornerButtons[i];
         if (i >= shown)
         {
-            m_tiles.HideTile(i);
+            tiles.HideTile(i);
             corner.SetVisible(false);
             continue;
         }
-        m_tiles.ShowLevel(i, LevelSelectorButton::ButtonDownloadedLevel, m_featuredState, m_featured);
+        tiles.ShowLevel(i, LevelSelectorButton::ButtonDownloadedLevel, m_featuredState, m_featured);
         corner.SetVisible(true);
         const bool downloaded = zq::LocationInfoUtils::GetLevelIndex(m_downloaded, LevelName(i).c_str()) >= 0;
         corner.SetState(downloaded ? Button::STATE_DISABLED : Button::STATE_NORMAL);
     }
-    ScrollView& panel = m_tiles.GetPanel();
+    ScrollView& panel = tiles.GetPanel();
     const float pages = shown > 0 ? 1.0f : 0.0f;
     panel.SetContentSize(UISize{pages * static_cast<float>(zq::GameParams::NativeScreenWidth),
                                 static_cast<float>(zq::GameParams::NativeScreenHeight)});
@@ -176,59 +149,6 @@ lang::String FeaturedLevelsView::LevelName(int index) const
     char name[zq::LocationInfo::LevelNameBytes + 1] = {};
     std::copy(m_featured.levels[index], m_featured.levels[index] + zq::LocationInfo::LevelNameBytes, name);
     return lang::String(name);
-}
-
-void FeaturedLevelsView::HideAllDialogs()
-{
-    m_errorLevelStorageFull.Hide();
-    m_errorParsingLevel.Hide();
-    m_downloadFailed.Hide();
-}
-
-void FeaturedLevelsView::ShowParsingError()
-{
-    m_errorParsingLevel.Show();
-    m_parsingErrorPending = true;
-}
-
-// ---- Showing
-
-void FeaturedLevelsView::Show(bool animated)
-{
-    HideAllDialogs();
-    {
-        const lang::ScopedLock held(m_reportLock);
-        m_failureRequested = false;
-    }
-    m_tiles.GetPanel().Show(animated);
-    if (!IsVisible() || m_refreshPending)
-    {
-        Refresh();
-    }
-    if (m_parsingErrorPending)
-    {
-        m_errorParsingLevel.Show();
-        m_parsingErrorPending = false;
-    }
-    SetVisible(true);
-    SetInteraction(true);
-}
-
-void FeaturedLevelsView::Hide(bool animated)
-{
-    m_tiles.GetPanel().Hide(animated);
-    SetInteraction(false);
-    HideAllDialogs();
-}
-
-void FeaturedLevelsView::Update(float dt)
-{
-    View::Update(dt);
-    ActOnReports();
-    if (m_refreshPending && IsVisible())
-    {
-        Refresh();
-    }
 }
 
 // ---- The pack's reports, on a worker or the thread that asked for the pack
@@ -262,6 +182,12 @@ void FeaturedLevelsView::FeaturedLevelsPackDownloadFailed(const DownloadOperatio
     Record(IndicatorHidden, false, true, false);
 }
 
+void FeaturedLevelsView::WillShow()
+{
+    const lang::ScopedLock held(m_reportLock);
+    m_failureRequested = false;
+}
+
 void FeaturedLevelsView::ActOnReports()
 {
     IndicatorRequest indicator = IndicatorUnchanged;
@@ -290,36 +216,26 @@ void FeaturedLevelsView::ActOnReports()
     }
     if (refresh)
     {
-        m_refreshPending = true;
+        SetRefreshPending();
     }
 }
 
 // ---- Input
 
-void FeaturedLevelsView::ButtonPressed(int viewId)
+bool FeaturedLevelsView::PressControl(int viewId)
 {
-    if (viewId == m_back.GetID())
-    {
-        SceneManager::Instance()->PopScene();
-        return;
-    }
-    const int tile = m_tiles.IndexOf(viewId);
-    if (tile >= 0)
-    {
-        StartLevel(tile);
-        return;
-    }
     for (int i = 0; i < TileCount; ++i)
     {
         if (viewId == m_cornerButtons[i].GetID())
         {
             CopyToDownloaded(i);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
-void FeaturedLevelsView::StartLevel(int index)
+void FeaturedLevelsView::OpenLevel(int index)
 {
     LevelLoadingScene* const loading = LevelBrowserTiles::PushLoadingScene();
     if (loading == nullptr)
@@ -335,7 +251,7 @@ void FeaturedLevelsView::StartLevel(int index)
     loading->SetLoadingLocation(LevelLoadingScene::LoadingFeaturedLevel, index, lang::String());
     zq::AnalyticsUtils::LogEvent("Choose WoC Level", "LevelID",
                                  zq::GameStateUtils::LevelID(game.location, index));
-    m_tiles.ReleaseThumbnails(TileCount);
+    Tiles().ReleaseThumbnails(TileCount);
 }
 
 void FeaturedLevelsView::CopyToDownloaded(int index)
@@ -360,23 +276,11 @@ void FeaturedLevelsView::CopyToDownloaded(int index)
     }
     if (full)
     {
-        m_errorLevelStorageFull.Show();
+        GetErrorLevelStorageFull().Show();
         return;
     }
     // The sync of the refresh gives the copy the featured level's progress.
     Refresh();
-}
-
-void FeaturedLevelsView::MessageConfirmed(int)
-{
-    HideAllDialogs();
-    m_parsingErrorPending = false;
-}
-
-void FeaturedLevelsView::MessageCanceled(int)
-{
-    HideAllDialogs();
-    m_parsingErrorPending = false;
 }
 
 } // namespace UI

@@ -2,17 +2,11 @@
 
 #include "lang/Mutex.h"
 #include "screens/levels/LevelBrowserTiles.h"
-#include "screens/levels/LevelSelectorButton.h"
+#include "screens/levels/LevelBrowserView.h"
 #include "sharing/SharingManagerDelegate.h"
 #include "ui/dialogs/MessageDialog.h"
-#include "ui/dialogs/MessageDialogDelegate.h"
-#include "ui/scenes/AnimatorDelegate.h"
 #include "ui/widgets/Button.h"
-#include "ui/widgets/ButtonDelegate.h"
 #include "ui/widgets/ImageView.h"
-#include "ui/widgets/OutlineLabelView.h"
-#include "ui/widgets/ScrollViewDelegate.h"
-#include "ui/widgets/View.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"
 
@@ -24,12 +18,7 @@ namespace UI
 // and asks the sharing manager for the pack, an indicator spinning while the pack downloads. It follows
 // the pack from its set-up on, also below other screens; the reports arrive on HTTP workers and are only
 // recorded, to be acted on in the next update on the render thread.
-class FeaturedLevelsView : public View,
-                           public ButtonDelegate,
-                           public AnimatorDelegate,
-                           public ScrollViewDelegate,
-                           public SharingManagerDelegate,
-                           public MessageDialogDelegate
+class FeaturedLevelsView : public LevelBrowserView, public SharingManagerDelegate
 {
 public:
     static const int TileCount = LevelBrowserTiles::TilesPerPage;
@@ -38,38 +27,30 @@ public:
     ~FeaturedLevelsView() override;
 
     void Init(const UIRect& frame) override;
-    void Update(float dt) override;
-    void Show(bool animated) override;
-    void Hide(bool animated) override;
-    lang::String GetName() const override;
 
-    void ButtonPressed(int viewId) override;
-    void AnimationFinished(int) override {}
-    void ScrollViewMoved(int) override {}
     void FeaturedLevelsPackDownloadBegins() override;
     void FeaturedLevelDownloadCompleted(const DownloadOperation* operation) override;
     void FeaturedLevelsPackDownloadCompleted(const DownloadOperation* operation) override;
     void FeaturedLevelsPackDownloadFailed(const DownloadOperation* operation) override;
-    void MessageConfirmed(int viewId) override;
-    void MessageCanceled(int viewId) override;
 
+    const Button& GetCornerButton(int index) const { return m_cornerButtons[index]; }
+    const ImageView& GetIndicator() const { return m_indicator; }
+    const MessageDialog& GetDownloadFailed() const { return m_downloadFailed; }
+
+protected:
+    void AddControls() override;
+    void AddDialogs() override;
     // The page from the featured and downloaded lists on disk, the featured one marked visited and both
     // kept in step; a pack of fewer than eight levels shows nothing and is asked for again.
-    void Refresh();
-    void HideAllDialogs();
-    void SetRefreshPending() { m_refreshPending = true; }
-    // Shows "ErrorParsingLevel" now and again when the browser is shown next.
-    void ShowParsingError();
-
-    bool IsRefreshPending() const { return m_refreshPending; }
-    const LevelBrowserTiles& GetTiles() const { return m_tiles; }
-    const LevelSelectorButton& GetTile(int index) const { return m_tiles.GetTile(index); }
-    const Button& GetCornerButton(int index) const { return m_cornerButtons[index]; }
-    const Button& GetBackButton() const { return m_back; }
-    const ImageView& GetIndicator() const { return m_indicator; }
-    const MessageDialog& GetErrorLevelStorageFull() const { return m_errorLevelStorageFull; }
-    MessageDialog& GetErrorParsingLevel() { return m_errorParsingLevel; }
-    const MessageDialog& GetDownloadFailed() const { return m_downloadFailed; }
+    void RefreshTiles() override;
+    bool PressControl(int viewId) override;
+    // Every tile may be pressed while the pack shows; hidden, they take no touch.
+    int ListedLevelCount() const override { return TileCount; }
+    void OpenLevel(int index) override;
+    // A failure reported before the showing is not shown.
+    void WillShow() override;
+    // Takes what the reports recorded and shows it.
+    void ActOnReports() override;
 
 private:
     // What the pack's reports ask of the indicator; a later report replaces an earlier one not acted on.
@@ -81,26 +62,12 @@ private:
     };
 
     void Record(IndicatorRequest indicator, bool hideDialogs, bool failure, bool refresh);
-    // Takes what the reports recorded and shows it.
-    void ActOnReports();
     void StartSpinning();
-    void StartLevel(int index);
     void CopyToDownloaded(int index);
     lang::String LevelName(int index) const;
 
-    bool m_refreshPending;
-    MessageDialog m_errorLevelStorageFull;
-    MessageDialog m_errorParsingLevel;
     MessageDialog m_downloadFailed;
-    View m_background;
-    ImageView m_backgroundLined;
-    ImageView m_backgroundBinding;
-    ImageView m_backgroundSide;
-    OutlineLabelView m_title;
-    Button m_back;
     ImageView m_indicator;
-    LevelSelectorButton m_levelTiles[TileCount];
-    LevelBrowserTiles m_tiles;
     Button m_cornerButtons[TileCount];
     zq::LocationInfo m_featured;
     zq::LocationState m_featuredState;
@@ -113,7 +80,6 @@ private:
     bool m_hideDialogsRequested;
     bool m_failureRequested;
     bool m_refreshRequested;
-    bool m_parsingErrorPending;
 };
 
 } // namespace UI

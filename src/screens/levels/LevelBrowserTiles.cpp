@@ -63,6 +63,12 @@ const zq::LocationState& NoProgress()
 
 } // namespace
 
+LevelBrowserTiles::LevelBrowserTiles(int count, const char* settingsFile, const char* viewName)
+    : m_tiles(new LevelSelectorButton[count]), m_count(count), m_settingsFile(settingsFile),
+      m_viewName(viewName)
+{
+}
+
 // ---- Building
 
 Containers::DataDictionary* LevelBrowserTiles::GetSettings(const char* path) const
@@ -94,7 +100,7 @@ void LevelBrowserTiles::InitPanel(ButtonDelegate* tileDelegate, ScrollViewDelega
     Configure(m_panel, "PanelLevelContent");
     m_panel.SetContentSize(UISize{0, 0});
     m_panel.SetDelegate(scrollDelegate);
-    LayOutTiles(m_tiles, m_count, GetSettings("SelectorArea/Relative"), m_panel, tileDelegate);
+    LayOutTiles(m_tiles.get(), m_count, GetSettings("SelectorArea/Relative"), m_panel, tileDelegate);
 }
 
 void LevelBrowserTiles::InitPages()

@@ -6,6 +6,8 @@
 #include "ui/widgets/ScrollView.h"
 #include "ui/widgets/ToggleButton.h"
 
+#include <memory>
+
 namespace Containers
 {
 class DataDictionary;
@@ -28,9 +30,9 @@ class ScrollViewDelegate;
 // What the level browsers share: their tiles in pages of eight, four across and two down and every page
 // one native screen wide, inside the "PanelLevelContent" scroll view, with the "LevelPages" indicator
 // and the "ButtonTrash" toggle of deleting mode; the set-up of the tiles from a data-directory level
-// list, and the steps on such a list that go with them. The browser's view holds the tiles by value,
-// names the layout file and its own entry in it, and adds the three widgets to itself where its drawing
-// order puts them. Everything runs on the render thread.
+// list, and the steps on such a list that go with them. The browser's view says how many tiles, the
+// layout file and its own entry in it, and adds the three widgets to itself where its drawing order puts
+// them. Everything runs on the render thread.
 class LevelBrowserTiles
 {
 public:
@@ -38,11 +40,7 @@ public:
     static const int Columns = 4;
     static const int Rows = 2;
 
-    template <int Count>
-    LevelBrowserTiles(LevelSelectorButton (&tiles)[Count], const char* settingsFile, const char* viewName)
-        : m_tiles(tiles), m_count(Count), m_settingsFile(settingsFile), m_viewName(viewName)
-    {
-    }
+    LevelBrowserTiles(int count, const char* settingsFile, const char* viewName);
 
     // ---- Building, once from the view's Init.
     // The entry at the path below the view's entry of the layout; null when missing.
@@ -149,7 +147,7 @@ public:
     const ToggleButton& GetTrash() const { return m_trash; }
 
 private:
-    LevelSelectorButton* const m_tiles;
+    const std::unique_ptr<LevelSelectorButton[]> m_tiles;
     const int m_count;
     const char* const m_settingsFile;
     const char* const m_viewName;

@@ -1,18 +1,9 @@
 #pragma once
 
-#include "screens/levels/LevelBrowserTiles.h"
-#include "screens/levels/LevelSelectorButton.h"
+#include "screens/levels/LevelBrowserView.h"
 #include "ui/dialogs/InfoDialog.h"
 #include "ui/dialogs/InfoDialogDelegate.h"
-#include "ui/dialogs/MessageDialog.h"
-#include "ui/dialogs/MessageDialogDelegate.h"
-#include "ui/scenes/AnimatorDelegate.h"
 #include "ui/widgets/Button.h"
-#include "ui/widgets/ButtonDelegate.h"
-#include "ui/widgets/ImageView.h"
-#include "ui/widgets/OutlineLabelView.h"
-#include "ui/widgets/ScrollViewDelegate.h"
-#include "ui/widgets/View.h"
 #include "world/levels/LocationInfo.h"
 
 namespace UI
@@ -23,69 +14,40 @@ namespace UI
 // editor through the loading scene, or deletes it with its files in deleting mode. A legal notice shows
 // until the active profile has confirmed it. The levels are those of the game state's current location,
 // which every refresh loads from the folder.
-class MyContraptionsView : public View,
-                           public ButtonDelegate,
-                           public AnimatorDelegate,
-                           public ScrollViewDelegate,
-                           public MessageDialogDelegate,
-                           public InfoDialogDelegate
+class MyContraptionsView : public LevelBrowserView, public InfoDialogDelegate
 {
 public:
     static const int TileCount = zq::LocationInfo::MaxLevels;
 
     MyContraptionsView();
 
-    void Init(const UIRect& frame) override;
-    void Update(float dt) override;
+    // The loading scene reports a level it could not read while the browser lies below it: a parsing
+    // error shown then outlasts the showing. The legal notice shows until confirmed.
     void Show(bool animated) override;
-    void Hide(bool animated) override;
-    lang::String GetName() const override;
-
-    void ButtonPressed(int viewId) override;
-    void AnimationFinished(int) override {}
-    void ScrollViewMoved(int viewId) override;
     // Both dialog kinds confirm through this one; the legal notice's confirmation is stored for the
     // active profile.
     void MessageConfirmed(int viewId) override;
-    void MessageCanceled(int viewId) override;
+    // Shows "ErrorParsingLevel" now.
+    void ShowParsingError() override;
 
-    // The tiles of the "Sandbox" folder's list, loaded into the game state's current location; a listed
-    // level whose title cannot be read leaves the list, which is saved at once.
-    void Refresh();
-    void ShowParsingError();
-    void HideAllDialogs();
-    void EnableLevelDeleting(bool deleting);
-    void ShowLevelButtonTrashCans(bool visible);
-    void SetRefreshPending() { m_refreshPending = true; }
-
-    bool IsRefreshPending() const { return m_refreshPending; }
-    const LevelBrowserTiles& GetTiles() const { return m_tiles; }
-    const LevelSelectorButton& GetTile(int index) const { return m_tiles.GetTile(index); }
-    const OutlineLabelView& GetTitle() const { return m_title; }
-    const Button& GetBackButton() const { return m_back; }
     const Button& GetAddButton() const { return m_add; }
-    MessageDialog& GetErrorLevelStorageFull() { return m_errorLevelStorageFull; }
-    MessageDialog& GetErrorParsingLevel() { return m_errorParsingLevel; }
     InfoDialog& GetLegalTextDialog() { return m_legalTextDialog; }
 
-private:
+protected:
+    void AddControls() override;
+    void AddDialogs() override;
+    void HideOtherDialogs() override;
+    // The tiles of the "Sandbox" folder's list, loaded into the game state's current location; a listed
+    // level whose title cannot be read leaves the list, which is saved at once.
+    void RefreshTiles() override;
+    bool PressControl(int viewId) override;
+    void OpenLevel(int index) override;
     // The add button's step, which the new-level tile shares.
-    void CreateLevel();
-    void OpenLevel(int index);
-    void DeleteLevel(int index);
+    void PressExtraTile() override;
+    void DeleteLevel(int index) override;
 
-    bool m_refreshPending;
-    View m_background;
-    ImageView m_backgroundLined;
-    ImageView m_backgroundBinding;
-    ImageView m_backgroundSide;
-    OutlineLabelView m_title;
-    Button m_back;
+private:
     Button m_add;
-    LevelSelectorButton m_levelTiles[TileCount];
-    LevelBrowserTiles m_tiles;
-    MessageDialog m_errorLevelStorageFull;
-    MessageDialog m_errorParsingLevel;
     InfoDialog m_legalTextDialog;
 };
 

@@ -1,9 +1,9 @@
 #include "ui/dialogs/MessageDialog.h"
 
 #include "Containers/DataDictionary.h"
-#include "shell/GameParams.h"
 #include "ui/dialogs/MessageDialogDelegate.h"
 #include "ui/scenes/Event.h"
+#include "ui/widgets/ViewEnvironment.h"
 
 namespace UI
 {
@@ -68,8 +68,7 @@ void MessageDialog::ClearTitle()
     {
         const UIPoint& relative = m_title.GetRelativePosition();
         m_title.SetRelativePosition(
-            {relative.x,
-             relative.y - overlap * 100 / static_cast<float>(zq::GameParams::NativeScreenHeight)});
+            {relative.x, relative.y - overlap * 100 / ViewEnvironment::Get().NativeScreenSize().height});
     }
 }
 

@@ -12,10 +12,9 @@
 #include "lang/Format.h"
 #include "lang/HashtableIterator.h"
 #include "lang/Throwable.h"
-#include "screens/ResourceGroups.h"
 #include "ui/resources/Localization.h"
+#include "ui/resources/ResourceSource.h"
 #include "ui/scenes/SceneManager.h"
-#include "world/progress/SerializationUtils.h"
 
 #include <cmath>
 #include <exception>
@@ -34,7 +33,7 @@ ResourceProxy* ResourceProxy::Instance()
     return _instance;
 }
 
-ResourceProxy::ResourceProxy() : m_context(nullptr), m_scratchAllocator(nullptr), m_observer(nullptr) {}
+ResourceProxy::ResourceProxy() : m_context(nullptr), m_observer(nullptr) {}
 
 ResourceProxy::~ResourceProxy()
 {
@@ -53,21 +52,22 @@ ResourceProxy::~ResourceProxy()
     }
 }
 
-void ResourceProxy::Initialize(gr::Context* context, const lang::String&)
+void ResourceProxy::Initialize(gr::Context* context, std::unique_ptr<ResourceSource> source)
 {
     m_context = context;
+    m_source = std::move(source);
     m_registry = new game::Resources(context);
     m_registry->setPath("");
 }
 
 void ResourceProxy::Load(LoadingGroup group)
 {
-    ResourceGroups::Load(*this, group);
+    m_source->Load(*this, group);
 }
 
 void ResourceProxy::Unload(LoadingGroup group)
 {
-    ResourceGroups::Unload(*this, group);
+    m_source->Unload(*this, group);
 }
 
 // ---- Registry resources
@@ -76,20 +76,20 @@ void ResourceProxy::CreateSpriteSheet(lang::String file, bool common)
 {
     Notify("CreateSpriteSheet", file);
     lang::Debug::printf("Loading spritesheet %s\n", file.c_str());
-    m_registry->createSpriteSheet(zq::SerializationUtils::AllocPathFromBundleAssets(common, file), false);
+    m_registry->createSpriteSheet(m_source->BundleAssetPath(common, file), false);
 }
 
 void ResourceProxy::CreateCompoSpriteSet(lang::String file, bool common)
 {
     Notify("CreateCompoSpriteSet", file);
     lang::Debug::printf("Loading compospriteset %s\n", file.c_str());
-    m_registry->createCompoSpriteSet(zq::SerializationUtils::AllocPathFromBundleAssets(common, file), false);
+    m_registry->createCompoSpriteSet(m_source->BundleAssetPath(common, file), false);
 }
 
 void ResourceProxy::CreateBitmapFont(lang::String file, bool common)
 {
     Notify("CreateBitmapFont", file);
-    m_registry->createBitmapFont(zq::SerializationUtils::AllocPathFromBundleAssets(common, file), false);
+    m_registry->createBitmapFont(m_source->BundleAssetPath(common, file), false);
 }
 
 void ResourceProxy::ReleaseSpriteSheet(const lang::String& file)
@@ -165,14 +165,12 @@ void ResourceProxy::LoadSettings(const lang::String& name, bool common)
     {
         return;
     }
-    m_settings.put(name, zq::SerializationUtils::LoadDictionary(
-                             SettingsPath(name, common), true, zq::SerializationUtils::MaxSettingsFileBytes));
+    m_settings.put(name, m_source->LoadSettings(SettingsPath(name, common)));
 }
 
-lang::String ResourceProxy::SettingsPath(const lang::String& name, bool common)
+lang::String ResourceProxy::SettingsPath(const lang::String& name, bool common) const
 {
-    return zq::SerializationUtils::AllocPathFromBundleAssets(common,
-                                                             lang::Format("XML/{0}.xml", name).format());
+    return m_source->BundleAssetPath(common, lang::Format("XML/{0}.xml", name).format());
 }
 
 Containers::DataDictionary* ResourceProxy::GetSettings(const lang::String& name) const
@@ -199,8 +197,7 @@ void ResourceProxy::UnloadSettings(const lang::String& name)
 
 void ResourceProxy::LoadLocalization()
 {
-    Localization::Instance()->Init(
-        zq::SerializationUtils::AllocPathFromBundleAssets(true, "localization_android"));
+    Localization::Instance()->Init(m_source->BundleAssetPath(true, "localization_android"));
     SceneManager::Instance()->UpdateLocale();
 }
 
@@ -224,11 +221,11 @@ bool ResourceProxy::LoadSprite(gr::Context* context, const lang::String& name, b
         }
         else if (levelThumbnail)
         {
-            image = context->createImage(zq::SerializationUtils::AllocPathFromLevelThumbs(name));
+            image = context->createImage(m_source->LevelThumbnailPath(name));
         }
         else
         {
-            image = context->createImage(zq::SerializationUtils::AllocPathFromBundleAssets(common, name));
+            image = context->createImage(m_source->BundleAssetPath(common, name));
         }
         if (!image)
         {

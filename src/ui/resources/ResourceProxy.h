@@ -1,11 +1,11 @@
 #pragma once
 
-#include "lang/Array.h"
 #include "lang/Hash.h"
 #include "lang/Hashtable.h"
 #include "lang/Ptr.h"
 #include "lang/String.h"
-#include "world/base/SequentialAllocator.h"
+
+#include <memory>
 
 namespace Containers
 {
@@ -26,6 +26,8 @@ class Context;
 
 namespace UI
 {
+
+class ResourceSource;
 
 // The process-wide cache through which every view finds what it draws and how it is laid out: the 2D
 // resource registry with the screens' sheets, composite sets and fonts by file name, a private table of
@@ -66,13 +68,13 @@ public:
 
     static ResourceProxy* Instance();
 
-    // Deletes the settings, the registry and the loose sprites' sheets.
+    // Deletes the settings, the registry, the loose sprites' sheets and the source.
     ~ResourceProxy();
 
-    // The registry is made on the context with an empty base path: the proxy hands it complete asset
-    // paths. The application path is not used.
-    void Initialize(gr::Context* context, const lang::String& applicationPath);
-    // What each group holds is the screens' configuration (UI::ResourceGroups).
+    // The registry is made on the context with an empty base path: the proxy hands it the complete asset
+    // paths that the source names. The proxy keeps the source until it is initialised again or deleted.
+    void Initialize(gr::Context* context, std::unique_ptr<ResourceSource> source);
+    // What each group holds is the source's.
     void Load(LoadingGroup group);
     void Unload(LoadingGroup group);
 
@@ -100,7 +102,7 @@ public:
     // ---- Settings files "XML/NAME.xml", enciphered property lists read once until unloaded
     void LoadSettings(const lang::String& name, bool common);
     // The asset path that LoadSettings reads the settings of that name from.
-    static lang::String SettingsPath(const lang::String& name, bool common);
+    lang::String SettingsPath(const lang::String& name, bool common) const;
     // Null when the name was never loaded or its file could not be read.
     Containers::DataDictionary* GetSettings(const lang::String& name) const;
     // The nested dictionary at the slash-separated path; null when the file or a component is missing.
@@ -127,9 +129,6 @@ public:
     game::Resources* GetResources() const { return m_registry.ptr(); }
     // The context given at Initialize, null before.
     gr::Context* GetContext() const { return m_context; }
-    // The scratch block that the game group's loading sizes and frees.
-    lang::Array<unsigned char>& GetScratchBuffer() { return m_scratchBuffer; }
-    zq::SequentialAllocator& GetScratchAllocator() { return m_scratchAllocator; }
 
     static ResourceProxy* _instance;
 
@@ -148,8 +147,7 @@ private:
     lang::String m_defaultFontName;
     lang::Hashtable<lang::String, Containers::DataDictionary*, lang::Hash<lang::String>> m_settings;
     gr::Context* m_context;
-    lang::Array<unsigned char> m_scratchBuffer;
-    zq::SequentialAllocator m_scratchAllocator;
+    std::unique_ptr<ResourceSource> m_source;
     Observer* m_observer;
 };
 

@@ -2,7 +2,6 @@
 
 #include "ui/scenes/AnimatorDelegate.h"
 #include "ui/widgets/View.h"
-#include "world/base/GameMath.h"
 
 #include <cmath>
 
@@ -13,6 +12,9 @@ Animator* Animator::_instance = nullptr;
 
 namespace
 {
+
+// An amount of change below this counts as none, so that what a caller leaves unset stays as it is.
+constexpr float SmallestChange = 0.0001f;
 
 // What a view shows now, as the start of an animation.
 AnimationParameters currentValues(const View& view)
@@ -36,7 +38,7 @@ AnimationParameters currentValues(const View& view)
 // The value changed by the amount, unless the amount is too small to count.
 float changed(float value, float amount)
 {
-    return std::fabs(amount) >= zq::Epsilon ? value + amount : value;
+    return std::fabs(amount) >= SmallestChange ? value + amount : value;
 }
 
 float blend(float start, float end, float weight)
@@ -101,7 +103,7 @@ int Animator::Animate(const lang::Array<View*>& views, const AnimationParameters
         end.angle = changed(start.angle, parameters.angle);
         end.alpha = changed(start.alpha, parameters.alpha);
         end.scale = changed(start.scale, parameters.scale);
-        if (std::fabs(parameters.pivotX) >= zq::Epsilon)
+        if (std::fabs(parameters.pivotX) >= SmallestChange)
         {
             end.pivotX = start.pivotX + parameters.pivotX;
             end.pivotY = start.pivotY + parameters.pivotY;

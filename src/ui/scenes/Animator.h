@@ -26,7 +26,7 @@ public:
 
     // One view towards absolute end values; the new id. Nothing moves before the next Update.
     int Animate(View* view, const AnimationParameters& parameters, AnimatorDelegate* delegate);
-    // Several views together, each by the amounts of change (amounts below zq::Epsilon are ignored); the
+    // Several views together, each by the amounts of change (amounts below 0.0001 are ignored); the
     // new id.
     int Animate(const lang::Array<View*>& views, const AnimationParameters& parameters,
                 AnimatorDelegate* delegate);

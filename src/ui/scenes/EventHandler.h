@@ -2,7 +2,6 @@
 
 #include "lang/Array.h"
 #include "lang/Hashtable.h"
-#include "world/base/NonCopyable.h"
 
 namespace UI
 {
@@ -14,11 +13,14 @@ class View;
 // id the view the touch started on (its owner) and the view it is over now, and turns down, move, up and
 // cancel into the views' touch notifications. Positions are tested as they come, in the root view's
 // coordinates. The scene manager keeps one for the scene on top; a scroll view keeps its own.
-class EventHandler : private zq::NonCopyable
+class EventHandler
 {
 public:
     EventHandler();
     ~EventHandler();
+    // Every handler is listed by its address, so that a view going away reaches them all.
+    EventHandler(const EventHandler&) = delete;
+    EventHandler& operator=(const EventHandler&) = delete;
 
     void SetRootView(View& root);
     View* GetRootView() const { return m_rootView; }

@@ -3,7 +3,6 @@
 #include "lang/String.h"
 #include "ui/geometry/UIPoint.h"
 #include "ui/scenes/EventReceiver.h"
-#include "world/base/NonCopyable.h"
 
 namespace gr
 {
@@ -34,12 +33,15 @@ enum SceneState : int
 // One screen: a root view over the whole context, a name, an id, a state and the hooks the scene
 // manager calls as the screen comes and goes. A screen that animates its entrance or exit overrides
 // Activate, Inactivate and Update and sets its state itself when the animation ends.
-class Scene : public EventReceiver, private zq::NonCopyable
+class Scene : public EventReceiver
 {
 public:
     Scene();
     // Deletes the root view.
     ~Scene() override;
+    // The scene manager and the views know a scene by its address.
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
     // The base ignores touches and keys: its views take them.
     void TouchesStarted(const Event& event) override;

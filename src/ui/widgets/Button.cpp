@@ -4,7 +4,6 @@
 #include "game/Anchor.h"
 #include "game/CompoSprite.h"
 #include "game/Sprite.h"
-#include "play/resources/SoundSystemUtils.h"
 #include "ui/resources/Localization.h"
 #include "ui/resources/ResourceProxy.h"
 #include "ui/scenes/Animator.h"
@@ -19,9 +18,6 @@ namespace UI
 namespace
 {
 
-constexpr int PressSound = 3;
-constexpr int ReleaseSound = 4;
-constexpr float SoundVolume = 0.2f;
 constexpr float PressedScale = 1.15f;
 constexpr float PressDuration = 0.1f;
 constexpr float ReleaseDuration = 0.05f;
@@ -297,21 +293,21 @@ void Button::CancelPressAnimation()
 
 void Button::PlayPress()
 {
-    Play(PressSound);
+    Play(ViewEnvironment::SOUND_PRESS);
 }
 
 void Button::PlayRelease()
 {
-    Play(ReleaseSound);
+    Play(ViewEnvironment::SOUND_RELEASE);
 }
 
-void Button::Play(int soundId)
+void Button::Play(ViewEnvironment::ButtonSound sound)
 {
     if (m_silent || !GetParentScene() || !GetParentScene()->GetAudioSystem())
     {
         return;
     }
-    zq::SoundSystemUtils::Play(soundId, SoundVolume, {0, 0}, *GetParentScene()->GetAudioSystem());
+    ViewEnvironment::Get().PlayButtonSound(sound, *GetParentScene()->GetAudioSystem());
 }
 
 int Button::Zoom(float scaleDelta, float duration)

@@ -6,6 +6,7 @@
 #include "ui/widgets/ImageView.h"
 #include "ui/widgets/OutlineLabelView.h"
 #include "ui/widgets/View.h"
+#include "ui/widgets/ViewEnvironment.h"
 
 namespace UI
 {
@@ -103,7 +104,7 @@ private:
     bool FollowsHeldTouch(const Event& event) const;
     void CancelPressAnimation();
     int Zoom(float scaleDelta, float duration);
-    void Play(int soundId);
+    void Play(ViewEnvironment::ButtonSound sound);
     void Layout();
 
     int m_releaseAnimation;

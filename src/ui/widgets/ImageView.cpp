@@ -7,9 +7,9 @@
 #include "gr/Context.h"
 #include "gr/Rect.h"
 #include "gr/RenderState2D.h"
-#include "shell/GameParams.h"
 #include "ui/resources/Localization.h"
 #include "ui/resources/ResourceProxy.h"
+#include "ui/widgets/ViewEnvironment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +49,8 @@ void ImageView::Init(Containers::DataDictionary* settings)
     if (settings->ContainsKey("Background"))
     {
         SetImage(settings->GetValueString("Background"), false);
-        SetFrame({0, 0, static_cast<float>(zq::GameParams::NativeScreenWidth),
-                  static_cast<float>(zq::GameParams::NativeScreenHeight)});
+        const UISize screen = ViewEnvironment::Get().NativeScreenSize();
+        SetFrame({0, 0, screen.width, screen.height});
         m_drawMode = DRAW_MODE_FILL;
     }
     lang::String name;

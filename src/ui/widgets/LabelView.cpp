@@ -3,10 +3,10 @@
 #include "Containers/DataDictionary.h"
 #include "game/BitmapFont.h"
 #include "lang/Format.h"
+#include "lang/UTF8.h"
 #include "ui/resources/Localization.h"
 #include "ui/resources/ResourceProxy.h"
-#include "world/base/TextFieldUtils.h"
-#include "world/progress/Version.h"
+#include "ui/widgets/ViewEnvironment.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,7 +45,7 @@ lang::String prefixOf(const lang::String& text, int bytes)
 // At most the given bytes of the text, never ending inside a character, so no half of one is drawn.
 lang::String characterPrefixOf(const lang::String& text, int bytes)
 {
-    return prefixOf(text, zq::TextFieldUtils::CutLength(text.c_str(), text.length(), bytes));
+    return prefixOf(text, lang::UTF8::cutLength(text.c_str(), text.length(), bytes));
 }
 
 } // namespace
@@ -115,7 +115,7 @@ void LabelView::Init(Containers::DataDictionary* settings)
 
 lang::String LabelView::VersionArgument()
 {
-    return lang::Format("{0}", zq::Version::Get()).format();
+    return ViewEnvironment::Get().VersionText();
 }
 
 void LabelView::UpdateLocale()
@@ -373,7 +373,7 @@ lang::String LabelView::Ellipsized(const game::BitmapFont& font, const lang::Str
     lang::String candidate = row + Ellipsis;
     while (kept > 0 && TooWide(font, candidate))
     {
-        kept = zq::TextFieldUtils::CutLength(row.c_str(), row.length(), kept - 1);
+        kept = lang::UTF8::cutLength(row.c_str(), row.length(), kept - 1);
         candidate = prefixOf(row, kept) + Ellipsis;
     }
     // Even "..." alone is too wide: what of it fits.
@@ -409,7 +409,7 @@ int LabelView::FittingPrefix(const game::BitmapFont& font, const lang::String& w
     {
         kept -= kept >= 2 && static_cast<unsigned char>(word.charAt(kept - 2)) >= 0x40 ? 2 : 1;
     }
-    return zq::TextFieldUtils::CutLength(word.c_str(), word.length(), std::max(kept, 0));
+    return lang::UTF8::cutLength(word.c_str(), word.length(), std::max(kept, 0));
 }
 
 // ---- Drawing

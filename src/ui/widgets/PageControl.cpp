@@ -3,8 +3,8 @@
 #include "Containers/DataDictionary.h"
 #include "game/Sprite.h"
 #include "lang/Format.h"
-#include "shell/GameParams.h"
 #include "ui/resources/ResourceProxy.h"
+#include "ui/widgets/ViewEnvironment.h"
 
 #include <algorithm>
 
@@ -130,7 +130,7 @@ void PageControl::SetImageForState(const lang::String& name, PageState state)
 
 void PageControl::SetContentPadding(float percent)
 {
-    m_spacing = percent * zq::GameParams::NativeScreenWidth / 100;
+    m_spacing = percent * ViewEnvironment::Get().NativeScreenSize().width / 100;
     m_dirty = true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "Containers/DataDictionary.h"
 #include "game/BitmapFont.h"
-#include "shell/GameParams.h"
 #include "ui/resources/ResourceProxy.h"
+#include "ui/widgets/ViewEnvironment.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,8 +56,9 @@ void TextFieldView::SetSize(const UISize& size)
 // field's position is not added: the label moves with the field already.
 void TextFieldView::LayOutLabel()
 {
-    const float screenWidth = static_cast<float>(zq::GameParams::NativeScreenWidth);
-    const float screenHeight = static_cast<float>(zq::GameParams::NativeScreenHeight);
+    const UISize screen = ViewEnvironment::Get().NativeScreenSize();
+    const float screenWidth = screen.width;
+    const float screenHeight = screen.height;
     const UISize& size = GetSize();
     m_label.SetFrame({0, -0.01f * screenHeight, size.width + screenWidth * -0.01f * 1.8f,
                       size.height + 0.01f * screenHeight});

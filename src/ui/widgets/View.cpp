@@ -4,9 +4,9 @@
 #include "gr/Context.h"
 #include "gr/Rect.h"
 #include "gr/RenderState2D.h"
-#include "shell/GameParams.h"
 #include "ui/scenes/Animator.h"
 #include "ui/scenes/EventHandler.h"
+#include "ui/widgets/ViewEnvironment.h"
 
 #include <cmath>
 
@@ -25,12 +25,12 @@ const float NoClip = 10000.0f;
 
 float screenWidth()
 {
-    return static_cast<float>(zq::GameParams::NativeScreenWidth);
+    return ViewEnvironment::Get().NativeScreenSize().width;
 }
 
 float screenHeight()
 {
-    return static_cast<float>(zq::GameParams::NativeScreenHeight);
+    return ViewEnvironment::Get().NativeScreenSize().height;
 }
 
 // ---- Settings
@@ -766,6 +766,7 @@ void View::PlaceByAnchors(bool resolveTargets)
     }
     float w = screenWidth();
     float h = screenHeight();
+    const UIPoint correction = ViewEnvironment::Get().AnchorAspectCorrection();
     View* horizontal = m_horizontalTarget;
     View* vertical = m_verticalTarget;
     for (View** side : {&horizontal, &vertical})
@@ -806,7 +807,7 @@ void View::PlaceByAnchors(bool resolveTargets)
                          hPadded.width,
                          horizontalSibling ? horizontal->m_pivot.x : 0.0f,
                          w,
-                         horizontal ? zq::GameParams::AnchorAspectCorrectionFactor[0] : 1.0f,
+                         horizontal ? correction.x : 1.0f,
                          m_relativeX,
                          m_relativePosition.x,
                          m_position.x,
@@ -821,7 +822,7 @@ void View::PlaceByAnchors(bool resolveTargets)
                        vPadded.height,
                        verticalSibling ? vertical->m_pivot.y : 0.0f,
                        h,
-                       vertical ? zq::GameParams::AnchorAspectCorrectionFactor[1] : 1.0f,
+                       vertical ? correction.y : 1.0f,
                        m_relativeY,
                        m_relativePosition.y,
                        m_position.y,

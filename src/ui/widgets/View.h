@@ -9,7 +9,6 @@
 #include "ui/geometry/UIRect.h"
 #include "ui/geometry/UISize.h"
 #include "ui/scenes/EventReceiver.h"
-#include "world/base/NonCopyable.h"
 
 namespace Containers
 {
@@ -31,7 +30,7 @@ class Scene;
 // rotation around a pivot, a background colour, visibility and interaction switches, a name, an id and
 // subviews in drawing order. A view never owns its subviews; the tree, the touch routing and the animator
 // keep plain pointers, and a destroyed view leaves none of them dangling.
-class View : public EventReceiver, private zq::NonCopyable, public lang::Object
+class View : public EventReceiver, public lang::Object
 {
 public:
     View();
@@ -39,6 +38,9 @@ public:
     explicit View(Scene* scene);
     // Leaves its parent's list, detaches its subviews and forgets its animations and touches.
     ~View() override;
+    // The tree, the touches and the animator know a view by its address.
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
 
     // ---- Touches and keys (the base ignores touches and offers keys to its subviews)
     void TouchesStarted(const Event& event) override;

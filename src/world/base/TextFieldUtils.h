@@ -13,10 +13,8 @@ public:
     // Copies text into a field of capacity bytes, NUL-terminated. A text that does not fit is cut before
     // the first UTF-8 character that would overrun, never inside one. True when the whole text fitted.
     static bool Copy(char* field, int capacity, const char* text);
-    // The bytes of the longest start of text (length bytes) that has at most maxBytes bytes and does not end
-    // inside a UTF-8 character; bytes that are no UTF-8 are cut where the limit falls.
-    static int CutLength(const char* text, int length, int maxBytes);
-    // At most maxBytes bytes of a text from outside (up to its first NUL), cut as CutLength does.
+    // At most maxBytes bytes of a text from outside (up to its first NUL), cut as lang::UTF8::cutLength
+    // does.
     static lang::String CutAtCharacter(const char* text, int maxBytes);
     // A name that may stand for one file inside a folder: 1 to maxLength bytes, no "/", "\\", "..",
     // NUL or control characters, and not ".".

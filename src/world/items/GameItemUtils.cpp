@@ -1,14 +1,12 @@
 #include "world/items/GameItemUtils.h"
 #include "world/records/AudioId.h"
 
-#include "play/toolbox/ToolboxUtils.h"
 #include "world/base/Action.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/GameMath.h"
 #include "world/base/Random.h"
 #include "world/base/TimeUtils.h"
 #include "world/items/ItemType.h"
-#include "world/items/WorldStateUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/items/links/AttachmentUtils.h"
 #include "world/items/links/Rope.h"
@@ -336,31 +334,6 @@ Handle GameItemUtils::GetRelatedItem(const GameItem& item)
     default:
         return 0;
     }
-}
-
-// Removing a truck, trapdoor or helicopter takes its controller or lever along; removing a controller
-// or lever puts its partner back into the toolbox.
-Handle GameItemUtils::RemoveRelatedItems(const GameItem& item, WorldState& world, Toolbox& toolbox)
-{
-    const Handle related = GetRelatedItem(item);
-    if (related == 0)
-    {
-        return 0;
-    }
-    const ItemType::Enum type = TypeOf(item);
-    if ((type == ItemType::RadioController || type == ItemType::TrapdoorLever) &&
-        item.physicsObjectIndex >= 0 && item.physicsObjectIndex < world.physicsObjects.count)
-    {
-        const Vec2 screenPoint = WorldStateUtils::WorldPtToScreenPt(
-            world.physicsObjects.objects[item.physicsObjectIndex].position, world);
-        ToolboxUtils::AddItem(toolbox, ItemType::FromHandle(related), screenPoint);
-    }
-    auto* relatedItem = static_cast<GameItem*>(world.handleManager.Get(related));
-    if (relatedItem != nullptr)
-    {
-        WorldStateUtils::InvalidateItem(*relatedItem, world);
-    }
-    return related;
 }
 
 Vec2 GameItemUtils::GetSharpTipPoint(const PhysicsObject& object)

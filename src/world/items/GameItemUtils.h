@@ -7,7 +7,6 @@
 #include "world/items/WorldState.h"
 #include "world/physics/PhysicsObject.h"
 #include "world/physics/PhysicsObjectCollection.h"
-#include "world/records/Toolbox.h"
 #include "world/records/TouchState.h"
 
 namespace zq
@@ -26,8 +25,6 @@ public:
     static void CopySetUpData(GameItem& to, const GameItem& from);
     // The partner of a linked pair, 0 for other items.
     static Handle GetRelatedItem(const GameItem& item);
-    // Removes the item's partner when the player removes the item; returns the partner's handle.
-    static Handle RemoveRelatedItems(const GameItem& item, WorldState& world, Toolbox& toolbox);
     static Vec2 GetSharpTipPoint(const PhysicsObject& object);
     static Vec2 GetMagneticCenter(const PhysicsObject& object);
     // For a new item; the flag tells linked items whether they come with their partner.

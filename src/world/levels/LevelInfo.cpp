@@ -1,7 +1,7 @@
 #include "world/levels/LevelInfo.h"
 
-#include "ui/resources/Localization.h"
 #include "world/base/TextFieldUtils.h"
+#include "world/levels/LevelTexts.h"
 
 #include <cstring>
 
@@ -19,9 +19,7 @@ LevelInfo::LevelInfo() : levelIndex(-1), backgroundIndex(0), rewardId(0), tested
 
 void LevelInfo::CopyDefaultTitle(char (&title)[TitleBytes])
 {
-    TextFieldUtils::Copy(
-        title, TitleBytes,
-        UI::Localization::Instance()->GetLocalizedString("LEVEL_SHARE_CONTRAPTION_DEFAULT").c_str());
+    TextFieldUtils::Copy(title, TitleBytes, LevelTexts::Get("LEVEL_SHARE_CONTRAPTION_DEFAULT").c_str());
 }
 
 } // namespace zq

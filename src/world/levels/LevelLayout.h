@@ -81,7 +81,7 @@ struct LevelLayout
     // Never stored in files.
     int32_t levelIndex;
 
-    // An empty level with the default title of a new level; reads the localization service.
+    // An empty level with the default title of a new level, in the installed level texts.
     LevelLayout();
 };
 

@@ -10,7 +10,6 @@
 #include "lang/Debug.h"
 #include "lang/Format.h"
 #include "lang/Throwable.h"
-#include "play/ThumbnailUtils.h"
 #include "shell/DeviceParams.h"
 #include "world/base/Crc32.h"
 #include "world/levels/LocationInfo.h"
@@ -116,7 +115,7 @@ lang::String SerializationUtils::AllocPathFromBundleAssets(bool common, const la
 
 lang::String SerializationUtils::AllocPathFromLevelThumbs(const lang::String& levelName)
 {
-    const int size = ThumbnailUtils::GetThumbnailSize(ThumbnailUtils::Level);
+    const int size = DeviceParams::LevelThumbProfile;
     const lang::String folder = lang::Format("LevelThumbnails_{0}", size).format();
     const lang::String file = lang::Format("{0}_{1}{2}", levelName, size, ".jpg").format();
     return Join(Storage::GetApplicationPath(), Join(folder, file));

@@ -12,6 +12,7 @@
 #include "io/AppDataOutputStream.h"
 #include "lang/Exception.h"
 #include "lang/Ptr.h"
+#include "play/LevelUploader.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
 #include "screens/levels/RivuzErIrororurazurScene.h"
@@ -24,6 +25,7 @@
 #include "support/TempDir.h"
 #include "ui/resources/ResourceProxy.h"
 #include "ui/scenes/SceneManager.h"
+#include "ui/widgets/Button.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
@@ -713,6 +715,29 @@ TEST_F(LentGameAppTest, MissingOrDamagedLevelOrSolutionLeavesTheWorldAsItWas)
     EXPECT_EQ(state.world.physicsWorld, world);
     EXPECT_EQ(state.visualState.handSlotCount, 2);
     io::AppDataInputStream::setRootPath("");
+}
+
+TEST_F(LentGameAppTest, LevelPlaysRequestsReachTheAdsTheScenesTheButtonsAndTheSharing)
+{
+    app->levelStarted();
+    VemoAds ads(true);
+    app->lendObjects(GameApp::GameObjects{&state, &resources, nullptr, nullptr, nullptr, nullptr, &ads});
+    app->levelStarted();
+    EXPECT_EQ(ads.startCounter(), 0) << "the lent ads count the start; without them it was dropped";
+
+    UI::SceneManager* const scenes = UI::SceneManager::Instance();
+    app->setUserInteractionEnabled(false);
+    EXPECT_FALSE(scenes->IsUserInteractionEnabled());
+    app->setUserInteractionEnabled(true);
+    EXPECT_TRUE(scenes->IsUserInteractionEnabled());
+
+    EXPECT_FALSE(app->touchesReservedByUI());
+    UI::Button::_processedTouchId = 4;
+    EXPECT_TRUE(app->touchesReservedByUI()) << "a button owns a touch";
+    UI::Button::StopReservingTouchEventsForButton();
+    EXPECT_FALSE(app->touchesReservedByUI());
+
+    EXPECT_EQ(&app->getLevelUploader(), static_cast<LevelUploader*>(SharingManager::Instance()));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ void SetUpWorld::SetScreenAndToolboxSizes(int width, int height)
     ToolboxSpriteSizes::Padding = 5.0f;
 }
 
-SetUpWorld::SetUpWorld() : state(NewState()), toolbox(state->world.toolbox)
+SetUpWorld::SetUpWorld() : state(NewState()), toolbox(state->world.toolbox), touchesReserved(false)
 {
     PhysicsTestWorld::InitializeTemplates();
     GamePhysicsUtils::CreateWorld(*state, queue, PhysicsMode::SetUp);
@@ -89,26 +89,21 @@ Vec2 SetUpWorld::PixelOf(const Vec2& world)
     return {world.x / PixelToMeters, world.y / PixelToMeters + GameParams::FloorHeightInPixels};
 }
 
-UI::Event SetUpWorld::EventAt(int id, const Vec2& world, double time, int tapCount)
+TouchInput SetUpWorld::EventAt(int id, const Vec2& world, double time, int tapCount)
 {
     return EventAtPixel(id, PixelOf(world), time, tapCount);
 }
 
-UI::Event SetUpWorld::EventAtPixel(int id, const Vec2& pixel, double time, int tapCount)
+TouchInput SetUpWorld::EventAtPixel(int id, const Vec2& pixel, double time, int tapCount)
 {
-    UI::Event event;
-    event.touchId = id;
-    event.kind = UI::Event::KindTouch;
-    event.timeStamp = time;
-    event.position = {pixel.x, static_cast<float>(GameParams::NativeScreenHeight) - pixel.y};
-    event.tapCount = tapCount;
-    return event;
+    return {id, tapCount, time, {pixel.x, static_cast<float>(GameParams::NativeScreenHeight) - pixel.y}};
 }
 
 void SetUpWorld::Process()
 {
     GameTouchHandler::Process(touches, *state, toolbox, buttons, queue,
-                              IntersectionQueries::GetNearestIntersectingObjectMinusBillboards);
+                              IntersectionQueries::GetNearestIntersectingObjectMinusBillboards,
+                              touchesReserved);
 }
 
 std::vector<int> SetUpWorld::Types() const

@@ -2,7 +2,6 @@
 
 #include "play/input/Button.h"
 #include "play/input/Touches.h"
-#include "ui/scenes/Event.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 #include "world/items/ItemType.h"
@@ -34,11 +33,12 @@ public:
     static void SetScreenAndToolboxSizes(int width, int height);
     // Native screen pixels with y upwards, and back.
     static Vec2 PixelOf(const Vec2& world);
-    // A touch of the user interface at a world point (y downwards, as the toolkit gives it).
-    static UI::Event EventAt(int id, const Vec2& world, double time = 0.0, int tapCount = 1);
-    static UI::Event EventAtPixel(int id, const Vec2& pixel, double time = 0.0, int tapCount = 1);
+    // A touch as the screens hand it on at a world point (y downwards, as the toolkit gives it).
+    static TouchInput EventAt(int id, const Vec2& world, double time = 0.0, int tapCount = 1);
+    static TouchInput EventAtPixel(int id, const Vec2& pixel, double time = 0.0, int tapCount = 1);
 
-    // The set-up handler over the queued touches, with the pick of a chapter level.
+    // The set-up handler over the queued touches, with the pick of a chapter level; the touches are
+    // reserved while touchesReserved is set.
     void Process();
     // The queued action types in order, and how many of one type there are.
     std::vector<int> Types() const;
@@ -51,6 +51,7 @@ public:
     Touches touches;
     Button buttons[Button::ControllerButtonCount];
     Toolbox& toolbox;
+    bool touchesReserved;
 };
 
 } // namespace zq

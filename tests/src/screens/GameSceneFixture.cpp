@@ -5,6 +5,7 @@
 #include "gr/RenderState2D.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
+#include "screens/ResourceGroups.h"
 #include "shell/DeviceParams.h"
 #include "shell/GameParams.h"
 #include "support/HostLog.h"
@@ -74,7 +75,7 @@ void GameSceneFixture::SetUp()
     UI::SceneManager* const scenes = UI::SceneManager::Instance();
     scenes->Init(context.ptr());
     UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
-    proxy->Initialize(context.ptr(), "");
+    proxy->Initialize(context.ptr(), std::make_unique<UI::ResourceGroups>());
     proxy->Load(UI::ResourceProxy::LOAD_COMMON);
     if (menusFirst)
     {

@@ -10,6 +10,7 @@
 #include "lang/Ptr.h"
 #include "play/resources/AudioSystem.h"
 #include "play/resources/BackgroundMusic.h"
+#include "screens/ResourceGroups.h"
 #include "screens/game/LevelLoadingScene.h"
 #include "screens/levels/LevelSelectionScene.h"
 #include "shell/DeviceParams.h"
@@ -229,7 +230,7 @@ private:
     void loadMenus()
     {
         UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
-        proxy->Initialize(context.ptr(), "");
+        proxy->Initialize(context.ptr(), std::make_unique<UI::ResourceGroups>());
         UI::SceneManager::Instance()->Init(context.ptr());
         proxy->Load(UI::ResourceProxy::LOAD_COMMON);
         proxy->Load(UI::ResourceProxy::LOAD_MENUS);

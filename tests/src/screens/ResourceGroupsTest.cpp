@@ -113,8 +113,8 @@ TEST_F(ResourceGroupsTest, ALetterBoxedScreenLoadsTheBorder)
 TEST_F(ResourceGroupsTest, TheGameGroupLoadsTheLevelPlayAssetsOncePerStay)
 {
     load(ResourceProxy::LOAD_GAME);
-    EXPECT_EQ(proxy->GetScratchBuffer().size(), 4718592);
-    EXPECT_TRUE(proxy->GetScratchAllocator().HasBuffer());
+    EXPECT_EQ(groups->GetScratchBuffer().size(), 4718592);
+    EXPECT_TRUE(groups->GetScratchAllocator().HasBuffer());
     EXPECT_EQ(resources.renderFrameBufferSlot, 1) << "the frame buffer beside the window's";
     EXPECT_EQ(resources.itemsPage.frames.count, 151);
     EXPECT_EQ(device.GetFrameBuffer(), 0) << "the window's frame buffer stays current";
@@ -130,19 +130,19 @@ TEST_F(ResourceGroupsTest, TheGameGroupLoadsTheLevelPlayAssetsOncePerStay)
                      "CreateSpriteSheet MENU_EDITOR.dat", "CreateCompoSpriteSet MENU_COMPOSPRITES.dat"}));
 
     // A second load keeps the scratch memory and the assets: no second frame buffer.
-    const unsigned char* const scratch = proxy->GetScratchBuffer().begin();
+    const unsigned char* const scratch = groups->GetScratchBuffer().begin();
     load(ResourceProxy::LOAD_GAME);
     EXPECT_EQ(recorder.take("Create").size(), 4u) << "the art is asked for again";
-    EXPECT_EQ(proxy->GetScratchBuffer().begin(), scratch);
+    EXPECT_EQ(groups->GetScratchBuffer().begin(), scratch);
     EXPECT_EQ(resources.renderFrameBufferSlot, 1);
     EXPECT_EQ(device.GetIndexOfFirstAvailableFrameBuffer(), 2);
 
     unload(ResourceProxy::LOAD_GAME);
     EXPECT_EQ(resources.renderFrameBufferSlot, -1);
     EXPECT_EQ(resources.itemsPage.frames.count, 0);
-    EXPECT_FALSE(proxy->GetScratchAllocator().HasBuffer());
-    EXPECT_EQ(proxy->GetScratchBuffer().size(), 0);
-    EXPECT_EQ(proxy->GetScratchBuffer().capacity(), 0);
+    EXPECT_FALSE(groups->GetScratchAllocator().HasBuffer());
+    EXPECT_EQ(groups->GetScratchBuffer().size(), 0);
+    EXPECT_EQ(groups->GetScratchBuffer().capacity(), 0);
     EXPECT_FALSE(game->IsInitialised());
     EXPECT_FALSE(sandbox->IsInitialised());
     EXPECT_EQ(recorder.take(),
@@ -153,7 +153,7 @@ TEST_F(ResourceGroupsTest, TheGameGroupLoadsTheLevelPlayAssetsOncePerStay)
     load(ResourceProxy::LOAD_GAME);
     EXPECT_EQ(resources.renderFrameBufferSlot, 1);
     EXPECT_EQ(resources.itemsPage.frames.count, 151);
-    EXPECT_EQ(proxy->GetScratchBuffer().size(), 4718592);
+    EXPECT_EQ(groups->GetScratchBuffer().size(), 4718592);
     EXPECT_EQ(scene("GameScene"), game);
     EXPECT_TRUE(game->IsInitialised());
 }
@@ -169,7 +169,7 @@ TEST_F(ResourceGroupsTest, TheScratchMemoryHoldsAScreenshotOfTheNativeScreenBesi
     {
         zq::GameParams::NativeScreenHeight = c.height;
         load(ResourceProxy::LOAD_GAME);
-        EXPECT_EQ(proxy->GetScratchBuffer().size(), c.bytes) << c.height;
+        EXPECT_EQ(groups->GetScratchBuffer().size(), c.bytes) << c.height;
         unload(ResourceProxy::LOAD_GAME);
     }
     zq::GameParams::NativeScreenHeight = 768;
@@ -179,12 +179,12 @@ TEST_F(ResourceGroupsTest, WithoutTheGamesObjectsTheGameGroupLoadsItsArtAndScene
 {
     app->lendObjects({state.get(), nullptr, &audio, nullptr, nullptr, nullptr, nullptr});
     load(ResourceProxy::LOAD_GAME);
-    EXPECT_EQ(proxy->GetScratchBuffer().size(), 4718592);
+    EXPECT_EQ(groups->GetScratchBuffer().size(), 4718592);
     EXPECT_NE(scene("GameScene"), nullptr);
     EXPECT_TRUE(sheetLoaded("MENU_MENU_INGAME.dat"));
     EXPECT_EQ(resources.renderFrameBufferSlot, -1);
     unload(ResourceProxy::LOAD_GAME);
-    EXPECT_FALSE(proxy->GetScratchAllocator().HasBuffer());
+    EXPECT_FALSE(groups->GetScratchAllocator().HasBuffer());
 }
 
 TEST_F(ResourceGroupsTest, ComicGroupsShareOneSceneAndReleaseTheirOwnSheet)

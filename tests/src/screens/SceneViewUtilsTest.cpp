@@ -5,15 +5,19 @@
 #include "play/input/TouchUtils.h"
 #include "shell/GameParams.h"
 #include "support/GlesContext.h"
+#include "support/RecordingGL.h"
 #include "ui/scenes/Event.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
 
+using test::RecordingGL;
 using UI::SceneViewUtils;
 
 bool IsIdentity(GLenum matrix)
@@ -43,7 +47,15 @@ TEST(SceneViewUtils, TheWidgetsOverTheLevelStartFromTheEngineDefaultsAndIdentity
     glMatrixMode(GL_PROJECTION);
     glOrthof(0.0f, 1024.0f, 0.0f, 768.0f, -1.0f, 1.0f);
 
-    SceneViewUtils::DrawLevelFrame(nullptr, 1.0f / 60.0f);
+    {
+        const RecordingGL recorded;
+        SceneViewUtils::DrawLevelFrame(nullptr, 1.0f / 60.0f);
+        // Through the engine's table, as every GL call of the game.
+        EXPECT_EQ(recorded.calls(),
+                  (std::vector<std::string>{
+                      RecordingGL::call("glMatrixMode", GL_PROJECTION), RecordingGL::call("glLoadIdentity"),
+                      RecordingGL::call("glMatrixMode", GL_MODELVIEW), RecordingGL::call("glLoadIdentity")}));
+    }
 
     EXPECT_EQ(EGL_State::sm_current.lineWidth, EGL_State::sm_defaults.lineWidth);
     EXPECT_EQ(EGL_State::sm_current.boundTexture[0], EGL_State::sm_defaults.boundTexture[0]);

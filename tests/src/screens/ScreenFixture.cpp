@@ -4,6 +4,7 @@
 #include "gr/EGL_Context.h"
 #include "io/AppDataInputStream.h"
 #include "io/AppDataOutputStream.h"
+#include "screens/ResourceGroups.h"
 #include "shell/DeviceParams.h"
 #include "shell/GameParams.h"
 #include "support/HostLog.h"
@@ -96,7 +97,9 @@ void ScreenFixture::SetUp()
         GameApp::GameObjects{state.get(), &resources, &audio, &music, &device, controller.get(), nullptr});
 
     proxy = UI::ResourceProxy::Instance();
-    proxy->Initialize(context.ptr(), "");
+    auto source = std::make_unique<UI::ResourceGroups>();
+    groups = source.get();
+    proxy->Initialize(context.ptr(), std::move(source));
     proxy->SetObserver(&recorder);
     UI::SceneManager::Instance()->Init(context.ptr());
     test::clearHostLog();

@@ -22,6 +22,11 @@ namespace gr
 class Context;
 }
 
+namespace UI
+{
+class ResourceGroups;
+}
+
 namespace screentest
 {
 
@@ -68,6 +73,8 @@ protected:
     zq::ActionQueue queue;
     std::unique_ptr<GameScreenController> controller;
     UI::ResourceProxy* proxy = nullptr;
+    // The proxy's source, which the proxy owns.
+    UI::ResourceGroups* groups = nullptr;
     ProxyRecorder recorder;
 };
 

@@ -3,6 +3,7 @@
 #include "Containers/DataDictionary.h"
 #include "engine/graphics/gr/FakeContext.h"
 #include "lang/Ptr.h"
+#include "screens/GameViewEnvironment.h"
 #include "shell/GameParams.h"
 #include "ui/scenes/Animator.h"
 #include "ui/scenes/Event.h"
@@ -174,7 +175,8 @@ private:
 };
 
 // The native screen the views measure relative values against, with aspect factors that show where
-// they apply; the previous values come back afterwards. No UI singleton outlives a test.
+// they apply, read through the game's environment; the previous values come back afterwards. No UI
+// singleton outlives a test.
 class ScreenFixture : public testing::Test
 {
 protected:
@@ -207,6 +209,7 @@ protected:
     Log log;
 
 private:
+    UI::GameViewEnvironment m_environment;
     std::vector<int> m_saved;
     float m_savedFactors[2] = {1.0f, 1.0f};
 };

@@ -38,6 +38,49 @@ TEST(GamePhysicsUtils, DestroyingTwiceDoesNothingMore)
     EXPECT_EQ(test.world->physicsWorld, nullptr);
 }
 
+// Counts the shapes a world draws, whatever their kind.
+class CountingDraw : public b2Draw
+{
+public:
+    void DrawPolygon(const b2Vec2*, int32, const b2Color&) override { ++shapes; }
+    void DrawSolidPolygon(const b2Vec2*, int32, const b2Color&) override { ++shapes; }
+    void DrawCircle(const b2Vec2&, float, const b2Color&) override { ++shapes; }
+    void DrawSolidCircle(const b2Vec2&, float, const b2Vec2&, const b2Color&) override { ++shapes; }
+    void DrawSegment(const b2Vec2&, const b2Vec2&, const b2Color&) override {}
+    void DrawTransform(const b2Transform&) override {}
+    void DrawPoint(const b2Vec2&, float, const b2Color&) override {}
+
+    int shapes = 0;
+};
+
+// Takes the drawer away again, whatever the test's outcome.
+class DebugDraw : public testing::Test
+{
+protected:
+    ~DebugDraw() override { GamePhysicsUtils::SetDebugDraw(nullptr); }
+
+    CountingDraw drawer;
+};
+
+TEST_F(DebugDraw, WorldsMadeAfterTheDrawerIsHandedDownDrawTheirShapesWithIt)
+{
+    GamePhysicsUtils::SetDebugDraw(&drawer);
+    EXPECT_EQ(drawer.GetFlags(), b2Draw::e_shapeBit);
+    {
+        PhysicsTestWorld test;
+        test.Add(ItemType::SmallBox, {1.0f, 1.0f});
+        test.Physics().DebugDraw();
+    }
+    const int drawn = drawer.shapes;
+    EXPECT_GT(drawn, 0);
+
+    GamePhysicsUtils::SetDebugDraw(nullptr);
+    PhysicsTestWorld test;
+    test.Add(ItemType::SmallBox, {1.0f, 1.0f});
+    test.Physics().DebugDraw();
+    EXPECT_EQ(drawer.shapes, drawn);
+}
+
 // A world rebuilt from its records: bodies for every object and joints for the attached points.
 TEST(GamePhysicsUtils, RebuildCreatesBodiesAndAttachmentJoints)
 {

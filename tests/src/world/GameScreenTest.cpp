@@ -4,10 +4,13 @@
 #include "world/GamePhysicsUtils.h"
 #include "world/GameScreen.h"
 #include "world/GameState.h"
+#include "world/SoundPlayer.h"
 #include "world/base/ActionQueueUtils.h"
+#include "world/items/ItemActionUtils.h"
 #include "world/items/WorldStateUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/items/objects/PiggyBank.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -19,6 +22,25 @@ namespace zq
 {
 namespace
 {
+
+// Remembers the sounds that the world asked for.
+class RecordingSounds : public SoundPlayer
+{
+public:
+    struct Sound
+    {
+        int id;
+        float volume;
+        Vec2 position;
+    };
+
+    void PlaySound(int soundId, float volume, const Vec2& position) override
+    {
+        played.push_back({soundId, volume, position});
+    }
+
+    std::vector<Sound> played;
+};
 
 // Carries out the world's actions as the controller does and remembers what it was handed.
 class RecordingProcessor : public ActionProcessor
@@ -32,14 +54,13 @@ public:
         for (int i = 0; i < queue.count; ++i)
         {
             types.push_back(queue.actions[i].type);
-            GameScreen::ProcessSimulationAction(queue.actions[i], state, resources, audio, queue);
+            GameScreen::ProcessSimulationAction(queue.actions[i], state, sounds, queue);
         }
         queue.count = 0;
     }
 
     GameState& state;
-    GameResources resources;
-    AudioSystem audio;
+    RecordingSounds sounds;
     int calls = 0;
     std::vector<int> types;
 };
@@ -189,32 +210,47 @@ TEST(GameScreen, SimulationActionsActOnLiveItemsAndIgnoreStaleHandles)
     SimulationWorld test;
     PhysicsObject& ball = test.Add(ItemType::TennisBall, {1.0f, 2.0f});
     const Handle handle = ball.handle;
-    GameResources resources;
-    AudioSystem audio;
+    RecordingSounds sounds;
 
     Action push(ActionType::PushItem, handle);
     push.position = ball.position;
     push.words[0].floatValue = 50.0f;
     push.words[1].floatValue = 0.0f;
     push.words[2].intValue = 0;
-    EXPECT_TRUE(GameScreen::ProcessSimulationAction(push, *test.state, resources, audio, test.queue));
+    EXPECT_TRUE(GameScreen::ProcessSimulationAction(push, *test.state, sounds, test.queue));
     test.state->world.physicsWorld->Step(GameScreen::StepTime, 10, 10);
     EXPECT_GT(ball.bodies[0]->GetLinearVelocity().x, 0.0f);
 
     EXPECT_TRUE(GameScreen::ProcessSimulationAction(Action(ActionType::RemoveItem, handle), *test.state,
-                                                    resources, audio, test.queue));
+                                                    sounds, test.queue));
     EXPECT_FALSE(ball.flags & PhysicsObject::FlagValid);
     WorldStateUtils::RemoveInvalidItems(test.state->world);
     ASSERT_EQ(test.state->world.physicsObjects.count, 0);
     for (const ActionType::Enum type : {ActionType::RemoveItem, ActionType::BreakItem})
     {
-        EXPECT_TRUE(GameScreen::ProcessSimulationAction(Action(type, handle), *test.state, resources, audio,
-                                                        test.queue));
+        EXPECT_TRUE(
+            GameScreen::ProcessSimulationAction(Action(type, handle), *test.state, sounds, test.queue));
     }
     EXPECT_EQ(test.state->world.physicsObjects.count, 0);
     EXPECT_EQ(test.queue.count, 0);
     EXPECT_FALSE(GameScreen::ProcessSimulationAction(Action(ActionType::MoveItem, handle), *test.state,
-                                                     resources, audio, test.queue));
+                                                     sounds, test.queue));
+    EXPECT_TRUE(sounds.played.empty());
+}
+
+TEST(GameScreen, SoundActionsGoToTheSoundPlayerAsQueued)
+{
+    SimulationWorld test;
+    RecordingSounds sounds;
+    ItemActionUtils::QueueSound(test.queue, 0, {1.5f, -0.5f}, AudioId::BalloonPop, 0.25f);
+
+    EXPECT_TRUE(GameScreen::ProcessSimulationAction(test.queue.actions[0], *test.state, sounds, test.queue));
+
+    ASSERT_EQ(sounds.played.size(), 1u);
+    EXPECT_EQ(sounds.played[0].id, AudioId::BalloonPop);
+    EXPECT_FLOAT_EQ(sounds.played[0].volume, 0.25f);
+    EXPECT_FLOAT_EQ(sounds.played[0].position.x, 1.5f);
+    EXPECT_FLOAT_EQ(sounds.played[0].position.y, -0.5f);
 }
 
 // A heap of balls and boxes falling onto each other, run twice from scratch.

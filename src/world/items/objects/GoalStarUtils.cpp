@@ -1,14 +1,15 @@
 #include "world/items/objects/GoalStarUtils.h"
 #include "world/records/AudioId.h"
 
-#include "play/effects/SparkleEffectUtils.h"
 #include "world/base/CurveUtils.h"
+#include "world/effects/SparkleEffectUtils.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/physics/CollisionFilters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace zq
@@ -26,6 +27,8 @@ const float PopTime = 0.4f;
 // The star's scale while it pops.
 const CurvePoint PopCurve[] = {{0.0f, 1.0f},  {0.1f, 1.4f}, {0.25f, 1.6f},
                                {0.45f, 1.2f}, {0.7f, 0.5f}, {1.0f, 0.0f}};
+
+const float StarFrameTime = 1.0f / 12.0f;
 
 void Collect(GoalStar& star, const PhysicsObject& object, GoalState& goalState, ActionQueue& queue,
              VisualWorldState& visual)
@@ -99,6 +102,50 @@ void GoalStarUtils::Update(float dt, GoalStar* records, int count, GoalState& go
             Pop(star, *object, dt, queue);
         }
     }
+}
+
+// Star animation
+
+void GoalStarUtils::UpdateStars(float dt, VisualWorldState& visual, const GoalStar* stars, int count)
+{
+    VisualGoalStarState next[VisualWorldState::MaxStars] = {};
+    const int kept = std::min(std::max(count, 0), VisualWorldState::MaxStars);
+    for (int i = 0; i < kept; ++i)
+    {
+        VisualGoalStarState& entry = next[i];
+        entry.handle = stars[i].head.handle;
+        const int old = GetStarIndexForHandle(visual.stars, entry.handle);
+        if (old < 0)
+        {
+            entry.frame = static_cast<int32_t>(lrand48() % VisualGoalStarState::FrameCount);
+            entry.frameTimer = static_cast<float>(lrand48()) * (1.0f / 2147483648.0f) * StarFrameTime;
+            continue;
+        }
+        entry.frame = visual.stars[old].frame;
+        entry.frameTimer = visual.stars[old].frameTimer - dt;
+        if (entry.frameTimer <= 0.0f)
+        {
+            entry.frame = (entry.frame + 1) % VisualGoalStarState::FrameCount;
+            entry.frameTimer = StarFrameTime;
+        }
+    }
+    std::copy(next, next + VisualWorldState::MaxStars, visual.stars);
+}
+
+int GoalStarUtils::GetStarIndexForHandle(const VisualGoalStarState* stars, Handle handle)
+{
+    if (handle == 0)
+    {
+        return -1;
+    }
+    for (int i = 0; i < VisualWorldState::MaxStars; ++i)
+    {
+        if (stars[i].handle == handle)
+        {
+            return i;
+        }
+    }
+    return -1;
 }
 
 } // namespace zq

@@ -2,16 +2,13 @@
 
 #include "src/play/SetUpWorld.h"
 
-#include "play/effects/EffectTunings.h"
-#include "play/effects/SparkleEffectUtils.h"
 #include "world/base/GameMath.h"
+#include "world/effects/SparkleEffectUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace zq
 {
@@ -150,103 +147,6 @@ TEST(GoalMarkerStrokes, ItemMarkersFollowTheirItems)
     VisualWorldStateUtils::UpdateGoals(0.01f, *visual, goal, w.state->world);
     EXPECT_FLOAT_EQ(visual->markers[0].position.x, 2.0f);
     EXPECT_FLOAT_EQ(visual->markers[0].position.y, 1.0f);
-}
-
-std::vector<GoalStar> Stars(int count)
-{
-    std::vector<GoalStar> stars(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        stars[static_cast<size_t>(i)] = {{static_cast<Handle>(0x5C001000 + i), i}, 0, 0.0f};
-    }
-    return stars;
-}
-
-// A frame lasts 1/12 s; the time a step overshoots it is dropped, so at 120 steps a second a frame
-// lasts ten steps, or eleven where the float sum falls just short.
-TEST(StarPhases, RunAtTwelveFramesASecondEachWithItsOwnPhase)
-{
-    auto visual = std::make_unique<VisualWorldState>();
-    const std::vector<GoalStar> stars = Stars(3);
-    VisualWorldStateUtils::UpdateStars(0.0f, *visual, stars.data(), 3);
-    for (int i = 0; i < 3; ++i)
-    {
-        EXPECT_GE(visual->stars[i].frameTimer, 0.0f);
-        EXPECT_LT(visual->stars[i].frameTimer, 1.0f / 12.0f);
-    }
-    std::vector<int> advances[3];
-    for (int step = 0; step < 240; ++step)
-    {
-        int before[3];
-        for (int i = 0; i < 3; ++i)
-        {
-            before[i] = visual->stars[i].frame;
-        }
-        VisualWorldStateUtils::UpdateStars(1.0f / 120.0f, *visual, stars.data(), 3);
-        for (int i = 0; i < 3; ++i)
-        {
-            ASSERT_EQ(visual->stars[i].handle, stars[static_cast<size_t>(i)].head.handle);
-            if (visual->stars[i].frame != before[i])
-            {
-                EXPECT_EQ(visual->stars[i].frame, (before[i] + 1) % 12);
-                advances[i].push_back(step);
-            }
-        }
-    }
-    for (const std::vector<int>& steps : advances)
-    {
-        ASSERT_GE(steps.size(), 20u);
-        for (size_t k = 1; k < steps.size(); ++k)
-        {
-            const int gap = steps[k] - steps[k - 1];
-            EXPECT_TRUE(gap == 10 || gap == 11) << gap;
-        }
-    }
-}
-
-TEST(StarPhases, StarThatStaysKeepsItsFrameAndTheTableHoldsFour)
-{
-    auto visual = std::make_unique<VisualWorldState>();
-    std::vector<GoalStar> stars = Stars(5);
-    VisualWorldStateUtils::UpdateStars(0.0f, *visual, stars.data(), 5);
-    EXPECT_EQ(VisualWorldStateUtils::GetStarIndexForHandle(visual->stars, stars[3].head.handle), 3);
-    EXPECT_EQ(VisualWorldStateUtils::GetStarIndexForHandle(visual->stars, stars[4].head.handle), -1);
-    EXPECT_EQ(VisualWorldStateUtils::GetStarIndexForHandle(visual->stars, 0), -1);
-
-    // The first star is collected; the second moves up to the first entry with its phase.
-    visual->stars[1].frameTimer = 1.0f;
-    const int frame = visual->stars[1].frame;
-    stars.erase(stars.begin());
-    VisualWorldStateUtils::UpdateStars(0.01f, *visual, stars.data(), 4);
-    EXPECT_EQ(visual->stars[0].handle, stars[0].head.handle);
-    EXPECT_EQ(visual->stars[0].frame, frame);
-    EXPECT_FLOAT_EQ(visual->stars[0].frameTimer, 0.99f);
-}
-
-TEST(Sparkles, BurstsFlyApartWithinTheirRanges)
-{
-    SparkleEffect effect = {};
-    SparkleEffectUtils::Start(effect, {1.0f, 1.0f});
-    EXPECT_EQ(effect.active, 1);
-    for (const SparkleParticle& p : effect.particles)
-    {
-        EXPECT_NEAR(p.position.x, 1.0f, 0.0101f);
-        EXPECT_NEAR(p.position.y, 1.0f, 0.0101f);
-        EXPECT_LE(std::fabs(p.velocity.x), 0.5f);
-        EXPECT_GE(p.size, 0.01f);
-        EXPECT_LE(p.size, 0.03f);
-        EXPECT_GE(p.life, 0.4f);
-        EXPECT_LE(p.life, 0.8f);
-        EXPECT_FLOAT_EQ(p.alpha, 1.0f);
-    }
-    const SparkleParticle before = effect.particles[0];
-    SparkleEffectUtils::Update(0.2f, effect);
-    const SparkleParticle& after = effect.particles[0];
-    EXPECT_NEAR(after.position.x, before.position.x + 0.2f * before.velocity.x, 1e-6f);
-    EXPECT_NEAR(after.velocity.y, before.velocity.y - 0.2f, 1e-6f);
-    EXPECT_NEAR(after.alpha, 1.0f - 0.2f / before.life, 1e-6f);
-    SparkleEffectUtils::Update(1.0f, effect);
-    EXPECT_FLOAT_EQ(effect.particles[0].alpha, 0.0f);
 }
 
 // The items page with the particle frame at 64..96 x 32..48 of a 256 x 128 texture.

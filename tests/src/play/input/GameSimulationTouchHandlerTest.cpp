@@ -18,11 +18,14 @@ using Types = std::vector<int>;
 class SimulationHandler : public testing::Test
 {
 protected:
-    void Queue(void (*queueTouch)(const UI::Event&, Touches&), int id, const Vec2& pixel)
+    void Queue(void (*queueTouch)(const TouchInput&, Touches&), int id, const Vec2& pixel)
     {
         queueTouch(SetUpWorld::EventAtPixel(id, pixel), w.touches);
     }
-    void Process() { GameSimulationTouchHandler::Process(w.touches, *w.state, w.buttons, w.queue); }
+    void Process()
+    {
+        GameSimulationTouchHandler::Process(w.touches, *w.state, w.buttons, w.queue, w.touchesReserved);
+    }
 
     SetUpWorld w;
 };
@@ -42,6 +45,16 @@ TEST_F(SimulationHandler, OnlyTheFirstEventOfAFrameCounts)
     Queue(TouchUtils::QueueTouchesBegan, 3, {300.0f, 300.0f});
     Process();
     EXPECT_EQ(w.Types(), Types{ActionType::SkipLevelCompleted});
+}
+
+TEST_F(SimulationHandler, ReservedTouchesAreDroppedUnread)
+{
+    w.touchesReserved = true;
+    Queue(TouchUtils::QueueTouchesBegan, 1, {300.0f, 300.0f});
+    Process();
+    EXPECT_EQ(w.queue.count, 0);
+    EXPECT_EQ(w.touches.count, 0);
+    EXPECT_EQ(w.state->touchState.simulationMode, 0);
 }
 
 TEST_F(SimulationHandler, GameButtonTakesTheTouchWithItsSounds)

@@ -4,7 +4,6 @@
 #include "play/input/TouchUtils.h"
 #include "play/toolbox/ToolboxUtils.h"
 #include "shell/DeviceParams.h"
-#include "ui/widgets/Button.h"
 #include "world/base/GameMath.h"
 #include "world/items/GameItemUtils.h"
 
@@ -263,12 +262,12 @@ TEST_F(SetUpHandler, DropOverTheToolboxIsDecidedByWhereTheItemIs)
     EXPECT_EQ(Touch().selectedObject, -1);
 }
 
-TEST_F(SetUpHandler, ReservedButtonTouchBlocksEveryEvent)
+TEST_F(SetUpHandler, ReservedTouchesBlockEveryEvent)
 {
-    UI::Button::_processedTouchId = 4;
+    w.touchesReserved = true;
     Began(1, BoxPosition);
     Ended(1, BoxPosition);
-    UI::Button::StopReservingTouchEventsForButton();
+    w.touchesReserved = false;
     EXPECT_EQ(w.queue.count, 0);
     EXPECT_EQ(w.touches.count, 0);
     EXPECT_EQ(Touch().mode, TouchMode::Idle);

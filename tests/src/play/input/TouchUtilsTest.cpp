@@ -14,17 +14,8 @@ class TouchQueue : public testing::Test
 protected:
     TouchQueue() { deriveScreenParameters(1024, 768, 0); }
 
-    // y downwards, as the toolkit reports it.
-    static UI::Event Event(int id, float x, float y, double time = 0.0)
-    {
-        UI::Event event;
-        event.touchId = id;
-        event.kind = UI::Event::KindTouch;
-        event.position = {x, y};
-        event.timeStamp = time;
-        event.tapCount = 1;
-        return event;
-    }
+    // y downwards, as the screens hand it on.
+    static TouchInput Event(int id, float x, float y, double time = 0.0) { return {id, 1, time, {x, y}}; }
 
     const TouchEvent& Queued(int i) const { return TouchUtils::GetEvent(touches, i); }
 
@@ -33,7 +24,7 @@ protected:
 
 TEST_F(TouchQueue, BeganTouchHasNoMotionAndFlipsY)
 {
-    UI::Event event = Event(7, 100.0f, 700.0f, 3.5);
+    TouchInput event = Event(7, 100.0f, 700.0f, 3.5);
     event.tapCount = 2;
     TouchUtils::QueueTouchesBegan(event, touches);
 

@@ -1,6 +1,5 @@
 #include "play/render/SpritePage.h"
 
-#include "Containers/DataDictionary.h"
 #include "GameGl.h"
 #include "io/ByteArrayInputStream.h"
 #include "io/IOException.h"
@@ -21,39 +20,6 @@ void ExpectFrame(const Frame& frame, float top, float bottom, float left, float 
     EXPECT_EQ(frame.rect.bottom, bottom);
     EXPECT_EQ(frame.rect.left, left);
     EXPECT_EQ(frame.rect.right, right);
-}
-
-TEST(SpritePageFrames, BracesGiveTheFrameFromItsTopLeftCorner)
-{
-    ExpectFrame(SpritePage::ParseFrame("{{10,20},{30,40}}"), 60.0f, 20.0f, 10.0f, 40.0f);
-    ExpectFrame(SpritePage::ParseFrame("{{ 1 , 2 },{ 3 , 4 }}"), 6.0f, 2.0f, 1.0f, 4.0f);
-    // What is not a number reads 0.
-    ExpectFrame(SpritePage::ParseFrame("{{x,2},{3}}"), 2.0f, 2.0f, 0.0f, 3.0f);
-}
-
-TEST(SpritePageFrames, AnEntryWithoutFrameShiftsTheLaterOnesDown)
-{
-    Containers::DataDictionary list;
-    std::string text = test::FrameList({{"A", "{{0,0},{1,1}}"}, {"C", "{{5,6},{7,8}}"}});
-    text.insert(text.find("<key>C"), "<key>B</key><dict><key>offset</key><string>{0,0}</string></dict>");
-    ASSERT_TRUE(list.FromString(text.c_str()));
-    CountedArrayStorage<Frame, 4> frames;
-    EXPECT_TRUE(SpritePage::AppendFrames(list, frames));
-    ASSERT_EQ(frames.count, 2);
-    ExpectFrame(frames.elements[1], 14.0f, 6.0f, 5.0f, 12.0f);
-}
-
-TEST(SpritePageFrames, ListsWithoutFramesOrBeyondCapacityAreRefused)
-{
-    Containers::DataDictionary noFrames;
-    ASSERT_TRUE(noFrames.FromString("<plist><dict><key>metadata</key><dict/></dict></plist>"));
-    CountedArrayStorage<Frame, 2> frames;
-    EXPECT_FALSE(SpritePage::AppendFrames(noFrames, frames));
-    Containers::DataDictionary three;
-    ASSERT_TRUE(three.FromString(
-        test::FrameList({{"A", "{{0,0},{1,1}}"}, {"B", "{{0,0},{1,1}}"}, {"C", "{{0,0},{1,1}}"}}).c_str()));
-    EXPECT_FALSE(SpritePage::AppendFrames(three, frames));
-    EXPECT_EQ(frames.count, 2) << "nothing written past the capacity";
 }
 
 TEST(SpritePageRegions, LinesBecomeFramesUntilAnEmptyLineOrTheEnd)

@@ -1,7 +1,12 @@
 #include "play/toolbox/ToolboxUtils.h"
 
+#include "src/world/items/PhysicsTestWorld.h"
+
 #include "shell/GameParams.h"
 #include "world/items/ItemInfos.h"
+#include "world/items/WorldStateUtils.h"
+#include "world/items/machines/RadioController.h"
+#include "world/items/machines/Truck.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +147,26 @@ TEST_F(ToolboxTest, ReturnedItemJoinsItsSlotOrOpensOneWhereItWasDropped)
 
     ToolboxUtils::AddItem(toolbox, ItemType::Hook, Vec2{2000.0f, 40.0f});
     EXPECT_EQ(toolbox.slots[3].type, ItemType::Hook);
+}
+
+TEST_F(ToolboxTest, RemovingAControllerReturnsItsPartnerToTheToolbox)
+{
+    PhysicsTestWorld test;
+    GameItem& truckItem = test.Add(ItemType::Truck, {1.0f, 1.0f});
+    const Handle truck = truckItem.handle;
+    GameItem& remoteItem = test.Add(ItemType::RadioController, {2.0f, 1.0f});
+    const Handle remote = remoteItem.handle;
+    reinterpret_cast<RadioController&>(remoteItem).linkedItem = truck;
+    reinterpret_cast<Truck&>(*static_cast<GameItem*>(test.world->handleManager.Get(truck))).controller =
+        remote;
+
+    EXPECT_EQ(ToolboxUtils::RemoveRelatedItems(remoteItem, *test.world, toolbox), truck);
+    EXPECT_EQ(ToolboxUtils::GetSlotIndexForType(ItemType::Truck, toolbox), 0);
+    WorldStateUtils::RemoveInvalidItems(*test.world);
+    EXPECT_EQ(test.world->handleManager.Get(truck), nullptr);
+
+    GameItem& shelf = test.Add(ItemType::Shelf, {1.0f, 1.0f});
+    EXPECT_EQ(ToolboxUtils::RemoveRelatedItems(shelf, *test.world, toolbox), 0u);
 }
 
 TEST_F(ToolboxTest, FullToolboxTakesNoNewSlot)

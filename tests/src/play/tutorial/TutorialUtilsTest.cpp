@@ -1,13 +1,11 @@
 #include "play/tutorial/TutorialUtils.h"
 
 #include "play/tutorial/LinearPath.h"
+#include "play/tutorial/TutorialScreen.h"
 #include "play/tutorial/TutorialScripts.h"
 #include "play/tutorial/Waitstate.h"
 #include "shell/GameParams.h"
 #include "src/play/SetUpWorld.h"
-#include "ui/scenes/Scene.h"
-#include "ui/scenes/SceneManager.h"
-#include "ui/widgets/View.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +17,27 @@ namespace zq
 namespace
 {
 
-class GameScene : public UI::Scene
+// The in-game screen as the tutorial sees it: its Play button shown at a point, or not shown.
+class InGameScreen : public TutorialScreen
 {
 public:
-    lang::String GetName() const override { return "GameScene"; }
+    explicit InGameScreen(bool buttonShown, const Vec2& buttonCentre = {0.0f, 0.0f})
+        : shown(buttonShown), centre(buttonCentre)
+    {
+    }
+
+    bool FindPlayButtonCentre(Vec2& found) const override
+    {
+        if (shown)
+        {
+            found = centre;
+        }
+        return shown;
+    }
+
+private:
+    const bool shown;
+    const Vec2 centre;
 };
 
 // A game state in the first location on a 480 x 320 screen with the toolbox's sprite sizes of a level,
@@ -86,31 +101,29 @@ TEST_F(TutorialTest, RunsInTheFirstLocationOnLevelZeroOrWithItemsInTheToolbox)
     EXPECT_FALSE(tutorial().active);
 }
 
-TEST_F(TutorialTest, LevelZeroTapsThePlayButtonOfTheGameScene)
+TEST_F(TutorialTest, LevelZeroTapsThePlayButtonOfTheInGameScreen)
 {
     Level(0, {});
     TutorialUtils::Start(tutorial(), *game);
     EXPECT_FALSE(tutorial().active) << "no in-game screen, no script";
+    {
+        const InGameScreen withoutButton(false);
+        TutorialUtils::Start(tutorial(), *game);
+        EXPECT_FALSE(tutorial().active) << "no Play button, no script";
+    }
 
-    GameScene* const scene = new GameScene();
-    scene->Init(nullptr, nullptr);
-    // Subviews stay their owner's; this one outlives the scene.
-    const std::unique_ptr<UI::View> button(new UI::View());
-    button->SetViewName("ButtonPlay");
-    button->SetFrame({400.0f, 100.0f, 80.0f, 40.0f});
-    scene->GetView()->AddSubview(*button);
-    UI::SceneManager::Instance()->RegisterScene(*scene);
+    const Vec2 centre = {440.0f, GameParams::NativeScreenHeight - 120.0f};
+    const InGameScreen screen(true, centre);
     TutorialUtils::Start(tutorial(), *game);
     ASSERT_TRUE(tutorial().active);
     EXPECT_EQ(tutorial().states.size(), 12);
     EXPECT_EQ(tutorial().handSlotCount, 0);
     RunToWrap(0.25f);
-    const Vec2 expected = screenToWorld({440.0f, GameParams::NativeScreenHeight - 120.0f});
+    const Vec2 expected = screenToWorld(centre);
     EXPECT_FLOAT_EQ(tutorial().hand.position.x, expected.x);
     EXPECT_FLOAT_EQ(tutorial().hand.position.y, expected.y);
     EXPECT_EQ(tutorial().hand.alpha, 0.0f) << "faded out by the last step";
     TutorialUtils::Stop(tutorial(), *game);
-    delete UI::SceneManager::Instance();
 }
 
 TEST_F(TutorialTest, FetchScriptCarriesEachShelfToItsTarget)

@@ -64,7 +64,7 @@ protected:
         part.x = 3;
         record.parts.add(part);
         chunk.records.add(record);
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(chunk, 1);
         put(assetPath(true, "BADGES.dat"), writer);
         proxy->CreateCompoSpriteSet("BADGES.dat", true);

@@ -131,7 +131,7 @@ TEST_F(LabelViewTest, NoFontEverChosenDrawsNothing)
 {
     delete UI::ResourceProxy::Instance();
     proxy = UI::ResourceProxy::Instance();
-    proxy->Initialize(&context, "");
+    proxy->Initialize(&context, std::make_unique<UI::ResourceGroups>());
     UI::LabelView label;
     label.Init(UIRect{0, 0, 100, 100});
     label.SetFont("FONT_9");
@@ -234,7 +234,7 @@ protected:
             font.glyphs.add(glyph);
             x += 10;
         }
-        game::ResourceFileWriter writer;
+        tools::ResourceFileWriter writer;
         writer.add(font);
         put(assetPath(true, "FONT_ACCENTED.dat"), writer);
         proxy->CreateBitmapFont("FONT_ACCENTED.dat", true);

@@ -1,18 +1,14 @@
 #include "ItemTestHelpers.h"
 #include "PhysicsTestWorld.h"
 
-#include "play/toolbox/ToolboxUtils.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/ActionType.h"
 #include "world/items/GameItemUtils.h"
-#include "world/items/WorldStateUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/items/links/AttachmentUtils.h"
 #include "world/items/links/Rope.h"
 #include "world/items/links/RopeUtils.h"
-#include "world/items/machines/RadioController.h"
-#include "world/items/machines/Truck.h"
 #include "world/items/objects/Book.h"
 
 #include <box2d/box2d.h>
@@ -323,26 +319,6 @@ TEST(GameItemUtils, PipesSnapOnlyWhereSnappingIsAllowed)
                   allowSnap ? AttachmentPoint::StateSnapped : AttachmentPoint::StateFree);
         EXPECT_NEAR(pipe.position.y, allowSnap ? 1.0f : 1.01f, 1e-5f);
     }
-}
-
-TEST(GameItemUtils, RemovingAControllerReturnsItsPartnerToTheToolbox)
-{
-    PhysicsTestWorld test;
-    GameItem& truckItem = test.Add(ItemType::Truck, {1.0f, 1.0f});
-    const Handle truck = truckItem.handle;
-    GameItem& remoteItem = test.Add(ItemType::RadioController, {2.0f, 1.0f});
-    const Handle remote = remoteItem.handle;
-    reinterpret_cast<RadioController&>(remoteItem).linkedItem = truck;
-    reinterpret_cast<Truck&>(*static_cast<GameItem*>(test.world->handleManager.Get(truck))).controller =
-        remote;
-
-    EXPECT_EQ(GameItemUtils::RemoveRelatedItems(remoteItem, *test.world, test.world->toolbox), truck);
-    EXPECT_EQ(ToolboxUtils::GetSlotIndexForType(ItemType::Truck, test.world->toolbox), 0);
-    WorldStateUtils::RemoveInvalidItems(*test.world);
-    EXPECT_EQ(test.world->handleManager.Get(truck), nullptr);
-
-    GameItem& shelf = test.Add(ItemType::Shelf, {1.0f, 1.0f});
-    EXPECT_EQ(GameItemUtils::RemoveRelatedItems(shelf, *test.world, test.world->toolbox), 0u);
 }
 
 TEST(GameItemUtils, SetUpDataSurvivesACopy)

@@ -1,6 +1,5 @@
 #include "PhysicsTestWorld.h"
 
-#include "play/toolbox/ToolboxUtils.h"
 #include "shell/GameParams.h"
 #include "world/base/GameMath.h"
 #include "world/items/WorldStateUtils.h"
@@ -225,7 +224,9 @@ TEST(WorldStateUtils, PartialResetKeepsToolboxAndCamera)
 {
     PhysicsTestWorld test;
     test.Add(ItemType::SmallBox, {1.0f, 1.0f});
-    ToolboxUtils::AddItem(test.world->toolbox, ItemType::Balloon, {100.0f, 100.0f});
+    Toolbox& toolbox = test.world->toolbox;
+    toolbox.slots[0] = ToolboxSlot(ItemType::Balloon, toolbox.getPaddingAroundItems(), 1);
+    toolbox.slotCount = 1;
     test.world->camera.center = {300.0f, 200.0f};
     b2World* physics = test.world->physicsWorld;
 
@@ -235,7 +236,8 @@ TEST(WorldStateUtils, PartialResetKeepsToolboxAndCamera)
     EXPECT_EQ(test.world->physicsObjects.objects[0].index, -1);
     EXPECT_EQ(test.world->items.total, 0);
     EXPECT_EQ(test.world->handleManager.GetCount(), 0);
-    EXPECT_EQ(ToolboxUtils::GetSlotIndexForType(ItemType::Balloon, test.world->toolbox), 0);
+    ASSERT_EQ(toolbox.slotCount, 1);
+    EXPECT_EQ(toolbox.slots[0].type, ItemType::Balloon);
     EXPECT_EQ(test.world->camera.center.x, 300.0f);
     EXPECT_EQ(test.world->physicsWorld, physics);
 }

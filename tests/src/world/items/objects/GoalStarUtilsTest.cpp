@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace zq
 {
@@ -107,6 +108,78 @@ TEST_F(GoalStarTest, UntouchedStarWaits)
     EXPECT_EQ(test.queue.count, 0);
     EXPECT_FLOAT_EQ(star.mirrorX, 1.0f);
     EXPECT_EQ(star.bodies[0]->GetType(), b2_staticBody);
+}
+
+// Waiting stars of consecutive handles.
+std::vector<GoalStar> WaitingStars(int count)
+{
+    std::vector<GoalStar> stars(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        stars[static_cast<size_t>(i)] = {{static_cast<Handle>(0x5C001000 + i), i}, 0, 0.0f};
+    }
+    return stars;
+}
+
+// A frame lasts 1/12 s; the time a step overshoots it is dropped, so at 120 steps a second a frame
+// lasts ten steps, or eleven where the float sum falls just short.
+TEST(StarPhases, RunAtTwelveFramesASecondEachWithItsOwnPhase)
+{
+    auto visual = std::make_unique<VisualWorldState>();
+    const std::vector<GoalStar> stars = WaitingStars(3);
+    GoalStarUtils::UpdateStars(0.0f, *visual, stars.data(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_GE(visual->stars[i].frameTimer, 0.0f);
+        EXPECT_LT(visual->stars[i].frameTimer, 1.0f / 12.0f);
+    }
+    std::vector<int> advances[3];
+    for (int step = 0; step < 240; ++step)
+    {
+        int before[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            before[i] = visual->stars[i].frame;
+        }
+        GoalStarUtils::UpdateStars(1.0f / 120.0f, *visual, stars.data(), 3);
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_EQ(visual->stars[i].handle, stars[static_cast<size_t>(i)].head.handle);
+            if (visual->stars[i].frame != before[i])
+            {
+                EXPECT_EQ(visual->stars[i].frame, (before[i] + 1) % 12);
+                advances[i].push_back(step);
+            }
+        }
+    }
+    for (const std::vector<int>& steps : advances)
+    {
+        ASSERT_GE(steps.size(), 20u);
+        for (size_t k = 1; k < steps.size(); ++k)
+        {
+            const int gap = steps[k] - steps[k - 1];
+            EXPECT_TRUE(gap == 10 || gap == 11) << gap;
+        }
+    }
+}
+
+TEST(StarPhases, StarThatStaysKeepsItsFrameAndTheTableHoldsFour)
+{
+    auto visual = std::make_unique<VisualWorldState>();
+    std::vector<GoalStar> stars = WaitingStars(5);
+    GoalStarUtils::UpdateStars(0.0f, *visual, stars.data(), 5);
+    EXPECT_EQ(GoalStarUtils::GetStarIndexForHandle(visual->stars, stars[3].head.handle), 3);
+    EXPECT_EQ(GoalStarUtils::GetStarIndexForHandle(visual->stars, stars[4].head.handle), -1);
+    EXPECT_EQ(GoalStarUtils::GetStarIndexForHandle(visual->stars, 0), -1);
+
+    // The first star is collected; the second moves up to the first entry with its phase.
+    visual->stars[1].frameTimer = 1.0f;
+    const int frame = visual->stars[1].frame;
+    stars.erase(stars.begin());
+    GoalStarUtils::UpdateStars(0.01f, *visual, stars.data(), 4);
+    EXPECT_EQ(visual->stars[0].handle, stars[0].head.handle);
+    EXPECT_EQ(visual->stars[0].frame, frame);
+    EXPECT_FLOAT_EQ(visual->stars[0].frameTimer, 0.99f);
 }
 
 } // namespace

@@ -1,8 +1,7 @@
-#include "play/effects/SparkleEffectUtils.h"
+#include "world/effects/SparkleEffectUtils.h"
 
-#include "play/effects/EffectTunings.h"
-#include "play/effects/ParticleQuadUtils.h"
 #include "world/base/GameMath.h"
+#include "world/effects/EffectTunings.h"
 
 #include <algorithm>
 
@@ -46,20 +45,6 @@ void SparkleEffectUtils::Update(float dt, SparkleEffect& effect)
         particle.velocity.y -= dt * Gravity;
         particle.angle += dt * particle.angularVelocity;
         particle.alpha = std::min(std::max(1.0f - particle.age / particle.life, 0.0f), 1.0f);
-    }
-}
-
-void SparkleEffectUtils::GetGeometry(SparkleVertex* vertices, uint16_t* indices, int firstIndex,
-                                     const SparkleEffect& effect, const GameResources& resources)
-{
-    const ParticleQuadUtils::TexCoords coords = ParticleQuadUtils::GetTexCoords(resources);
-    for (int i = 0; i < SparkleEffect::ParticleCount; ++i)
-    {
-        const SparkleParticle& particle = effect.particles[i];
-        const uint8_t alpha = static_cast<uint8_t>(255.0f * particle.alpha);
-        ParticleQuadUtils::Write(vertices + 4 * i, indices + 6 * i, firstIndex + 4 * i, particle.position,
-                                 particle.size, particle.angle,
-                                 ParticleQuadUtils::PackColour(254, 254, 128, alpha), coords);
     }
 }
 

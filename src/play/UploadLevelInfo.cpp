@@ -1,4 +1,4 @@
-#include "sharing/UploadLevelInfo.h"
+#include "play/UploadLevelInfo.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "play/effects/EffectTunings.h"
+#include "world/effects/EffectTunings.h"
 
 #include "lang/System.h"
 #include "world/base/GameMath.h"
