@@ -7,7 +7,7 @@
 #include "screens/game/GameSceneTutorialScreen.h"
 #include "ui/scenes/SceneDriver.h"
 #include "world/base/ActionQueue.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/records/AudioId.h"
 
 #include <ctime>

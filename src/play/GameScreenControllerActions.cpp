@@ -17,7 +17,7 @@
 #include "world/LevelLayoutUtils.h"
 #include "world/base/Action.h"
 #include "world/base/ActionQueueUtils.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItem.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/WorldStateUtils.h"

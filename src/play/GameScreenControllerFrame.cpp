@@ -23,7 +23,7 @@
 #include "world/GameScreen.h"
 #include "world/GameState.h"
 #include "world/base/CameraUtils.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItem.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/IntersectionQueries.h"

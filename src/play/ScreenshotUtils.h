@@ -1,7 +1,7 @@
 #pragma once
 
 #include "play/ImageData.h"
-#include "world/base/Rect.h"
+#include "world/base/math/Rect.h"
 
 namespace zq
 {

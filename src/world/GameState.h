@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/base/Random.h"
+#include "world/base/math/Random.h"
 #include "world/items/WorldState.h"
 #include "world/levels/GoalState.h"
 #include "world/levels/LevelInfo.h"

@@ -1,10 +1,10 @@
 #include "GameApp/console/CommandProcessor.h"
 
-#include "world/base/ColorUtils.h"
-#include "world/base/GameMath.h"
 #include "world/base/HashUtils.h"
-#include "world/base/TweakRegistryUtils.h"
-#include "world/base/TweakUtils.h"
+#include "world/base/math/ColorUtils.h"
+#include "world/base/math/GameMath.h"
+#include "world/base/tweaks/TweakRegistryUtils.h"
+#include "world/base/tweaks/TweakUtils.h"
 
 #include <cctype>
 #include <cerrno>

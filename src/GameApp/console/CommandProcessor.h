@@ -7,8 +7,8 @@
 #include "GameApp/console/SourceTokenizer.h"
 #include "GameApp/console/TelnetCommandFilter.h"
 #include "world/base/NonCopyable.h"
-#include "world/base/Tweak.h"
-#include "world/base/TweakRegistry.h"
+#include "world/base/tweaks/Tweak.h"
+#include "world/base/tweaks/TweakRegistry.h"
 
 namespace zq
 {

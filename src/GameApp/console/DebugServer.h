@@ -6,7 +6,7 @@
 #include "GameApp/console/SocketDataSink.h"
 #include "GameApp/console/SocketDataSource.h"
 #include "world/base/NonCopyable.h"
-#include "world/base/TweakRegistry.h"
+#include "world/base/tweaks/TweakRegistry.h"
 
 #include <memory>
 

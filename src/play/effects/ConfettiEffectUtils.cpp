@@ -1,8 +1,8 @@
 #include "play/effects/ConfettiEffectUtils.h"
-#include "world/Field.h"
+#include "world/base/Field.h"
 
 #include "play/effects/ParticleQuadUtils.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/effects/EffectTunings.h"
 
 #include <algorithm>

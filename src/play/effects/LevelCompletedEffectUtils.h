@@ -2,7 +2,7 @@
 
 #include "play/resources/AudioSystem.h"
 #include "play/resources/GameResources.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/records/LevelCompletedEffect.h"
 
 namespace zq

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "play/resources/GameResources.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/records/ParticleVertex.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "play/effects/VisualWorldStateUtils.h"
-#include "world/Field.h"
+#include "world/base/Field.h"
 
 #include "play/effects/LevelCompletedEffectUtils.h"
 #include "play/effects/ParticleQuadUtils.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/effects/SparkleEffectUtils.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 
 #include <cstdint>
 

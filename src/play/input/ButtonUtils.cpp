@@ -1,7 +1,7 @@
 #include "play/input/ButtonUtils.h"
 
-#include "world/base/GameMath.h"
-#include "world/base/Rect.h"
+#include "world/base/math/GameMath.h"
+#include "world/base/math/Rect.h"
 
 namespace zq
 {

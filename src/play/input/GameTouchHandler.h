@@ -4,7 +4,7 @@
 #include "play/input/Touches.h"
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/items/IntersectionQueries.h"
 #include "world/records/Toolbox.h"
 

@@ -1,5 +1,5 @@
 #include "play/input/ScreenToWorld.h"
-#include "world/Field.h"
+#include "world/base/Field.h"
 
 #include "shell/GameParams.h"
 #include "world/items/WorldStateUtils.h"

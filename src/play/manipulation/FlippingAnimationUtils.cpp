@@ -1,6 +1,6 @@
 #include "play/manipulation/FlippingAnimationUtils.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItem.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/ItemType.h"

@@ -1,6 +1,6 @@
 #include "play/manipulation/GhostAnimationUtils.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 
 namespace zq
 {

@@ -2,7 +2,7 @@
 
 #include "play/manipulation/GhostAnimationState.h"
 #include "world/base/Handle.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 
 namespace zq
 {

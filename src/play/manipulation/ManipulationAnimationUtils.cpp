@@ -1,8 +1,8 @@
 #include "play/manipulation/ManipulationAnimationUtils.h"
 
 #include "world/base/ActionQueueUtils.h"
-#include "world/base/CurveUtils.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/CurveUtils.h"
+#include "world/base/math/GameMath.h"
 
 namespace zq
 {

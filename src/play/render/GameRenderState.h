@@ -1,8 +1,8 @@
 #pragma once
 
 #include "play/input/Button.h"
-#include "world/base/Rect.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Rect.h"
+#include "world/base/math/Vec2.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "play/render/GameRenderer.h"
-#include "world/Field.h"
+#include "world/base/Field.h"
 
 #include "gr/GLFunctions.h"
 #include "play/render/ItemRenderer.h"
@@ -8,8 +8,8 @@
 #include "play/render/VisibilitySortingUtils.h"
 #include "play/toolbox/ToolboxRenderer.h"
 #include "shell/GameParams.h"
-#include "world/base/ColorUtils.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/ColorUtils.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItemCollectionUtils.h"
 #include "world/items/ItemInfos.h"
 #include "world/items/ItemType.h"

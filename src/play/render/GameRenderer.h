@@ -5,7 +5,7 @@
 #include "play/render/SpritePage.h"
 #include "play/resources/GameResources.h"
 #include "world/base/HandleManager.h"
-#include "world/base/Rect.h"
+#include "world/base/math/Rect.h"
 #include "world/items/WorldState.h"
 #include "world/physics/PhysicsObject.h"
 #include "world/records/Toolbox.h"

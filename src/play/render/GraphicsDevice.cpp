@@ -2,7 +2,7 @@
 
 #include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
-#include "world/base/ColorUtils.h"
+#include "world/base/math/ColorUtils.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 #include "play/render/BlendingType.h"
 #include "play/render/GraphicsState.h"
 #include "play/render/Texture.h"
-#include "world/base/Color.h"
-#include "world/base/Mat4.h"
 #include "world/base/MemoryHeap.h"
-#include "world/base/Rect.h"
+#include "world/base/math/Color.h"
+#include "world/base/math/Mat4.h"
+#include "world/base/math/Rect.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "play/render/BlendingType.h"
-#include "world/base/Color.h"
+#include "world/base/math/Color.h"
 
 namespace zq
 {

@@ -3,7 +3,7 @@
 #include "gr/GLFunctions.h"
 #include "play/render/ItemSprites.h"
 #include "play/render/SpriteRenderer.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/ItemType.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/items/links/Magnet.h"

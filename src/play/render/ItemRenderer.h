@@ -5,7 +5,7 @@
 #include "play/render/SpriteBatch.h"
 #include "play/render/SpritePage.h"
 #include "world/base/HandleManager.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/physics/PhysicsObject.h"
 #include "world/records/VisualWorldState.h"
 

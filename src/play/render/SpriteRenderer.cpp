@@ -2,7 +2,7 @@
 
 #include "gr/GLFunctions.h"
 #include "play/render/GraphicsDevice.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 
 #include <cmath>
 #include <cstddef>

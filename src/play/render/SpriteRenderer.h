@@ -3,8 +3,8 @@
 #include "play/render/BlendingType.h"
 #include "play/render/SpritePage.h"
 #include "play/render/SpriteVertex.h"
-#include "world/base/Rect.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Rect.h"
+#include "world/base/math/Vec2.h"
 #include "world/records/CountedArray.h"
 
 namespace zq

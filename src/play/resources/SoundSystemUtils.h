@@ -1,7 +1,7 @@
 #pragma once
 
 #include "play/resources/AudioSystem.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 
 namespace zq
 {

@@ -1,6 +1,6 @@
 #include "play/toolbox/ToolboxAnimationUtils.h"
 
-#include "world/base/CurveUtils.h"
+#include "world/base/math/CurveUtils.h"
 
 namespace zq
 {

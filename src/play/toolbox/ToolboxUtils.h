@@ -2,7 +2,7 @@
 
 #include "play/resources/GameResources.h"
 #include "world/base/Handle.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/items/GameItem.h"
 #include "world/items/WorldState.h"
 #include "world/progress/GameProgress.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "play/transitions/CameraShakeState.h"
-#include "world/base/Random.h"
+#include "world/base/math/Random.h"
 
 namespace zq
 {

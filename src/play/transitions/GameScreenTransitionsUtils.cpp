@@ -1,7 +1,7 @@
 #include "play/transitions/GameScreenTransitionsUtils.h"
 
 #include "play/transitions/ToolboxPositions.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "world/records/TutorialHandState.h"
 
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 
 namespace zq
 {

@@ -1,5 +1,5 @@
 #include "play/tutorial/TutorialScripts.h"
-#include "world/Field.h"
+#include "world/base/Field.h"
 
 #include "play/toolbox/ToolboxUtils.h"
 #include "play/tutorial/CircularPath.h"

@@ -4,7 +4,7 @@
 #include "lang/Hashtable.h"
 #include "lang/Stack.h"
 #include "world/GameState.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/items/WorldState.h"
 #include "world/records/TutorialHandState.h"
 #include "world/records/TutorialState.h"

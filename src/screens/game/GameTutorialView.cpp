@@ -1,5 +1,5 @@
 #include "screens/game/GameTutorialView.h"
-#include "world/Field.h"
+#include "world/base/Field.h"
 
 #include "Containers/DataDictionary.h"
 #include "framework/App.h"

@@ -1,5 +1,5 @@
 #include "screens/game/LevelCompletedView.h"
-#include "world/Field.h"
+#include "world/base/Field.h"
 
 #include "framework/App.h"
 #include "lang/Format.h"

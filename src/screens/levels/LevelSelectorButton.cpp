@@ -7,7 +7,7 @@
 #include "shell/GameParams.h"
 #include "ui/resources/ResourceProxy.h"
 #include "ui/scenes/Animator.h"
-#include "world/base/Random.h"
+#include "world/base/math/Random.h"
 #include "world/levels/LocationInfo.h"
 #include "world/levels/LocationState.h"
 #include "world/progress/LevelInfoUtils.h"

@@ -1,7 +1,7 @@
 #include "world/base/CameraUtils.h"
 
 #include "world/base/ActionQueueUtils.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 
 #include <cmath>
 

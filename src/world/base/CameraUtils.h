@@ -2,9 +2,9 @@
 
 #include "world/base/ActionQueue.h"
 #include "world/base/Camera.h"
-#include "world/base/Mat4.h"
-#include "world/base/Vec2.h"
-#include "world/base/Vec4.h"
+#include "world/base/math/Mat4.h"
+#include "world/base/math/Vec2.h"
+#include "world/base/math/Vec4.h"
 
 namespace zq
 {

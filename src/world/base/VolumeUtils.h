@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/base/Vec4.h"
+#include "world/base/math/Vec4.h"
 
 namespace zq
 {

@@ -1,7 +1,7 @@
 #include "world/effects/EffectTunings.h"
 
 #include "lang/System.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 
 #include <cstdint>
 

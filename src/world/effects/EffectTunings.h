@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/base/Random.h"
-#include "world/base/Range.h"
+#include "world/base/math/Random.h"
+#include "world/base/math/Range.h"
 
 namespace zq
 {

@@ -1,6 +1,6 @@
 #include "world/effects/SparkleEffectUtils.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/effects/EffectTunings.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 
 #include "world/base/Action.h"
 #include "world/base/ActionQueueUtils.h"
-#include "world/base/GameMath.h"
-#include "world/base/Random.h"
 #include "world/base/TimeUtils.h"
+#include "world/base/math/GameMath.h"
+#include "world/base/math/Random.h"
 #include "world/items/ItemType.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/items/links/AttachmentUtils.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "world/GameState.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/physics/PhysicsObject.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "world/items/ItemInfos.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/bodies/WorldBound.h"
 #include "world/items/links/Magnet.h"
 #include "world/items/links/Rope.h"

@@ -1,5 +1,5 @@
 #include "world/items/WorldStateUtils.h"
-#include "world/Field.h"
+#include "world/base/Field.h"
 
 #include "shell/GameParams.h"
 #include "world/items/GameItemCollectionUtils.h"

@@ -1,6 +1,6 @@
 #include "world/records/CubicInterpolator.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/base/Rect.h"
+#include "world/base/math/Rect.h"
 
 namespace zq
 {

@@ -1,4 +1,4 @@
-#include "world/base/ColorUtils.h"
+#include "world/base/math/ColorUtils.h"
 
 namespace zq
 {

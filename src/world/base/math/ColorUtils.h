@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/base/Color.h"
-#include "world/base/Vec4.h"
+#include "world/base/math/Color.h"
+#include "world/base/math/Vec4.h"
 
 #include <cstdint>
 

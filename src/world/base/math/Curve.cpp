@@ -1,6 +1,6 @@
-#include "world/base/Curve.h"
+#include "world/base/math/Curve.h"
 
-#include "world/base/CurveUtils.h"
+#include "world/base/math/CurveUtils.h"
 
 namespace zq
 {

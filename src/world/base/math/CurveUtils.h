@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/base/Curve.h"
+#include "world/base/math/Curve.h"
 
 namespace zq
 {

@@ -1,4 +1,4 @@
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "world/base/Mat4.h"
+#include "world/base/math/Mat4.h"
 
 #include <cmath>
 

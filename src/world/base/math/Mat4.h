@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/base/Vec2.h"
-#include "world/base/Vec4.h"
+#include "world/base/math/Vec2.h"
+#include "world/base/math/Vec4.h"
 
 namespace zq
 {

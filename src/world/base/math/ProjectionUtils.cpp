@@ -1,4 +1,4 @@
-#include "world/base/ProjectionUtils.h"
+#include "world/base/math/ProjectionUtils.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/base/Mat4.h"
+#include "world/base/math/Mat4.h"
 
 namespace zq
 {

@@ -1,4 +1,4 @@
-#include "world/base/Random.h"
+#include "world/base/math/Random.h"
 
 namespace zq
 {

@@ -1,6 +1,6 @@
-#include "world/base/RandomUtils.h"
+#include "world/base/math/RandomUtils.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 
 #include <cmath>
 

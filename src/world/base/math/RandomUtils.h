@@ -1,8 +1,8 @@
 #pragma once
 
-#include "world/base/Random.h"
-#include "world/base/Vec2.h"
-#include "world/base/Vec4.h"
+#include "world/base/math/Random.h"
+#include "world/base/math/Vec2.h"
+#include "world/base/math/Vec4.h"
 
 namespace zq
 {

@@ -1,4 +1,4 @@
-#include "world/base/RangeUtils.h"
+#include "world/base/math/RangeUtils.h"
 
 namespace zq
 {

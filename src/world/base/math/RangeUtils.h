@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/base/Range.h"
+#include "world/base/math/Range.h"
 
 namespace zq
 {

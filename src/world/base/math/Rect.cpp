@@ -1,4 +1,4 @@
-#include "world/base/Rect.h"
+#include "world/base/math/Rect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 
 #include <cmath>
 

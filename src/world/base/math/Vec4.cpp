@@ -1,4 +1,4 @@
-#include "world/base/Vec4.h"
+#include "world/base/math/Vec4.h"
 
 #include <cmath>
 

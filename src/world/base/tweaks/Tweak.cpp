@@ -1,4 +1,4 @@
-#include "world/base/Tweak.h"
+#include "world/base/tweaks/Tweak.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "world/base/Color.h"
-#include "world/base/TweakType.h"
-#include "world/base/Vec2.h"
-#include "world/base/Vec4.h"
+#include "world/base/math/Color.h"
+#include "world/base/math/Vec2.h"
+#include "world/base/math/Vec4.h"
+#include "world/base/tweaks/TweakType.h"
 
 #include <cstdint>
 

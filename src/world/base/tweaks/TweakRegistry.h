@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/base/Tweak.h"
+#include "world/base/tweaks/Tweak.h"
 
 #include <vector>
 

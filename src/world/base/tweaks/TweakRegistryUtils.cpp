@@ -1,4 +1,4 @@
-#include "world/base/TweakRegistryUtils.h"
+#include "world/base/tweaks/TweakRegistryUtils.h"
 
 namespace zq
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/base/TweakType.h"
+#include "world/base/tweaks/TweakType.h"
 
 namespace zq
 {

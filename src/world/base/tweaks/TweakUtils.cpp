@@ -1,4 +1,4 @@
-#include "world/base/TweakUtils.h"
+#include "world/base/tweaks/TweakUtils.h"
 
 namespace zq
 {

@@ -1,6 +1,6 @@
 #include "world/items/bodies/PhysicsObjectsUtils.h"
-#include "world/Field.h"
-#include "world/base/GameMath.h"
+#include "world/base/Field.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItem.h"
 #include "world/items/bodies/PhysicsObjectTemplates.h"
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "world/items/links/ApplyForcesUtils.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItem.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include "world/base/Handle.h"
 #include "world/base/HandleManager.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/physics/PhysicsObjectCollection.h"
 
 class b2World;

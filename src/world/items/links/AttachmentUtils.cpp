@@ -3,7 +3,7 @@
 
 #include "world/base/Action.h"
 #include "world/base/ActionQueueUtils.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 

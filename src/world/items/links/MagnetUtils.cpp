@@ -1,6 +1,6 @@
 #include "world/items/links/MagnetUtils.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/physics/CollisionFilters.h"

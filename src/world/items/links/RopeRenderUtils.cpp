@@ -1,6 +1,6 @@
 #include "world/items/links/RopeRenderUtils.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/links/RopeUtils.h"
 
 #include <cmath>

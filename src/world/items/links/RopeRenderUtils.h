@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/base/Rect.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Rect.h"
+#include "world/base/math/Vec2.h"
 
 class b2Body;
 

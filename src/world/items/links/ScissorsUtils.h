@@ -2,8 +2,8 @@
 
 #include "world/base/ActionQueue.h"
 #include "world/base/HandleManager.h"
-#include "world/base/Random.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Random.h"
+#include "world/base/math/Vec2.h"
 #include "world/items/links/Scissors.h"
 #include "world/physics/PhysicsMode.h"
 #include "world/physics/PhysicsObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "world/base/HandleManager.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/items/links/ZipLine.h"
 #include "world/physics/PhysicsMode.h"
 #include "world/physics/PhysicsObject.h"

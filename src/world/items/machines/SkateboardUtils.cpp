@@ -1,6 +1,6 @@
 #include "world/items/machines/SkateboardUtils.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/items/machines/WheelUtils.h"
 #include "world/physics/CollisionFilters.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "world/base/Handle.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/items/GameItem.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "world/items/machines/SlingshotUtils.h"
 #include "world/records/AudioId.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/IntersectionQueries.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/bodies/ItemBodyUtils.h"

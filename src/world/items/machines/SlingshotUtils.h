@@ -3,7 +3,7 @@
 #include "world/GameState.h"
 #include "world/base/ActionQueue.h"
 #include "world/base/Handle.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/items/machines/Slingshot.h"
 #include "world/physics/PhysicsMode.h"
 #include "world/physics/PhysicsObject.h"

@@ -1,7 +1,7 @@
 #include "world/items/objects/BalloonUtils.h"
 #include "world/records/AudioId.h"
 
-#include "world/base/TweakRegistry.h"
+#include "world/base/tweaks/TweakRegistry.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/ItemType.h"
 #include "world/items/bodies/ItemBodyUtils.h"

@@ -1,5 +1,5 @@
 #include "world/items/objects/BookUtils.h"
-#include "world/Field.h"
+#include "world/base/Field.h"
 
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/physics/CollisionFilters.h"

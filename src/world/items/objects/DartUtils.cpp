@@ -2,7 +2,7 @@
 
 #include "world/base/Action.h"
 #include "world/base/ActionQueueUtils.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/physics/CollisionFilters.h"
 

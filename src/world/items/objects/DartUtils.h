@@ -1,8 +1,8 @@
 #pragma once
 
 #include "world/base/ActionQueue.h"
-#include "world/base/Random.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Random.h"
+#include "world/base/math/Vec2.h"
 #include "world/items/objects/Dart.h"
 #include "world/physics/PhysicsMode.h"
 #include "world/physics/PhysicsObject.h"

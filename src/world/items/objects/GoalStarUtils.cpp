@@ -1,7 +1,7 @@
 #include "world/items/objects/GoalStarUtils.h"
 #include "world/records/AudioId.h"
 
-#include "world/base/CurveUtils.h"
+#include "world/base/math/CurveUtils.h"
 #include "world/effects/SparkleEffectUtils.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/bodies/ItemBodyUtils.h"

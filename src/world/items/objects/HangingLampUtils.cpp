@@ -1,6 +1,6 @@
 #include "world/items/objects/HangingLampUtils.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/physics/CollisionFilters.h"
 

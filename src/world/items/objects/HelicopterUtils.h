@@ -2,7 +2,7 @@
 
 #include "world/base/ActionQueue.h"
 #include "world/base/HandleManager.h"
-#include "world/base/Vec2.h"
+#include "world/base/math/Vec2.h"
 #include "world/items/WorldState.h"
 #include "world/items/objects/Helicopter.h"
 #include "world/physics/PhysicsMode.h"

@@ -1,7 +1,7 @@
 #include "world/items/objects/PiggyBankUtils.h"
 #include "world/records/AudioId.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"

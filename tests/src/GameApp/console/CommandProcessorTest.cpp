@@ -3,8 +3,8 @@
 #include "GameApp/console/CommandProcessor.h"
 #include "GameApp/console/MemoryDataSink.h"
 #include "GameApp/console/MemoryDataSource.h"
-#include "world/base/ColorUtils.h"
 #include "world/base/HashUtils.h"
+#include "world/base/math/ColorUtils.h"
 
 #include <gtest/gtest.h>
 

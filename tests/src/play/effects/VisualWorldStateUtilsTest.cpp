@@ -2,7 +2,7 @@
 
 #include "src/play/SetUpWorld.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/effects/SparkleEffectUtils.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "play/input/TouchUtils.h"
 #include "play/toolbox/ToolboxUtils.h"
 #include "shell/DeviceParams.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItemUtils.h"
 
 #include <gtest/gtest.h>

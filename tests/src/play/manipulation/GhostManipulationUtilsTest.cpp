@@ -5,7 +5,7 @@
 
 #include "play/manipulation/GhostAnimationUtils.h"
 #include "world/GamePhysicsUtils.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/WorldStateUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"

@@ -7,7 +7,7 @@
 #include "play/render/ItemRenderer.h"
 #include "play/render/VisibilitySortingUtils.h"
 #include "shell/GameParams.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/WorldStateUtils.h"
 #include "world/items/links/Rope.h"
 #include "world/items/machines/RadioController.h"

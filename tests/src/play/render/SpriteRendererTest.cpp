@@ -2,7 +2,7 @@
 
 #include "GameGl.h"
 #include "play/render/GraphicsDevice.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/records/CountedArrayStorage.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "world/base/TweakRegistry.h"
+#include "world/base/tweaks/TweakRegistry.h"
 #include "world/items/machines/SpringUtils.h"
 #include "world/items/objects/BalloonUtils.h"
 

@@ -1,7 +1,7 @@
 #include "PhysicsTestWorld.h"
 
 #include "shell/GameParams.h"
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/WorldStateUtils.h"
 #include "world/items/links/AttachmentUtils.h"
 #include "world/levels/LevelLayout.h"

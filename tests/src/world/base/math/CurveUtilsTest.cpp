@@ -1,4 +1,4 @@
-#include "world/base/CurveUtils.h"
+#include "world/base/math/CurveUtils.h"
 
 #include <gtest/gtest.h>
 

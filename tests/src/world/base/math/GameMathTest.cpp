@@ -1,6 +1,6 @@
-#include "world/base/GameMath.h"
-#include "world/base/Vec2.h"
-#include "world/base/Vec4.h"
+#include "world/base/math/GameMath.h"
+#include "world/base/math/Vec2.h"
+#include "world/base/math/Vec4.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "world/base/Mat4.h"
+#include "world/base/math/Mat4.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 
 #include <gtest/gtest.h>
 

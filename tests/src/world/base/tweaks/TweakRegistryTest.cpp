@@ -1,6 +1,6 @@
-#include "world/base/TweakRegistry.h"
-#include "world/base/TweakRegistryUtils.h"
-#include "world/base/TweakUtils.h"
+#include "world/base/tweaks/TweakRegistry.h"
+#include "world/base/tweaks/TweakRegistryUtils.h"
+#include "world/base/tweaks/TweakUtils.h"
 
 #include <gtest/gtest.h>
 

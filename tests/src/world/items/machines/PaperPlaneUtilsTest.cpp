@@ -1,7 +1,7 @@
 #include "../ItemTestHelpers.h"
 #include "../PhysicsTestWorld.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/items/machines/PaperPlaneUtils.h"

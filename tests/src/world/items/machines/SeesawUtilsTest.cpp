@@ -1,7 +1,7 @@
 #include "../ItemTestHelpers.h"
 #include "../PhysicsTestWorld.h"
 
-#include "world/base/GameMath.h"
+#include "world/base/math/GameMath.h"
 #include "world/items/machines/Seesaw.h"
 #include "world/items/machines/SeesawUtils.h"
 
