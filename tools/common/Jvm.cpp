@@ -1,5 +1,7 @@
 #include "common/Jvm.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -19,6 +21,13 @@ std::string hostJar()
     return fromEnvironment != nullptr && *fromEnvironment != 0 ? fromEnvironment : LU4M_HOST_JAR;
 }
 
+// The VM's own messages (the checks of -Xcheck:jni among them) go to standard error, so that a tool's
+// standard output holds only the lines it prints.
+jint JNICALL printToStandardError(FILE*, const char* format, va_list arguments)
+{
+    return std::vfprintf(stderr, format, arguments);
+}
+
 JavaVM* createVm()
 {
     std::string classPath = "-Djava.class.path=" + hostJar();
@@ -26,10 +35,12 @@ JavaVM* createVm()
     std::string headless = "-Djava.awt.headless=true";
     // The JVM's own signal use must not be mistaken for crashes of the native code.
     std::string signals = "-Xrs";
+    std::string messages = "vfprintf";
     JavaVMOption options[] = {{classPath.data(), nullptr},
                               {checkJni.data(), nullptr},
                               {headless.data(), nullptr},
-                              {signals.data(), nullptr}};
+                              {signals.data(), nullptr},
+                              {messages.data(), reinterpret_cast<void*>(&printToStandardError)}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_10;
     args.nOptions = sizeof options / sizeof options[0];
