@@ -10,6 +10,13 @@
 namespace zq
 {
 
+namespace
+{
+
+const char* const OverlayFolder = "Game/UI";
+
+} // namespace
+
 GameResources::GameResources()
     : currentBackgroundIndex(-1), previousBackgroundIndex(-1), renderTextureSize(0),
       renderFrameBufferSlot(-1), overlayCount(0), scratch(nullptr)
@@ -65,6 +72,12 @@ void GameResources::UnloadSound()
     {
         AudioSystemUtils::Unload(AudioFilenames[id]);
     }
+}
+
+lang::String overlayPath(const char* name)
+{
+    return SerializationUtils::AllocPathFromBundleAssets(
+        true, lang::Format("{0}/{1}", OverlayFolder, name).format());
 }
 
 } // namespace zq

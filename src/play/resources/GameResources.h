@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/String.h"
 #include "play/render/SpritePage.h"
 #include "play/render/Texture.h"
 
@@ -59,5 +60,8 @@ struct GameResources
     GameResources(const GameResources&) = delete;
     GameResources& operator=(const GameResources&) = delete;
 };
+
+// The bundle path of the overlay picture of that name in "Game/UI" of the common assets.
+lang::String overlayPath(const char* name);
 
 } // namespace zq

@@ -30,14 +30,18 @@ const float EndCapUsedWidth = 0.95f;
 // Badges sit this far up the tray, as a share of the tile's height.
 const float BadgeHeightOnTray = 0.43f;
 
-using Vertices = CountedArrayStorage<SpriteVertex, BatchSize>;
-using Indices = CountedArrayStorage<unsigned short, BatchSize>;
+using VertexStorage = CountedArrayStorage<SpriteVertex, BatchSize>;
+using IndexStorage = CountedArrayStorage<unsigned short, BatchSize>;
 
-// One batch over the UI elements page that draws itself whenever another quad would not fit.
+// A batch of quads over the UI elements page that draws itself whenever another quad would not fit.
 class Batch
 {
 public:
-    Batch(const SpritePage& uiPage, GraphicsDevice& graphicsDevice) : page(uiPage), device(graphicsDevice) {}
+    Batch(SpriteRenderer::Vertices& batchVertices, SpriteRenderer::Indices& batchIndices,
+          const SpritePage& uiPage, GraphicsDevice& graphicsDevice)
+        : vertices(batchVertices), indices(batchIndices), page(uiPage), device(graphicsDevice)
+    {
+    }
 
     bool Has(int frame) const { return frame >= 0 && frame < page.frames.count; }
     const Rect& Source(int frame) const { return page.frames.elements[frame].rect; }
@@ -77,41 +81,21 @@ public:
 private:
     void MakeRoom()
     {
-        if (vertices.count + 4 > BatchSize || indices.count + 6 > BatchSize)
+        if (vertices.count + 4 > vertices.capacity || indices.count + 6 > indices.capacity)
         {
             Draw();
         }
     }
 
+    SpriteRenderer::Vertices& vertices;
+    SpriteRenderer::Indices& indices;
     const SpritePage& page;
     GraphicsDevice& device;
-    Vertices vertices;
-    Indices indices;
 };
 
-// The tiles laid leftwards from the button's centre over the eject length, the last one cut to what
-// remains, and the end cap beyond them.
-void AddTray(Batch& batch, float eject)
+// The end cap beyond the tiles, its right edge at the tiles' left end.
+void AddEndCap(Batch& batch, float eject)
 {
-    if (batch.Has(TileFrame) && batch.Width(TileFrame) > 0.0f)
-    {
-        const Rect& tile = batch.Source(TileFrame);
-        const float centre = (tile.left + tile.right) / 2.0f;
-        const float w = TileUsedWidth * batch.Width(TileFrame);
-        const Rect used{tile.top, tile.bottom, centre - w / 2.0f, centre + w / 2.0f};
-        const float tiles = eject > 0.0f ? eject / w : 0.0f;
-        const int whole = static_cast<int>(std::floor(tiles));
-        for (int k = 0; k < whole; ++k)
-        {
-            batch.CenteredPart(used, Vec2{-w / 2.0f - static_cast<float>(k) * w, 0.0f});
-        }
-        const float f = tiles - static_cast<float>(whole);
-        if (f > 0.0f)
-        {
-            const Rect part{tile.top, tile.bottom, centre - f * w / 2.0f, centre + f * w / 2.0f};
-            batch.CenteredPart(part, Vec2{f * w / 2.0f - eject, 0.0f});
-        }
-    }
     if (batch.Has(EndCapFrame))
     {
         const Rect& cap = batch.Source(EndCapFrame);
@@ -173,6 +157,32 @@ void AddSlots(Batch& batch, const Toolbox& toolbox)
 
 } // namespace
 
+void renderBackground(SpriteRenderer::Vertices& vertices, SpriteRenderer::Indices& indices,
+                      const SpritePage& uiPage, float ejectLength, GraphicsDevice& device)
+{
+    Batch batch(vertices, indices, uiPage, device);
+    if (!batch.Has(TileFrame) || batch.Width(TileFrame) <= 0.0f)
+    {
+        return;
+    }
+    const Rect& tile = batch.Source(TileFrame);
+    const float centre = (tile.left + tile.right) / 2.0f;
+    const float w = TileUsedWidth * batch.Width(TileFrame);
+    const Rect used{tile.top, tile.bottom, centre - w / 2.0f, centre + w / 2.0f};
+    const float tiles = ejectLength > 0.0f ? ejectLength / w : 0.0f;
+    const int whole = static_cast<int>(std::floor(tiles));
+    for (int k = 0; k < whole; ++k)
+    {
+        batch.CenteredPart(used, Vec2{-w / 2.0f - static_cast<float>(k) * w, 0.0f});
+    }
+    const float f = tiles - static_cast<float>(whole);
+    if (f > 0.0f)
+    {
+        const Rect part{tile.top, tile.bottom, centre - f * w / 2.0f, centre + f * w / 2.0f};
+        batch.CenteredPart(part, Vec2{f * w / 2.0f - ejectLength, 0.0f});
+    }
+}
+
 void ToolboxRenderer::Render(const GameState*, const Toolbox& toolbox, const ToolboxRenderState&,
                              GraphicsDevice& device, const GameResources& resources)
 {
@@ -182,8 +192,11 @@ void ToolboxRenderer::Render(const GameState*, const Toolbox& toolbox, const Too
     gl.glLoadIdentity();
     gl.glTranslatef(toolbox.positionX, toolbox.positionY, 0.0f);
 
-    Batch batch(resources.uiElementsPage, device);
-    AddTray(batch, toolbox.ejectLength);
+    VertexStorage vertices;
+    IndexStorage indices;
+    Batch batch(vertices, indices, resources.uiElementsPage, device);
+    renderBackground(vertices, indices, resources.uiElementsPage, toolbox.ejectLength, device);
+    AddEndCap(batch, toolbox.ejectLength);
     batch.Draw();
 
     GLint previousBox[4] = {0, 0, 0, 0};

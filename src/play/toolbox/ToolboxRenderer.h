@@ -1,6 +1,7 @@
 #pragma once
 
 #include "play/render/GraphicsDevice.h"
+#include "play/render/SpriteRenderer.h"
 #include "play/resources/GameResources.h"
 #include "play/toolbox/ToolboxRenderState.h"
 #include "world/records/Toolbox.h"
@@ -20,6 +21,12 @@ public:
     static void Render(const GameState* gameState, const Toolbox& toolbox, const ToolboxRenderState& state,
                        GraphicsDevice& device, const GameResources& resources);
 };
+
+// The tray's background: tiles of the UI elements page laid leftwards from the button's centre over the
+// eject length, each the middle 90 % of its frame and the last cut to what remains of the length, added
+// to the caller's batch; a batch too full for the next tile is drawn and emptied first.
+void renderBackground(SpriteRenderer::Vertices& vertices, SpriteRenderer::Indices& indices,
+                      const SpritePage& uiPage, float ejectLength, GraphicsDevice& device);
 
 // The UI elements frame of the badge that shows a count: counts above 30 show the 30 badge, negative
 // counts none (-1).

@@ -4,9 +4,11 @@
 #include "play/toolbox/ToolboxUtils.h"
 #include "shell/GameParams.h"
 #include "src/play/render/GameGl.h"
+#include "world/records/CountedArrayStorage.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace zq
 {
@@ -132,6 +134,61 @@ TEST_F(ToolboxRendererTest, AnEjectShorterThanATileDrawsOnlyAPartialTile)
     ToolboxRenderer::Render(nullptr, toolbox, ToolboxRenderState{1.0f, 0.0f}, device, *resources);
     EXPECT_EQ(surface.pixel(193, 14), (Rgba{64, 64, 64, 255})) << "half a tile";
     EXPECT_EQ(surface.pixel(188, 14), (Rgba{128, 128, 128, 255})) << "the end cap right after it";
+}
+
+// The tiles are 20 wide, so each laid tile is 18 wide and samples texels 1 to 19 of the frame.
+TEST_F(ToolboxRendererTest, BackgroundTilesRunLeftwardsWithTheLastCutFromTheMiddleOfTheFrame)
+{
+    struct Quad
+    {
+        float left;
+        float right;
+        float sourceLeft;
+        float sourceRight;
+    };
+    struct Case
+    {
+        float eject;
+        std::vector<Quad> quads;
+    };
+    const Case cases[] = {
+        {45.0f, {{-18.0f, 0.0f, 1.0f, 19.0f}, {-36.0f, -18.0f, 1.0f, 19.0f}, {-45.0f, -36.0f, 5.5f, 14.5f}}},
+        {36.0f, {{-18.0f, 0.0f, 1.0f, 19.0f}, {-36.0f, -18.0f, 1.0f, 19.0f}}},
+        {9.0f, {{-9.0f, 0.0f, 5.5f, 14.5f}}},
+        {0.0f, {}},
+        {-5.0f, {}},
+    };
+    for (const Case& c : cases)
+    {
+        CountedArrayStorage<SpriteVertex, 64> vertices;
+        CountedArrayStorage<unsigned short, 96> indices;
+        renderBackground(vertices, indices, resources->uiElementsPage, c.eject, device);
+        ASSERT_EQ(vertices.count, static_cast<int>(4 * c.quads.size())) << c.eject;
+        EXPECT_EQ(indices.count, static_cast<int>(6 * c.quads.size())) << c.eject;
+        for (size_t q = 0; q < c.quads.size(); ++q)
+        {
+            const SpriteVertex& leftBottom = vertices.elements[4 * q];
+            const SpriteVertex& rightTop = vertices.elements[4 * q + 3];
+            EXPECT_FLOAT_EQ(leftBottom.x, c.quads[q].left) << c.eject << " tile " << q;
+            EXPECT_FLOAT_EQ(rightTop.x, c.quads[q].right) << c.eject << " tile " << q;
+            EXPECT_FLOAT_EQ(leftBottom.y, -20.0f) << c.eject << " tile " << q;
+            EXPECT_FLOAT_EQ(rightTop.y, 20.0f) << c.eject << " tile " << q;
+            EXPECT_FLOAT_EQ(leftBottom.u * 64.0f, c.quads[q].sourceLeft) << c.eject << " tile " << q;
+            EXPECT_FLOAT_EQ(rightTop.u * 64.0f, c.quads[q].sourceRight) << c.eject << " tile " << q;
+        }
+    }
+    EXPECT_EQ(gl.count("glDrawElements"), 0) << "the caller draws the tiles";
+}
+
+TEST_F(ToolboxRendererTest, BackgroundDrawsAFullBatchBeforeTheNextTile)
+{
+    CountedArrayStorage<SpriteVertex, 8> vertices;
+    CountedArrayStorage<unsigned short, 12> indices;
+    renderBackground(vertices, indices, resources->uiElementsPage, 45.0f, device);
+    EXPECT_EQ(gl.count("glDrawElements"), 1) << "the two whole tiles";
+    ASSERT_EQ(vertices.count, 4);
+    EXPECT_EQ(indices.count, 6);
+    EXPECT_FLOAT_EQ(vertices.elements[0].x, -45.0f) << "the cut tile waits in the batch";
 }
 
 } // namespace
