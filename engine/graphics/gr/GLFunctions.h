@@ -46,6 +46,7 @@ namespace gr
     X(glOrthof)                                                                                              \
     X(glPopMatrix)                                                                                           \
     X(glPixelStorei)                                                                                         \
+    X(glPointParameterfv)                                                                                    \
     X(glPointSize)                                                                                           \
     X(glPointSizePointerOES)                                                                                 \
     X(glPushMatrix)                                                                                          \

@@ -2,21 +2,65 @@
 
 #include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
+#include "play/render/VertexDeclUtils.h"
 #include "world/base/math/ColorUtils.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace zq
 {
 
 MemoryHeap g_textureHeap = {0, 0};
+MemoryHeap g_vertexHeap = {0, 0};
+MemoryHeap g_indexHeap = {0, 0};
 
 namespace
 {
 
+// Short positions are fixed-point values of 13 fraction bits.
+const float ShortPositionScale = 1.0f / 8192.0f;
+const GLfloat PointSizeAttenuation[] = {0.0f, 0.0f, 0.1f};
+
 const gr::GLFunctions& GL()
 {
     return gr::GLFunctions::load();
+}
+
+GLenum ElementGlType(VertexElementType::Enum type)
+{
+    return type == VertexElementType::Byte ? GL_BYTE : type == VertexElementType::Short ? GL_SHORT : GL_FLOAT;
+}
+
+GLenum PrimitiveMode(PrimitiveType::Enum type)
+{
+    switch (type)
+    {
+    case PrimitiveType::TriangleList:
+        return GL_TRIANGLES;
+    case PrimitiveType::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case PrimitiveType::LineList:
+        return GL_LINES;
+    default:
+        return GL_POINTS;
+    }
+}
+
+// An offset into the bound buffer, where the GL takes a pointer.
+const void* BufferOffset(const VertexDecl& decl, VertexElementUsage::Enum usage)
+{
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(VertexDeclUtils::GetOffset(decl, usage)));
+}
+
+GLenum TextureUnit(VertexElementUsage::Enum texCoordUsage)
+{
+    return texCoordUsage == VertexElementUsage::TexCoord0 ? GL_TEXTURE0 : GL_TEXTURE1;
+}
+
+bool IsShortPosition(const VertexDeclElement& element)
+{
+    return element.usage == VertexElementUsage::Position && element.type == VertexElementType::Short;
 }
 
 } // namespace
@@ -93,13 +137,13 @@ int GraphicsDevice::CreateFrameBuffer(const Texture& texture)
     gl.glGenFramebuffersOES(1, &frameBuffer.framebuffer);
     frameBuffer.colorRenderbuffer = 0;
     frameBuffer.depthRenderbuffer = 0;
-    EGL_State::bindTexture(0, texture.name);
+    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
     gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, frameBuffer.framebuffer);
     gl.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture.name,
                                  0);
     // The status is not acted on: an incomplete target draws nothing, which is all a caller could do.
     gl.glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
-    EGL_State::bindTexture(0, 0);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
     current = slot;
     return slot;
 }
@@ -283,6 +327,156 @@ void GraphicsDevice::SetProjectionTransform(const Mat4& transform)
     const gr::GLFunctions& gl = GL();
     gl.glMatrixMode(GL_PROJECTION);
     gl.glLoadMatrixf(transform.m);
+}
+
+// Vertex buffers: they bind through the graphics engine's GL state cache, as their own writing does;
+// textures, client arrays and texture units are set directly, like the rest of the world drawing, after
+// which the in-game view resets the cache.
+
+void GraphicsDevice::Render(PrimitiveType::Enum type, const VertexBuffer& vertices,
+                            const GraphicsState& state)
+{
+    Draw(type, vertices, nullptr, nullptr, state);
+}
+
+void GraphicsDevice::Render(PrimitiveType::Enum type, const VertexBuffer& vertices,
+                            const IndexBuffer& indices, const GraphicsState& state)
+{
+    Draw(type, vertices, &indices, nullptr, state);
+}
+
+void GraphicsDevice::Render(PrimitiveType::Enum type, const VertexBuffer& vertices, const Texture& texture,
+                            const GraphicsState& state)
+{
+    Draw(type, vertices, nullptr, &texture, state);
+}
+
+void GraphicsDevice::Render(PrimitiveType::Enum type, const VertexBuffer& vertices,
+                            const IndexBuffer& indices, const Texture& texture, const GraphicsState& state)
+{
+    Draw(type, vertices, &indices, &texture, state);
+}
+
+void GraphicsDevice::Draw(PrimitiveType::Enum type, const VertexBuffer& vertices, const IndexBuffer* indices,
+                          const Texture* texture, const GraphicsState& state)
+{
+    // The GL does not check indices against the buffer: it would read past it.
+    if (indices != nullptr && indices->GetMaxIndex() >= vertices.GetCapacity())
+    {
+        return;
+    }
+    const gr::GLFunctions& gl = GL();
+    SetState(state);
+    if (texture != nullptr)
+    {
+        gl.glBindTexture(GL_TEXTURE_2D, texture->name);
+        gl.glEnable(GL_TEXTURE_2D);
+        gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    BindVertexBuffer(vertices);
+    if (indices != nullptr)
+    {
+        gl.glDrawElements(PrimitiveMode(type), indices->GetCount(), GL_UNSIGNED_SHORT, indices->GetIndices());
+    }
+    else
+    {
+        gl.glDrawArrays(PrimitiveMode(type), 0, vertices.GetDrawCount());
+    }
+    UnbindVertexBuffer(vertices);
+    if (texture != nullptr)
+    {
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glDisable(GL_TEXTURE_2D);
+    }
+}
+
+void GraphicsDevice::BindVertexBuffer(const VertexBuffer& vertices)
+{
+    const gr::GLFunctions& gl = GL();
+    const VertexDecl& decl = vertices.GetDecl();
+    const GLsizei stride = VertexDeclUtils::GetSizeInBytes(decl);
+    EGL_State::bindBuffer(GL_ARRAY_BUFFER, vertices.GetName());
+    for (const VertexDeclElement& element : decl)
+    {
+        const void* const offset = BufferOffset(decl, element.usage);
+        switch (element.usage)
+        {
+        case VertexElementUsage::Position:
+            gl.glEnableClientState(GL_VERTEX_ARRAY);
+            gl.glVertexPointer(element.components, ElementGlType(element.type), stride, offset);
+            if (IsShortPosition(element))
+            {
+                gl.glMatrixMode(GL_MODELVIEW);
+                gl.glPushMatrix();
+                gl.glScalef(ShortPositionScale, ShortPositionScale, ShortPositionScale);
+            }
+            break;
+        case VertexElementUsage::Normal:
+            gl.glEnableClientState(GL_NORMAL_ARRAY);
+            gl.glNormalPointer(GL_FLOAT, stride, offset);
+            break;
+        case VertexElementUsage::TexCoord0:
+        case VertexElementUsage::TexCoord1:
+            gl.glClientActiveTexture(TextureUnit(element.usage));
+            gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            gl.glTexCoordPointer(element.components, ElementGlType(element.type), stride, offset);
+            break;
+        case VertexElementUsage::Color:
+            gl.glEnableClientState(GL_COLOR_ARRAY);
+            gl.glColorPointer(element.components, GL_UNSIGNED_BYTE, stride, offset);
+            break;
+        case VertexElementUsage::PointSize:
+            gl.glEnable(GL_POINT_SPRITE_OES);
+            gl.glTexEnvi(GL_POINT_SPRITE_OES, GL_COORD_REPLACE_OES, GL_TRUE);
+            gl.glEnableClientState(GL_POINT_SIZE_ARRAY_OES);
+            gl.glPointSizePointerOES(GL_FLOAT, stride, offset);
+            gl.glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, PointSizeAttenuation);
+            break;
+        default:
+            break;
+        }
+    }
+    gl.glClientActiveTexture(GL_TEXTURE0);
+    gl.glActiveTexture(GL_TEXTURE0);
+}
+
+void GraphicsDevice::UnbindVertexBuffer(const VertexBuffer& vertices)
+{
+    const gr::GLFunctions& gl = GL();
+    for (const VertexDeclElement& element : vertices.GetDecl())
+    {
+        switch (element.usage)
+        {
+        case VertexElementUsage::Position:
+            gl.glDisableClientState(GL_VERTEX_ARRAY);
+            if (IsShortPosition(element))
+            {
+                gl.glMatrixMode(GL_MODELVIEW);
+                gl.glPopMatrix();
+            }
+            break;
+        case VertexElementUsage::Normal:
+            gl.glDisableClientState(GL_NORMAL_ARRAY);
+            break;
+        case VertexElementUsage::TexCoord0:
+        case VertexElementUsage::TexCoord1:
+            gl.glClientActiveTexture(TextureUnit(element.usage));
+            gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            break;
+        case VertexElementUsage::Color:
+            gl.glDisableClientState(GL_COLOR_ARRAY);
+            break;
+        case VertexElementUsage::PointSize:
+            gl.glDisableClientState(GL_POINT_SIZE_ARRAY_OES);
+            gl.glDisable(GL_POINT_SPRITE_OES);
+            break;
+        default:
+            break;
+        }
+    }
+    gl.glClientActiveTexture(GL_TEXTURE0);
+    gl.glActiveTexture(GL_TEXTURE0);
+    EGL_State::bindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 } // namespace zq

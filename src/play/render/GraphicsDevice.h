@@ -2,7 +2,10 @@
 
 #include "play/render/BlendingType.h"
 #include "play/render/GraphicsState.h"
+#include "play/render/IndexBuffer.h"
+#include "play/render/PrimitiveType.h"
 #include "play/render/Texture.h"
+#include "play/render/VertexBuffer.h"
 #include "world/base/MemoryHeap.h"
 #include "world/base/math/Color.h"
 #include "world/base/math/Mat4.h"
@@ -13,8 +16,10 @@
 namespace zq
 {
 
-// Bytes of the level screen's textures.
+// Bytes of the level screen's textures, vertex buffers and index copies.
 extern MemoryHeap g_textureHeap;
+extern MemoryHeap g_vertexHeap;
+extern MemoryHeap g_indexHeap;
 
 // The level screen's own thin layer over the GL: four framebuffer slots (the window and render
 // targets), the current viewport and the per-draw render state. It keeps no cache of GL state: every
@@ -84,8 +89,27 @@ public:
     void SetModelViewTransform(const Mat4& transform);
     void SetProjectionTransform(const Mat4& transform);
 
+    // Draws a vertex buffer's first draw-count vertices, or those its indices name, in the render state;
+    // a texture is modulated by the state's colour. Indices that reach past the vertex buffer draw
+    // nothing.
+    void Render(PrimitiveType::Enum type, const VertexBuffer& vertices, const GraphicsState& state);
+    void Render(PrimitiveType::Enum type, const VertexBuffer& vertices, const IndexBuffer& indices,
+                const GraphicsState& state);
+    void Render(PrimitiveType::Enum type, const VertexBuffer& vertices, const Texture& texture,
+                const GraphicsState& state);
+    void Render(PrimitiveType::Enum type, const VertexBuffer& vertices, const IndexBuffer& indices,
+                const Texture& texture, const GraphicsState& state);
+    // Binds the buffer and points the GL's client arrays at its elements, leaving texture unit 0 active.
+    // Short positions are drawn at 1/8192 of their value: the model-view matrix is pushed and scaled
+    // until the unbind. Point sizes turn on point sprites, their sizes falling off with the distance.
+    void BindVertexBuffer(const VertexBuffer& vertices);
+    // Undoes BindVertexBuffer for the same buffer and binds none.
+    void UnbindVertexBuffer(const VertexBuffer& vertices);
+
 private:
     void SetViewportFromSlot(const FrameBuffer& slot);
+    void Draw(PrimitiveType::Enum type, const VertexBuffer& vertices, const IndexBuffer* indices,
+              const Texture* texture, const GraphicsState& state);
 
     FrameBuffer frameBuffers[MaxFrameBuffers];
     int32_t current;

@@ -101,6 +101,30 @@ std::vector<unsigned char> TextureFile(unsigned pixelType, unsigned width, unsig
     return file;
 }
 
+void MakeQuadrantTexture(zq::Texture& texture, int size)
+{
+    const unsigned char quadrants[4][4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    std::vector<unsigned char> pixels;
+    for (int row = 0; row < size; ++row)
+    {
+        for (int column = 0; column < size; ++column)
+        {
+            const unsigned char* const texel =
+                quadrants[(row < size / 2 ? 0 : 2) + (column < size / 2 ? 0 : 1)];
+            pixels.insert(pixels.end(), texel, texel + 4);
+        }
+    }
+    const std::vector<unsigned char> file =
+        TextureFile(0x12, static_cast<unsigned>(size), static_cast<unsigned>(size), 0xff000000u, pixels);
+    ASSERT_TRUE(texture.Load(file.data(), static_cast<int>(file.size())));
+    const gr::GLFunctions& gl = gr::gl();
+    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void MakePage(zq::SpritePage& page, int width, int height, const std::vector<std::uint32_t>& rgbaTexels,
               const std::vector<zq::Rect>& frames)
 {

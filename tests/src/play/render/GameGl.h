@@ -66,6 +66,10 @@ std::vector<unsigned char> TextureFile(unsigned pixelType, unsigned width, unsig
                                        unsigned alphaMask, const std::vector<unsigned char>& pixels,
                                        unsigned mipmaps = 0, long long claimedDataSize = -1);
 
+// A size x size RGBA texture sampled nearest, in four quadrants: its first size / 2 rows red then green,
+// the rest blue then white. Loading is checked with gtest's fatal assertions.
+void MakeQuadrantTexture(zq::Texture& texture, int size);
+
 // A page over an RGBA texture of the given texels (row 0 first), sampled nearest, with frames given in
 // texture pixels.
 void MakePage(zq::SpritePage& page, int width, int height, const std::vector<std::uint32_t>& rgbaTexels,

@@ -2,7 +2,10 @@
 
 #include "GameGl.h"
 #include "gr/GLFunctions.h"
+#include "support/Picture.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@ namespace
 
 using test::RecordingGL;
 using Calls = std::vector<std::string>;
+using Rgba = test::GlesContext::Rgba;
 
 class GraphicsDeviceTest : public test::GameGl
 {
@@ -162,6 +166,321 @@ TEST_F(GraphicsDeviceTest, ViewportTakesTheAbsoluteSizes)
     device.SetViewport(Rect{480.0f, 0.0f, 0.0f, 800.0f});
     EXPECT_EQ(gl.calls(), (Calls{RecordingGL::call("glViewport", 0, 0, 800, 480),
                                  RecordingGL::call("glViewport", 0, 480, 800, 480)}));
+}
+
+// Vertex-buffer drawing on a 64 x 64 surface, drawing units being pixels.
+class DeviceDrawingTest : public test::GameGl
+{
+protected:
+    void SetUp() override
+    {
+        GameGl::SetUp();
+        test::DrawInPixels(64, 64);
+        gl.clear();
+    }
+
+    static VertexDecl Decl(std::initializer_list<VertexDeclElement> elements)
+    {
+        VertexDecl decl;
+        for (const VertexDeclElement& e : elements)
+        {
+            decl.Add(e.components, e.type, e.usage);
+        }
+        return decl;
+    }
+
+    static GraphicsState State(const Color& color, bool depthTest = false)
+    {
+        return GraphicsState{color, false, depthTest, BlendingType::Opaque};
+    }
+
+    // A buffer offset as the recorded pointer arguments show it.
+    static const void* Offset(int bytes)
+    {
+        return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
+    }
+
+    GraphicsDevice device;
+};
+
+const Color White{1.0f, 1.0f, 1.0f, 1.0f};
+const Color Orange{1.0f, 0.5f, 0.0f, 1.0f};
+const Color Red{1.0f, 0.0f, 0.0f, 1.0f};
+const Color Green{0.0f, 1.0f, 0.0f, 1.0f};
+
+struct TexturedVertex
+{
+    float x;
+    float y;
+    float u;
+    float v;
+};
+
+TEST_F(DeviceDrawingTest, RendersWithAndWithoutIndicesAndTexture)
+{
+    const VertexDecl decl = Decl({{2, VertexElementType::Float, VertexElementUsage::Position},
+                                  {2, VertexElementType::Float, VertexElementUsage::TexCoord0}});
+    const TexturedVertex lb{16, 16, 0, 0}, rb{48, 16, 1, 0}, lt{16, 48, 0, 1}, rt{48, 48, 1, 1};
+    const TexturedVertex triangles[] = {lb, rb, lt, lt, rb, rt};
+    const TexturedVertex corners[] = {lb, rb, lt, rt};
+    const unsigned short cornerIndices[] = {0, 1, 2, 2, 1, 3};
+    const VertexBuffer listed(6, decl, triangles);
+    // Drawn in order its four vertices would make one triangle: only the indices fill the square.
+    const VertexBuffer indexed(4, decl, corners);
+    const IndexBuffer indices(6, cornerIndices);
+    Texture texture;
+    test::MakeQuadrantTexture(texture, 2);
+
+    struct Case
+    {
+        const char* name;
+        bool indexed;
+        bool textured;
+        Color color;
+        Rgba bottomLeft;
+        Rgba topRight;
+    };
+    const Case cases[] = {
+        {"plain", false, false, Orange, {255, 127, 0, 255}, {255, 127, 0, 255}},
+        {"indexed", true, false, Orange, {255, 127, 0, 255}, {255, 127, 0, 255}},
+        // The first texture row lies at v 0, the bottom; the state's colour modulates the texels.
+        {"textured", false, true, White, {255, 0, 0, 255}, {255, 255, 255, 255}},
+        {"indexed and textured",
+         true,
+         true,
+         Color{1.0f, 0.0f, 1.0f, 1.0f},
+         {255, 0, 0, 255},
+         {255, 0, 255, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        gr::gl().glClear(GL_COLOR_BUFFER_BIT);
+        if (c.indexed && c.textured)
+        {
+            device.Render(PrimitiveType::TriangleList, indexed, indices, texture, State(c.color));
+        }
+        else if (c.indexed)
+        {
+            device.Render(PrimitiveType::TriangleList, indexed, indices, State(c.color));
+        }
+        else if (c.textured)
+        {
+            device.Render(PrimitiveType::TriangleList, listed, texture, State(c.color));
+        }
+        else
+        {
+            device.Render(PrimitiveType::TriangleList, listed, State(c.color));
+        }
+        EXPECT_EQ(surface.pixel(20, 20), c.bottomLeft) << c.name;
+        EXPECT_EQ(surface.pixel(44, 44), c.topRight) << c.name;
+        EXPECT_EQ(surface.pixel(8, 8), (Rgba{0, 0, 0, 0})) << c.name;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+    }
+    texture.Unload();
+}
+
+TEST_F(DeviceDrawingTest, IndicesReachingPastTheVertexBufferDrawNothing)
+{
+    const float corners[] = {16, 16, 48, 16, 16, 48, 48, 48};
+    const VertexBuffer vertices(4, Decl({{2, VertexElementType::Float, VertexElementUsage::Position}}),
+                                corners);
+    const unsigned short pastTheEnd[] = {0, 1, 4};
+    const IndexBuffer indices(3, pastTheEnd);
+    gl.clear();
+    device.Render(PrimitiveType::TriangleList, vertices, indices, State(Red));
+    EXPECT_TRUE(gl.calls().empty());
+    EXPECT_EQ(surface.pixel(20, 20), (Rgba{0, 0, 0, 0}));
+}
+
+TEST_F(DeviceDrawingTest, ShortPositionsAreScaledDownForTheirOwnDrawOnly)
+{
+    test::DrawInPixels(4, 4);
+    // Units of 1/8192: the square from 1 to 3 units, 16 pixels a unit.
+    const int16_t square[] = {8192, 8192, 24576, 8192, 8192, 24576, 24576, 24576};
+    const VertexBuffer vertices(4, Decl({{2, VertexElementType::Short, VertexElementUsage::Position}}),
+                                square);
+    device.Render(PrimitiveType::TriangleStrip, vertices, State(Red));
+    device.Render(PrimitiveType::TriangleStrip, vertices, State(Green));
+    EXPECT_EQ(surface.pixel(20, 20), (Rgba{0, 255, 0, 255})) << "the second draw is not scaled twice";
+    EXPECT_EQ(surface.pixel(44, 44), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(surface.pixel(52, 52), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(gl.count("glPushMatrix"), 2);
+    EXPECT_EQ(gl.count("glPopMatrix"), 2);
+}
+
+TEST_F(DeviceDrawingTest, ElementsPointIntoTheBufferByTypeAndLeaveUnitZeroActive)
+{
+    struct Case
+    {
+        int type;
+        GLenum glType;
+        int size;
+    };
+    const Case cases[] = {
+        {VertexElementType::Float, GL_FLOAT, 4},
+        {1, GL_FLOAT, 4},
+        {2, GL_FLOAT, 4},
+        {VertexElementType::Short, GL_SHORT, 2},
+        {VertexElementType::Byte, GL_BYTE, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const auto type = static_cast<VertexElementType::Enum>(c.type);
+        const VertexDecl decl =
+            Decl({{3, type, VertexElementUsage::Position},
+                  {3, VertexElementType::Float, VertexElementUsage::Normal},
+                  {2, type, VertexElementUsage::TexCoord1},
+                  {4, VertexElementType::Byte, VertexElementUsage::Color},
+                  {1, VertexElementType::Float, static_cast<VertexElementUsage::Enum>(6)}});
+        const int stride = 5 * c.size + 12 + 4 + 4;
+        const VertexBuffer vertices(1, decl, nullptr);
+        gl.clear();
+        device.BindVertexBuffer(vertices);
+        EXPECT_EQ(gl.calls().front(), RecordingGL::call("glBindBuffer", GL_ARRAY_BUFFER, vertices.GetName()));
+        EXPECT_EQ(gl.calls("glVertexPointer"),
+                  (Calls{RecordingGL::call("glVertexPointer", 3, c.glType, stride, Offset(0))}))
+            << c.type;
+        EXPECT_EQ(gl.calls("glNormalPointer"),
+                  (Calls{RecordingGL::call("glNormalPointer", GL_FLOAT, stride, Offset(3 * c.size))}));
+        EXPECT_EQ(gl.calls("glTexCoordPointer"), (Calls{RecordingGL::call("glTexCoordPointer", 2, c.glType,
+                                                                          stride, Offset(3 * c.size + 12))}))
+            << c.type;
+        EXPECT_EQ(gl.calls("glColorPointer"), (Calls{RecordingGL::call("glColorPointer", 4, GL_UNSIGNED_BYTE,
+                                                                       stride, Offset(5 * c.size + 12))}));
+        EXPECT_EQ(gl.count("glEnableClientState"), 4) << "usage 6 is carried, not drawn";
+        EXPECT_EQ(gl.calls("glClientActiveTexture"),
+                  (Calls{RecordingGL::call("glClientActiveTexture", GL_TEXTURE1),
+                         RecordingGL::call("glClientActiveTexture", GL_TEXTURE0)}));
+        EXPECT_EQ(gl.calls().back(), RecordingGL::call("glActiveTexture", GL_TEXTURE0));
+
+        gl.clear();
+        device.UnbindVertexBuffer(vertices);
+        EXPECT_EQ(gl.calls("glDisableClientState"),
+                  (Calls{RecordingGL::call("glDisableClientState", GL_VERTEX_ARRAY),
+                         RecordingGL::call("glDisableClientState", GL_NORMAL_ARRAY),
+                         RecordingGL::call("glDisableClientState", GL_TEXTURE_COORD_ARRAY),
+                         RecordingGL::call("glDisableClientState", GL_COLOR_ARRAY)}));
+        EXPECT_EQ(gl.calls("glClientActiveTexture"),
+                  (Calls{RecordingGL::call("glClientActiveTexture", GL_TEXTURE1),
+                         RecordingGL::call("glClientActiveTexture", GL_TEXTURE0)}));
+        EXPECT_EQ(gl.calls().back(), RecordingGL::call("glBindBuffer", GL_ARRAY_BUFFER, 0));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.type;
+    }
+}
+
+TEST_F(DeviceDrawingTest, PointSpritesTakeTheirSizesFromTheBufferAttenuatedByDistance)
+{
+    struct PointVertex
+    {
+        float x;
+        float y;
+        float z;
+        float size;
+    };
+    const gr::GLFunctions& g = gr::gl();
+    g.glMatrixMode(GL_PROJECTION);
+    g.glLoadIdentity();
+    g.glOrthof(-32.0f, 32.0f, -32.0f, 32.0f, -20.0f, 20.0f);
+    g.glMatrixMode(GL_MODELVIEW);
+    const VertexDecl decl = Decl({{3, VertexElementType::Float, VertexElementUsage::Position},
+                                  {1, VertexElementType::Float, VertexElementUsage::PointSize}});
+    const PointVertex point{0.0f, 0.0f, -10.0f, 20.0f};
+    const VertexBuffer vertices(1, decl, &point);
+
+    // 10 units from the eye a size of 20 is drawn 20 / sqrt(0.1 x 10 x 10), some 6.3 pixels, wide. This
+    // Mesa attenuates the glPointSize value in place of the array's while attenuation is on, so both are 20.
+    g.glPointSize(20.0f);
+    for (const int type : {static_cast<int>(PrimitiveType::PointList), 9})
+    {
+        g.glClear(GL_COLOR_BUFFER_BIT);
+        gl.clear();
+        device.Render(static_cast<PrimitiveType::Enum>(type), vertices, State(White));
+        EXPECT_EQ(gl.calls("glDrawArrays"), (Calls{RecordingGL::call("glDrawArrays", GL_POINTS, 0, 1)}))
+            << type;
+        EXPECT_EQ(gl.calls("glPointSizePointerOES"),
+                  (Calls{RecordingGL::call("glPointSizePointerOES", GL_FLOAT, 16, Offset(12))}));
+        EXPECT_EQ(gl.calls("glTexEnvi"), (Calls{RecordingGL::call("glTexEnvi", GL_POINT_SPRITE_OES,
+                                                                  GL_COORD_REPLACE_OES, GL_TRUE)}));
+        EXPECT_EQ(gl.count("glPointParameterfv"), 1);
+        const test::Picture::Box box = test::Picture::fromFrame(64, 64).drawn();
+        EXPECT_NEAR(box.width, 6, 1) << type;
+        EXPECT_EQ(box.width, box.height) << type;
+        EXPECT_EQ(surface.pixel(32, 32), (Rgba{255, 255, 255, 255})) << type;
+        EXPECT_EQ(gl.calls("glDisable").back(), RecordingGL::call("glDisable", GL_POINT_SPRITE_OES));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << type;
+    }
+
+    // Without the attenuation the array's own size shows: the pointer reaches the buffer's sizes.
+    g.glPointSize(1.0f);
+    g.glClear(GL_COLOR_BUFFER_BIT);
+    device.BindVertexBuffer(vertices);
+    const GLfloat constant[] = {1.0f, 0.0f, 0.0f};
+    g.glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, constant);
+    g.glDrawArrays(GL_POINTS, 0, 1);
+    device.UnbindVertexBuffer(vertices);
+    EXPECT_EQ(test::Picture::fromFrame(64, 64).drawn(), (test::Picture::Box{22, 22, 20, 20}));
+}
+
+// The same square near (z 0.5) and far (z -0.5).
+struct DepthSquares
+{
+    static constexpr float Near[] = {16, 16, 0.5f, 48, 16, 0.5f, 16, 48, 0.5f, 48, 48, 0.5f};
+    static constexpr float Far[] = {16, 16, -0.5f, 48, 16, -0.5f, 16, 48, -0.5f, 48, 48, -0.5f};
+};
+
+TEST_F(DeviceDrawingTest, DepthClearKeepsTheColours)
+{
+    const VertexDecl decl = Decl({{3, VertexElementType::Float, VertexElementUsage::Position}});
+    const VertexBuffer nearSquare(4, decl, DepthSquares::Near);
+    const VertexBuffer farSquare(4, decl, DepthSquares::Far);
+    device.Render(PrimitiveType::TriangleStrip, nearSquare, State(Red, true));
+    device.Render(PrimitiveType::TriangleStrip, farSquare, State(Green, true));
+    EXPECT_EQ(surface.pixel(32, 32), (Rgba{255, 0, 0, 255})) << "behind the near square";
+    gl.clear();
+    device.ClearDepth();
+    EXPECT_EQ(gl.calls(), (Calls{RecordingGL::call("glClear", GL_DEPTH_BUFFER_BIT)}));
+    EXPECT_EQ(surface.pixel(32, 32), (Rgba{255, 0, 0, 255}));
+    device.Render(PrimitiveType::TriangleStrip, farSquare, State(Green, true));
+    EXPECT_EQ(surface.pixel(32, 32), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(DeviceDrawingTest, OffscreenFramebufferTestsDepthAgainstItsOwnRenderbuffer)
+{
+    ASSERT_EQ(device.CreateFrameBuffer(64, 64), 0);
+    device.Clear(Color{0.0f, 0.0f, 1.0f, 1.0f});
+    const VertexDecl decl = Decl({{3, VertexElementType::Float, VertexElementUsage::Position}});
+    const VertexBuffer nearSquare(4, decl, DepthSquares::Near);
+    const VertexBuffer farSquare(4, decl, DepthSquares::Far);
+    device.Render(PrimitiveType::TriangleStrip, nearSquare, State(Red, true));
+    device.Render(PrimitiveType::TriangleStrip, farSquare, State(Green, true));
+    EXPECT_EQ(surface.pixel(32, 32), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(surface.pixel(8, 8), (Rgba{0, 0, 255, 255}));
+    device.DestroyFrameBuffer(0);
+    EXPECT_EQ(surface.pixel(32, 32), (Rgba{0, 0, 0, 0})) << "the window was not drawn";
+}
+
+TEST_F(DeviceDrawingTest, TransformsAreLoadedIntoTheirMatrices)
+{
+    // Rows as the world's matrices hold them: the translation in the last.
+    Mat4 pixels{};
+    pixels.m[0] = 2.0f / 64.0f;
+    pixels.m[5] = 2.0f / 64.0f;
+    pixels.m[10] = -1.0f;
+    pixels.m[12] = -1.0f;
+    pixels.m[13] = -1.0f;
+    pixels.m[15] = 1.0f;
+    const Mat4 shift(Axis::Z, 0.0f, Vec2{16.0f, 24.0f});
+    gr::gl().glMatrixMode(GL_MODELVIEW);
+    gr::gl().glLoadIdentity();
+    device.SetProjectionTransform(pixels);
+    device.SetModelViewTransform(shift);
+    const float square[] = {0, 0, 8, 0, 0, 8, 8, 8};
+    const VertexBuffer vertices(4, Decl({{2, VertexElementType::Float, VertexElementUsage::Position}}),
+                                square);
+    device.Render(PrimitiveType::TriangleStrip, vertices, State(Red));
+    EXPECT_EQ(surface.pixel(20, 28), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(surface.pixel(4, 4), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(surface.pixel(20, 20), (Rgba{0, 0, 0, 0}));
 }
 
 } // namespace
