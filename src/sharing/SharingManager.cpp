@@ -213,6 +213,15 @@ void SharingManager::RemoveDelegate(SharingManagerDelegate* delegate, DelegateTy
     }
 }
 
+// A delegate's destructor is defined beside the lists it leaves, so that the delegate's own files need
+// not know the manager.
+SharingManagerDelegate::~SharingManagerDelegate()
+{
+    SharingManager* const manager = SharingManager::Instance();
+    manager->RemoveDelegate(this, SharingManager::DelegateUpload);
+    manager->RemoveDelegate(this, SharingManager::DelegateDownload);
+}
+
 lang::Mutex& SharingManager::LockOf(DelegateType type)
 {
     return type == DelegateUpload ? m_uploadDelegatesLock : m_downloadDelegatesLock;
