@@ -1,5 +1,6 @@
 #include "common/Jvm.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +22,21 @@ std::string hostJar()
     return fromEnvironment != nullptr && *fromEnvironment != 0 ? fromEnvironment : LU4M_HOST_JAR;
 }
 
+// Set as the process begins to exit. The VM is never destroyed, so its threads run on while the statics
+// of its library are torn down, and its periodic signal check then reports handlers as changed that
+// nothing changed; what it prints from then on is not about the run.
+std::atomic<bool> s_exiting{false};
+
+void noteExit()
+{
+    s_exiting = true;
+}
+
 // The VM's own messages (the checks of -Xcheck:jni among them) go to standard error, so that a tool's
 // standard output holds only the lines it prints.
 jint JNICALL printToStandardError(FILE*, const char* format, va_list arguments)
 {
-    return std::vfprintf(stderr, format, arguments);
+    return s_exiting ? 0 : std::vfprintf(stderr, format, arguments);
 }
 
 JavaVM* createVm()
@@ -60,7 +71,14 @@ JavaVM* createVm()
 JNIEnv* Jvm::env()
 {
     static std::once_flag created;
-    std::call_once(created, [] { s_vm = createVm(); });
+    std::call_once(created,
+                   []
+                   {
+                       s_vm = createVm();
+                       // Registered after the VM's library was loaded, so that it runs before the library's
+                       // statics go.
+                       std::atexit(noteExit);
+                   });
     JNIEnv* env = nullptr;
     if (s_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_EDETACHED)
     {
