@@ -1,7 +1,7 @@
 #include "play/effects/ConfettiEffectUtils.h"
-#include "world/base/Field.h"
 
 #include "play/effects/ParticleQuadUtils.h"
+#include "world/base/Field.h"
 #include "world/base/math/GameMath.h"
 #include "world/effects/EffectTunings.h"
 

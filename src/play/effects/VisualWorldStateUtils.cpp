@@ -1,8 +1,8 @@
 #include "play/effects/VisualWorldStateUtils.h"
-#include "world/base/Field.h"
 
 #include "play/effects/LevelCompletedEffectUtils.h"
 #include "play/effects/ParticleQuadUtils.h"
+#include "world/base/Field.h"
 #include "world/base/math/GameMath.h"
 #include "world/effects/SparkleEffectUtils.h"
 

@@ -1,7 +1,7 @@
 #include "play/input/ScreenToWorld.h"
-#include "world/base/Field.h"
 
 #include "shell/GameParams.h"
+#include "world/base/Field.h"
 #include "world/items/WorldStateUtils.h"
 
 namespace zq

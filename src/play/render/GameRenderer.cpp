@@ -1,13 +1,14 @@
 #include "play/render/GameRenderer.h"
-#include "world/base/Field.h"
 
 #include "gr/GLFunctions.h"
 #include "play/render/ItemRenderer.h"
+#include "play/render/PrimitiveDrawUtils.h"
 #include "play/render/SpriteBatch.h"
 #include "play/render/SpriteRenderer.h"
 #include "play/render/VisibilitySortingUtils.h"
 #include "play/toolbox/ToolboxRenderer.h"
 #include "shell/GameParams.h"
+#include "world/base/Field.h"
 #include "world/base/math/ColorUtils.h"
 #include "world/base/math/GameMath.h"
 #include "world/items/GameItemCollectionUtils.h"
@@ -128,26 +129,14 @@ void TexturedRect(GraphicsDevice& device, const Rect& dest, const Rect& source, 
         return;
     }
     device.SetState(GraphicsState{color, false, false, blending});
-    const gr::GLFunctions& gl = GL();
-    gl.glEnable(GL_TEXTURE_2D);
-    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
-    gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     const float w = static_cast<float>(texture.width);
     const float h = static_cast<float>(texture.height);
-    const GLfloat positions[] = {dest.left, dest.top,    0.0f, dest.right, dest.top,    0.0f,
-                                 dest.left, dest.bottom, 0.0f, dest.right, dest.bottom, 0.0f};
-    const GLfloat coordinates[] = {source.left / w, source.bottom / h, source.right / w, source.bottom / h,
-                                   source.left / w, source.top / h,    source.right / w, source.top / h};
-    gl.glEnableClientState(GL_VERTEX_ARRAY);
-    gl.glVertexPointer(3, GL_FLOAT, 0, positions);
-    gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
-    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl.glDisableClientState(GL_VERTEX_ARRAY);
-    gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
-    gl.glDisable(GL_TEXTURE_2D);
-    gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const float positions[] = {dest.left, dest.top,    0.0f, dest.right, dest.top,    0.0f,
+                               dest.left, dest.bottom, 0.0f, dest.right, dest.bottom, 0.0f};
+    const float coordinates[] = {source.left / w, source.bottom / h, source.right / w, source.bottom / h,
+                                 source.left / w, source.top / h,    source.right / w, source.top / h};
+    PrimitiveDrawUtils::DrawQuad(positions, coordinates, texture);
+    GL().glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 // A frame of a page centred on the origin, k metres per pixel.

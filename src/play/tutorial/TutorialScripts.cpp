@@ -1,5 +1,4 @@
 #include "play/tutorial/TutorialScripts.h"
-#include "world/base/Field.h"
 
 #include "play/toolbox/ToolboxUtils.h"
 #include "play/tutorial/CircularPath.h"
@@ -13,6 +12,7 @@
 #include "play/tutorial/TutorialScreen.h"
 #include "play/tutorial/Waitstate.h"
 #include "shell/GameParams.h"
+#include "world/base/Field.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,4 @@
 #include "screens/game/GameTutorialView.h"
-#include "world/base/Field.h"
 
 #include "Containers/DataDictionary.h"
 #include "framework/App.h"
@@ -7,6 +6,7 @@
 #include "shell/GameParams.h"
 #include "ui/resources/ResourceProxy.h"
 #include "world/GameState.h"
+#include "world/base/Field.h"
 #include "world/records/Hand.h"
 
 namespace UI

@@ -1,5 +1,4 @@
 #include "screens/game/GameView.h"
-#include "world/base/Field.h"
 
 #include "Containers/DataDictionary.h"
 #include "framework/App.h"
@@ -25,6 +24,7 @@
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
 #include "world/SettingsUtils.h"
+#include "world/base/Field.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/Version.h"
 

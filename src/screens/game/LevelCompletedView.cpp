@@ -1,5 +1,4 @@
 #include "screens/game/LevelCompletedView.h"
-#include "world/base/Field.h"
 
 #include "framework/App.h"
 #include "lang/Format.h"
@@ -24,6 +23,7 @@
 #include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
+#include "world/base/Field.h"
 #include "world/progress/GameProgressUtils.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"

@@ -1,5 +1,4 @@
 #include "world/items/GameItemUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/Action.h"
 #include "world/base/ActionQueueUtils.h"
@@ -35,6 +34,7 @@
 #include "world/items/objects/HelicopterUtils.h"
 #include "world/items/objects/PiggyBank.h"
 #include "world/items/objects/PiggyBankUtils.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/box2d.h>
 

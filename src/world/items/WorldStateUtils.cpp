@@ -1,7 +1,7 @@
 #include "world/items/WorldStateUtils.h"
-#include "world/base/Field.h"
 
 #include "shell/GameParams.h"
+#include "world/base/Field.h"
 #include "world/items/GameItemCollectionUtils.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"

@@ -1,11 +1,11 @@
 #include "world/items/links/AttachmentUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/Action.h"
 #include "world/base/ActionQueueUtils.h"
 #include "world/base/math/GameMath.h"
 #include "world/items/GameItemUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/box2d.h>
 

@@ -1,5 +1,4 @@
 #include "world/items/links/ScissorsUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/math/GameMath.h"
 #include "world/items/ItemActionUtils.h"
@@ -9,6 +8,7 @@
 #include "world/items/links/Rope.h"
 #include "world/items/links/RopeUtils.h"
 #include "world/physics/CollisionFilters.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>

@@ -1,5 +1,4 @@
 #include "world/items/machines/RadioControllerUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/items/ItemActionUtils.h"
 #include "world/items/ItemType.h"
@@ -10,6 +9,7 @@
 #include "world/items/objects/Helicopter.h"
 #include "world/items/objects/HelicopterUtils.h"
 #include "world/physics/CollisionFilters.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_prismatic_joint.h>

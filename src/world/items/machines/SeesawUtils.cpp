@@ -1,11 +1,11 @@
 #include "world/items/machines/SeesawUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/math/GameMath.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/physics/CollisionFilters.h"
 #include "world/physics/HingeUtils.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_revolute_joint.h>

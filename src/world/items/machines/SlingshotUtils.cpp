@@ -1,5 +1,4 @@
 #include "world/items/machines/SlingshotUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/math/GameMath.h"
 #include "world/items/IntersectionQueries.h"
@@ -7,6 +6,7 @@
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/physics/CollisionFilters.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 

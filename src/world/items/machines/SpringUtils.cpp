@@ -1,11 +1,11 @@
 #include "world/items/machines/SpringUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/tweaks/TweakRegistry.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/physics/CollisionFilters.h"
 #include "world/physics/JointUtils.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_distance_joint.h>

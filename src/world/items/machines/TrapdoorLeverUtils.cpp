@@ -1,5 +1,4 @@
 #include "world/items/machines/TrapdoorLeverUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/math/GameMath.h"
 #include "world/items/ItemActionUtils.h"
@@ -9,6 +8,7 @@
 #include "world/items/machines/TrapdoorUtils.h"
 #include "world/physics/CollisionFilters.h"
 #include "world/physics/HingeUtils.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_revolute_joint.h>

@@ -1,5 +1,4 @@
 #include "world/items/machines/TrapdoorUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/math/GameMath.h"
 #include "world/items/ItemActionUtils.h"
@@ -10,6 +9,7 @@
 #include "world/items/machines/TrapdoorLever.h"
 #include "world/physics/CollisionFilters.h"
 #include "world/physics/HingeUtils.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>

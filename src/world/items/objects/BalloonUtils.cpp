@@ -1,5 +1,4 @@
 #include "world/items/objects/BalloonUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/tweaks/TweakRegistry.h"
 #include "world/items/ItemActionUtils.h"
@@ -8,6 +7,7 @@
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/items/links/AttachmentUtils.h"
 #include "world/physics/CollisionFilters.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 

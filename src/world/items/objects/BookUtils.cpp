@@ -1,6 +1,6 @@
 #include "world/items/objects/BookUtils.h"
-#include "world/base/Field.h"
 
+#include "world/base/Field.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/physics/CollisionFilters.h"
 

@@ -1,10 +1,10 @@
 #include "world/items/objects/BoxingGloveUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/math/GameMath.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/physics/CollisionFilters.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_prismatic_joint.h>

@@ -1,10 +1,10 @@
 #include "world/items/objects/BumperUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/items/ItemActionUtils.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/physics/CollisionFilters.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_collision.h>

@@ -1,5 +1,4 @@
 #include "world/items/objects/GoalStarUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/math/CurveUtils.h"
 #include "world/effects/SparkleEffectUtils.h"
@@ -7,6 +6,7 @@
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/physics/CollisionFilters.h"
+#include "world/records/AudioId.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,4 @@
 #include "world/items/objects/HelicopterUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/math/GameMath.h"
 #include "world/items/ItemActionUtils.h"
@@ -9,6 +8,7 @@
 #include "world/items/machines/RadioController.h"
 #include "world/items/machines/RadioControllerUtils.h"
 #include "world/physics/CollisionFilters.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>

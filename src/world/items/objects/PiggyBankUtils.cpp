@@ -1,11 +1,11 @@
 #include "world/items/objects/PiggyBankUtils.h"
-#include "world/records/AudioId.h"
 
 #include "world/base/math/GameMath.h"
 #include "world/items/ItemActionUtils.h"
 #include "world/items/bodies/ItemBodyUtils.h"
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/physics/CollisionFilters.h"
+#include "world/records/AudioId.h"
 
 #include <box2d/b2_body.h>
 
