@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/String.h"
+#include "util/Installed.h"
 #include "world/records/AudioId.h"
 
 class GameScreenController;
@@ -18,13 +19,11 @@ class GraphicsDevice;
 // objects, its music, the loading of levels and the few things of the layers above that level play
 // needs. The application installs itself as it is made and takes itself away as it goes, so that code
 // run without one (a tool's level runner) finds none.
-class GameServices
+class GameServices : public util::Installed<GameServices>
 {
 public:
     // The running application's services; only called where one runs.
     static GameServices& Get();
-    // Null when no application runs.
-    static GameServices* Find();
 
     // ---- The game's objects; null before game set-up
     virtual zq::GameState* getGameState() const = 0;
@@ -58,8 +57,5 @@ public:
     virtual bool touchesReservedByUI() const = 0;
 
 protected:
-    GameServices();
-    virtual ~GameServices();
-    GameServices(const GameServices&) = delete;
-    GameServices& operator=(const GameServices&) = delete;
+    virtual ~GameServices() = default;
 };

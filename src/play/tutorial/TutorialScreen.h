@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/Installed.h"
 #include "world/base/math/Vec2.h"
 
 namespace zq
@@ -7,20 +8,14 @@ namespace zq
 
 // Where the tutorial hand finds the level screen's own controls. The screens make one, which installs
 // itself while it lives; without one (a tool, a test) a script that points at a control does not run.
-class TutorialScreen
+class TutorialScreen : public util::Installed<TutorialScreen>
 {
 public:
-    // The installed screen; null when none lives.
-    static const TutorialScreen* Find();
-
     // The Play button's centre in native screen pixels, y upwards; false while no level screen shows it.
     virtual bool FindPlayButtonCentre(Vec2& centre) const = 0;
 
 protected:
-    TutorialScreen();
-    virtual ~TutorialScreen();
-    TutorialScreen(const TutorialScreen&) = delete;
-    TutorialScreen& operator=(const TutorialScreen&) = delete;
+    virtual ~TutorialScreen() = default;
 };
 
 } // namespace zq

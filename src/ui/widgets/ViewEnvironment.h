@@ -3,6 +3,7 @@
 #include "lang/String.h"
 #include "ui/geometry/UIPoint.h"
 #include "ui/geometry/UISize.h"
+#include "util/Installed.h"
 
 namespace zq
 {
@@ -15,7 +16,7 @@ namespace UI
 // What the views learn from the application that runs them: the native screen, the aspect correction of
 // anchored layouts, the buttons' sounds and the version text. The application's environment installs
 // itself as it is made and takes itself away as it goes.
-class ViewEnvironment
+class ViewEnvironment : public util::Installed<ViewEnvironment>
 {
 public:
     enum ButtonSound
@@ -40,10 +41,7 @@ public:
     virtual lang::String VersionText() const = 0;
 
 protected:
-    ViewEnvironment();
-    virtual ~ViewEnvironment();
-    ViewEnvironment(const ViewEnvironment&) = delete;
-    ViewEnvironment& operator=(const ViewEnvironment&) = delete;
+    virtual ~ViewEnvironment() = default;
 };
 
 } // namespace UI
