@@ -67,7 +67,7 @@ GameScreenController::GameScreenController()
       restTimer(0.0f), idleTimer(0.0f), completionCountdown(0.0f), completionStarted(false),
       levelCompletePos{0.0f, 0.0f}, popupHalfSize{0.0f, 0.0f}, rememberedEffectPos{0.0f, 0.0f},
       delegate(nullptr), toggleRequested(false), holdingNewItem(false), removing(false), activeItem(NoItem),
-      lastActionType(0), loadingNextLevel(false)
+      lastActionType(0), loadingNextLevel(false), overlaysDeferred(false), overlaysPending(false)
 {
 }
 

@@ -15,6 +15,7 @@
 #include "play/manipulation/GhostAnimationState.h"
 #include "play/manipulation/GhostManipulationState.h"
 #include "play/manipulation/ManipulationAnimationState.h"
+#include "play/render/GameRenderState.h"
 #include "play/toolbox/ToolboxAnimationState.h"
 #include "play/transitions/GameScreenTransitions.h"
 #include "play/transitions/GameScreenTransitionsUtils.h"
@@ -150,6 +151,11 @@ public:
 
     // ---- Drawing
     void renderFrame(float dt, zq::WorldState& renderCopy);
+    // While set, a frame draws the level alone and keeps what lies over it (the toolbox, the handled
+    // item's marks, the tutorial hand) for renderOverlays, so that a view can draw in between.
+    void setOverlaysDeferred(bool deferred) { overlaysDeferred = deferred; }
+    // What the last frame kept for later, drawn once; nothing when it kept nothing.
+    void renderOverlays();
 
     // ---- What the level views and tools read
     zq::Touches& getTouches() { return touches; }
@@ -276,4 +282,7 @@ private:
     bool loadingNextLevel;
     // The world drawn this frame: the simulation's interpolated world, or a copy of the current one.
     zq::WorldState renderCopy;
+    bool overlaysDeferred;
+    bool overlaysPending;
+    zq::GameRenderState overlayState;
 };

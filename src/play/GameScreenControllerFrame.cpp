@@ -93,6 +93,8 @@ void GameScreenController::doFrame(float dt)
     }
     zq::GameState& state = State();
     playDuration += dt;
+    // Overlays kept by an earlier frame belong to a picture that is gone.
+    overlaysPending = false;
     bool rendered = false;
     zq::GameScreenTransitionsUtils::Update(dt, transitions, state.touchState.mode);
     zq::ToolboxAnimationUtils::Update(dt, toolboxAnimation, *currentToolbox);
@@ -609,5 +611,23 @@ void GameScreenController::renderFrame(float dt, WorldState& drawn)
     render.editor = IsSandbox(mode);
     render.buttonCount = zq::Button::ControllerButtonCount;
     render.buttons = buttons;
+    overlaysPending = overlaysDeferred;
+    if (overlaysDeferred)
+    {
+        zq::GameRenderer::RenderLevel(render, *device, drawn, state.visualState, Resources());
+        overlayState = render;
+        return;
+    }
     zq::GameRenderer::Render(render, *device, drawn, state.visualState, *currentToolbox, Resources());
+}
+
+void GameScreenController::renderOverlays()
+{
+    if (!overlaysPending)
+    {
+        return;
+    }
+    overlaysPending = false;
+    zq::GameRenderer::RenderOverlays(overlayState, *device, renderCopy, State().visualState, *currentToolbox,
+                                     Resources());
 }

@@ -1,5 +1,6 @@
 #include "screens/SceneViewUtils.h"
 
+#include "gr/Context.h"
 #include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 #include "play/GameScreenController.h"
@@ -11,6 +12,23 @@
 
 namespace UI
 {
+
+namespace
+{
+
+// The level was drawn behind the engine's state cache: the cache goes back to its defaults and both
+// matrices to the identity.
+void HandBackToWidgets()
+{
+    EGL_State::sm_current = EGL_State::sm_defaults;
+    const gr::GLFunctions& gl = gr::GLFunctions::load();
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glLoadIdentity();
+}
+
+} // namespace
 
 void SceneViewUtils::Init(Scene& scene, View& view, gr::Context* context, zq::AudioSystem* audio)
 {
@@ -41,12 +59,19 @@ void SceneViewUtils::DrawLevelFrame(GameScreenController* controller, float fram
     {
         controller->doFrame(frameTime);
     }
-    EGL_State::sm_current = EGL_State::sm_defaults;
-    const gr::GLFunctions& gl = gr::GLFunctions::load();
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glLoadIdentity();
-    gl.glMatrixMode(GL_MODELVIEW);
-    gl.glLoadIdentity();
+    HandBackToWidgets();
+}
+
+void SceneViewUtils::DrawLevelOverlays(GameScreenController* controller, gr::Context& context)
+{
+    if (controller == nullptr)
+    {
+        return;
+    }
+    // Setting the viewport again draws the context's batch.
+    context.setViewport(context.viewport());
+    controller->renderOverlays();
+    HandBackToWidgets();
 }
 
 void SceneViewUtils::QueueLevelTouches(GameScreenController* controller, const Event& event,

@@ -36,6 +36,10 @@ public:
     // the world was drawn behind the engine's state cache, so the cache goes back to its defaults and
     // both matrices to the identity.
     static void DrawLevelFrame(GameScreenController* controller, float frameTime);
+    // What the level's frame kept to draw over the widgets drawn since (see
+    // GameScreenController::setOverlaysDeferred), once the context has drawn what it batched of them,
+    // then GL for the widgets again.
+    static void DrawLevelOverlays(GameScreenController* controller, gr::Context& context);
     // A touch that no widget took, queued in the level's touch store by one of zq::TouchUtils' queue
     // steps; nothing without a level.
     static void QueueLevelTouches(GameScreenController* controller, const Event& event,

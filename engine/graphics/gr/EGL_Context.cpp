@@ -453,8 +453,9 @@ void EGL_Context::texturizeRect2D(Image* image, const math::float4& pattern, int
     {
         return;
     }
-    // The pattern is fixed to the screen and repeats through the texture's wrapping.
-    const Texture& texture = *image->getTexture();
+    // The pattern is fixed to the screen and repeats through the texture's wrapping, which an image's
+    // texture otherwise keeps clamped: the rectangle is drawn on its own, under repeating.
+    EGL_Texture& texture = static_cast<EGL_Texture&>(*image->getTexture());
     const float su =
         1.0f / ((static_cast<float>(image->width()) / static_cast<float>(texture.width())) * pattern.x);
     const float sv =
@@ -464,8 +465,13 @@ void EGL_Context::texturizeRect2D(Image* image, const math::float4& pattern, int
     {
         texCoords[i] = math::float2(su * (pixels[i].x + pattern.z), sv * (pixels[i].y + pattern.w));
     }
+    const GLint wrap = texture.wrap();
+    m_batcher.flush();
+    texture.setWrap(GL_REPEAT);
     m_batcher.render(EGL_RenderBatcher::TYPE_TEXTURED_QUADS, getTexturedShader(texture.format()), corners,
                      texCoords, nullptr, image, 1);
+    m_batcher.flush();
+    texture.setWrap(wrap);
 }
 
 void EGL_Context::texturizeCircle2D(Image*, const math::float4&, int, int, int) {}

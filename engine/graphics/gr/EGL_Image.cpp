@@ -32,6 +32,7 @@ EGL_Image::EGL_Image(EGL_Context* context, int width, int height, int lastMipLev
           context->createTexture(powerOfTwo(width), powerOfTwo(height), lastMipLevel, format, palette, 0))),
       m_width(width), m_height(height)
 {
+    m_texture->setWrap(GL_CLAMP_TO_EDGE);
 }
 
 EGL_Image::~EGL_Image()

@@ -13,7 +13,9 @@ class Palette;
 
 // The OpenGL ES 1.1 image: a picture in the top-left corner of a power-of-two texture, drawn through
 // the context's 2D batcher at the place the 2D render state gives. Consecutive draws of one image under
-// one clip rectangle and alpha factor make one batch.
+// one clip rectangle and alpha factor make one batch. The texture clamps to its edges: an image is drawn
+// by rectangles of its own pixels, and a rectangle along the texture's edge must not filter in the
+// pixels of the opposite edge.
 class EGL_Image : public Image
 {
 public:

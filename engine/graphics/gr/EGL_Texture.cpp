@@ -97,7 +97,8 @@ EGL_Texture::EGL_Texture(EGL_Context* context, int width, int height, int lastMi
                          EGL_Palette* palette, int usage)
     : m_textureName(0), m_framebuffer(0), m_depthBuffer(0), m_width(width), m_height(height),
       m_format(format), m_context(context), m_createdWidth(width), m_createdHeight(height),
-      m_createdLastMipLevel(lastMipLevel), m_createdFormat(format), m_createdUsage(usage), m_restoring(false)
+      m_createdLastMipLevel(lastMipLevel), m_createdFormat(format), m_createdUsage(usage), m_restoring(false),
+      m_wrap(GL_REPEAT)
 {
     allocate(context, width, height, lastMipLevel, format, palette, usage);
 }
@@ -131,6 +132,11 @@ void EGL_Texture::allocate(EGL_Context* context, int width, int height, int last
     const bool fullChain = lastMipLevel == fullChainLastLevel(width, height);
     f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, fullChain ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (m_wrap != GL_REPEAT)
+    {
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, m_wrap);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, m_wrap);
+    }
     if (!isCompressed(format))
     {
         for (int level = 0; level <= lastMipLevel; ++level)
@@ -274,6 +280,24 @@ void EGL_Texture::blt(int x, int y, const void* data, int pitch, int level, int 
         f.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         f.glTexSubImage2D(GL_TEXTURE_2D, level, x, y, w, h, glFormat.format, glFormat.type, data);
     }
+    unbindActiveUnit();
+}
+
+void EGL_Texture::setWrap(GLint mode)
+{
+    if (mode == m_wrap)
+    {
+        return;
+    }
+    m_wrap = mode;
+    if (m_textureName == 0)
+    {
+        return;
+    }
+    const GLFunctions& f = gl();
+    bindOnUnit0(m_textureName);
+    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
     unbindActiveUnit();
 }
 

@@ -54,6 +54,9 @@ public:
 
     // The bytes of one row of level 0.
     int pitch() const;
+    // GL_REPEAT (GL's default) or GL_CLAMP_TO_EDGE on both axes, now and after a lost GL context.
+    void setWrap(GLint mode);
+    GLint wrap() const { return m_wrap; }
     GLuint textureName() const { return m_textureName; }
     GLuint framebuffer() const { return m_framebuffer; }
     // Null once the context was destroyed.
@@ -78,6 +81,7 @@ private:
     int m_createdUsage;
     lang::Array<lang::Ptr<ShadowingSurfaceData>> m_shadowCopies;
     bool m_restoring;
+    GLint m_wrap;
 };
 
 } // namespace gr

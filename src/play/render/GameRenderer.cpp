@@ -170,6 +170,15 @@ void WorldCamera(const GameRenderState& state, const Camera& camera)
     gl.glTranslatef(0.0f, state.floorOffset / camera.zoom, 0.0f);
 }
 
+// The UI shares the context: its clip leaves the scissor test on and it may select another unit.
+void TakeOverFromUI()
+{
+    const gr::GLFunctions& gl = GL();
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glClientActiveTexture(GL_TEXTURE0);
+    gl.glDisable(GL_SCISSOR_TEST);
+}
+
 // The render state of a frame without toolbox, marks or hand slots.
 GameRenderState PlainState(const WorldState& world, const Rect& viewport)
 {
@@ -665,11 +674,25 @@ void GameRenderer::Render(const GameRenderState& state, GraphicsDevice& device, 
                           const VisualWorldState& visual, const Toolbox& toolbox,
                           const GameResources& resources)
 {
-    const gr::GLFunctions& gl = GL();
+    RenderLevel(state, device, world, visual, resources);
+    RenderOverlays(state, device, world, visual, toolbox, resources);
+}
+
+void GameRenderer::RenderLevel(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
+                               const VisualWorldState& visual, const GameResources& resources)
+{
     device.Clear(Color{0.85f, 0.8f, 0.8f, 1.0f});
     WorldCamera(state, world.camera);
     RenderWorld(state, device, world, visual, resources);
+}
 
+void GameRenderer::RenderOverlays(const GameRenderState& state, GraphicsDevice& device,
+                                  const WorldState& world, const VisualWorldState& visual,
+                                  const Toolbox& toolbox, const GameResources& resources)
+{
+    const gr::GLFunctions& gl = GL();
+    TakeOverFromUI();
+    gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     gl.glMatrixMode(GL_PROJECTION);
     gl.glPushMatrix();
     gl.glLoadIdentity();
@@ -713,10 +736,7 @@ void GameRenderer::RenderWorld(const GameRenderState& state, GraphicsDevice& dev
                                const VisualWorldState& visual, const GameResources& resources)
 {
     const gr::GLFunctions& gl = GL();
-    // The UI shares the context: its clip leaves the scissor test on and it may select another unit.
-    gl.glActiveTexture(GL_TEXTURE0);
-    gl.glClientActiveTexture(GL_TEXTURE0);
-    gl.glDisable(GL_SCISSOR_TEST);
+    TakeOverFromUI();
     gl.glMatrixMode(GL_MODELVIEW);
 
     const SpritePage& page = resources.itemsPage;

@@ -26,6 +26,14 @@ public:
     static void Render(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
                        const VisualWorldState& visual, const Toolbox& toolbox,
                        const GameResources& resources);
+    // The frame's first part: the clear and the world layers under the world camera.
+    static void RenderLevel(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
+                            const VisualWorldState& visual, const GameResources& resources);
+    // The rest, over the level: the tray, the selection and the hand slots; the UI may have drawn in
+    // between. Leaves the matrices set to the world camera and the colour opaque white.
+    static void RenderOverlays(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
+                               const VisualWorldState& visual, const Toolbox& toolbox,
+                               const GameResources& resources);
     // The world layers only, with the current matrices.
     static void RenderWorld(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
                             const VisualWorldState& visual, const GameResources& resources);

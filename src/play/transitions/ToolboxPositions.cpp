@@ -22,14 +22,18 @@ float toolboxOnscreenX()
     return RightEdge() - 0.7f * ToolboxSpriteSizes::ButtonWidth;
 }
 
+// Beyond the screen itself: a letter-box frame is wide enough to show the button.
 float toolboxOffscreenX()
 {
-    return RightEdge() + 0.7f * ToolboxSpriteSizes::ButtonWidth;
+    return static_cast<float>(GameParams::NativeScreenWidth) + 0.7f * ToolboxSpriteSizes::ButtonWidth;
 }
 
 float toolboxY()
 {
-    return ToolboxSpriteSizes::ButtonHeight / 2.0f + 2.0f + 0.04f * (GameParams::FloorHeightInPixels - 39.0f);
+    // The button's picture is drawn at the screen's scale, and so is its margin over the floor band's
+    // height in the renderer's units.
+    const float margin = 2.0f + 0.04f * (GameParams::FloorHeightInPixels - 39.0f);
+    return ToolboxSpriteSizes::ButtonHeight / 2.0f + margin * GameParams::PixelScale;
 }
 
 } // namespace zq

@@ -98,12 +98,14 @@ bool tutorial_should_run(const GameState& game)
            (ToolboxUtils::GetItemCount(game.world.toolbox) > 0 || game.levelInfo.levelIndex == 0);
 }
 
+// Back through the renderer's scale of the screen, its letter-box frame, the start of its viewport and the
+// floor band, so that the hand drawn over a point of the field meets what the world draws there.
 Vec2 screenToWorld(const Vec2& p)
 {
-    const float frame = GameParams::LetterBoxFrameWidth;
-    const float floor = GameParams::FloorHeightInPixels;
-    return {(p.x - frame) * Field::Width / (GameParams::NativeScreenWidth - 2.0f * frame),
-            (p.y - floor) * Field::Height / (GameParams::NativeScreenHeight - floor)};
+    const float units = GameParams::WorldScaleWithFloor;
+    return {(p.x * units - GameParams::LetterBoxFrameWidth) * Field::MetresPerPixel,
+            (p.y * units + GameParams::LetterBoxViewportYOffset - GameParams::FloorHeightInPixels) *
+                Field::MetresPerPixel};
 }
 
 Vec2 toolboxIdxToWorld(int slot, const WorldState& world)

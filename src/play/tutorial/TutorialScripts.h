@@ -18,7 +18,7 @@ typedef lang::Hashtable<int, lang::Stack<Vec2>*> TutorialTargets;
 // Whether the current level has a tutorial now: the first location's level 0, or one of its levels with
 // items in the toolbox.
 bool tutorial_should_run(const GameState& game);
-// Native screen pixels, y upwards from the bottom, to world metres.
+// Native screen pixels, y upwards from the bottom, to world metres, with the camera at rest.
 Vec2 screenToWorld(const Vec2& p);
 // The world position of a toolbox slot's centre.
 Vec2 toolboxIdxToWorld(int slot, const WorldState& world);

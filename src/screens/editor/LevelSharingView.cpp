@@ -17,6 +17,7 @@
 #include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace UI
@@ -52,6 +53,21 @@ void CopyName(const lang::String& text, char* destination)
 void SetInputEnabled(bool enabled)
 {
     SceneManager::Instance()->SetUserInteractionEnabled(enabled);
+}
+
+// A part's pixel position, and its pixel size when asked, at the art's scale; what the layout gives in
+// shares of the screen stays.
+void ScaleToArt(View& part, float scale, bool size)
+{
+    const UIPoint at = part.GetPosition();
+    part.SetPosition({part.IsRelativeX() ? at.x : at.x * scale, part.IsRelativeY() ? at.y : at.y * scale});
+    if (size)
+    {
+        const UISize extent = part.GetSize();
+        const UISize relative = part.GetRelativeSize();
+        part.SetSize({relative.width > 0.0f ? extent.width : extent.width * scale,
+                      relative.height > 0.0f ? extent.height : extent.height * scale});
+    }
 }
 
 } // namespace
@@ -99,7 +115,23 @@ void LevelSharingView::Init(const UIRect& frame)
     m_levelName.SetMaxCharacters(MaxLevelNameCharacters);
     m_myName.SetMaxCharacters(MaxMyNameCharacters);
 
-    m_notepad.SetSize({m_notepadTop.GetSize().width, m_notepad.GetSize().height});
+    // The layout gives the notepad and its parts in the pixels of the 1024 x 768 art, the notepad's width
+    // as its top's; other asset profiles draw the art at their own scale, which the notepad follows.
+    const float layoutWidth = m_notepad.GetSize().width;
+    const float artWidth = m_notepadTop.GetSize().width;
+    const float artScale = layoutWidth > 0.0f && artWidth > 0.0f ? artWidth / layoutWidth : 1.0f;
+    m_notepad.SetSize({artWidth, m_notepad.GetSize().height * artScale});
+    for (View* const part : std::initializer_list<View*>{&m_notepadMiddleTop, &m_notepadMiddleBottom,
+                                                         &m_labelBy, &m_levelName, &m_myName})
+    {
+        ScaleToArt(*part, artScale, true);
+    }
+    // These take their size from their pictures.
+    for (View* const part : std::initializer_list<View*>{&m_notepadTop, &m_notepadBottom, &m_sharingSticker,
+                                                         &m_shareByEmail, &m_shareByWeb})
+    {
+        ScaleToArt(*part, artScale, false);
+    }
     const float notepadWidth = m_notepad.GetSize().width;
     m_levelName.SetSize({notepadWidth * LevelNameWidthShare, m_levelName.GetSize().height});
     m_myName.SetSize({notepadWidth * MyNameWidthShare, m_myName.GetSize().height});
@@ -131,13 +163,16 @@ void LevelSharingView::Init(const UIRect& frame)
     }
     UpdateViewAnchors(true, true);
 
-    // The lower middle fills what the other parts leave of the notepad.
-    const int filled =
-        static_cast<int>(m_notepadMiddleTop.GetPosition().y + m_notepadMiddleTop.GetSize().height) +
-        static_cast<int>(m_notepadBottom.GetSize().height);
+    // The pieces join end to end on whole pixels, the lower middle filling what the others leave of the
+    // notepad.
+    const float middleTop = m_notepadTop.GetPosition().y + m_notepadTop.GetSize().height;
+    const float middleBottom = middleTop + m_notepadMiddleTop.GetSize().height;
+    const float bottom = m_notepad.GetSize().height - m_notepadBottom.GetSize().height;
+    m_notepadMiddleTop.SetPosition({m_notepadMiddleTop.GetPosition().x, middleTop});
+    m_notepadMiddleBottom.SetPosition({m_notepadMiddleBottom.GetPosition().x, middleBottom});
+    m_notepadBottom.SetPosition({m_notepadBottom.GetPosition().x, bottom});
     m_notepadMiddleBottom.SetSize(
-        {m_notepadMiddleBottom.GetSize().width,
-         static_cast<float>(static_cast<int>(m_notepad.GetSize().height - filled))});
+        {m_notepadMiddleBottom.GetSize().width, std::fmax(bottom - middleBottom, 0.0f)});
 }
 
 void LevelSharingView::Show(bool animated)

@@ -2,9 +2,12 @@
 
 #include "Containers/DataDictionary.h"
 #include "framework/App.h"
+#include "game/BitmapFont.h"
+#include "game/Sprite.h"
 #include "play/GameMode.h"
 #include "play/GameScreenController.h"
 #include "play/GameServices.h"
+#include "play/transitions/ToolboxPositions.h"
 #include "screens/SceneViewUtils.h"
 #include "screens/ViewAnimation.h"
 #include "screens/editor/SandboxScene.h"
@@ -19,6 +22,10 @@
 #include "world/LevelLayoutUtils.h"
 #include "world/items/WorldStateUtils.h"
 #include "world/progress/SerializationUtils.h"
+#include "world/records/Toolbox.h"
+
+#include <climits>
+#include <cmath>
 
 namespace UI
 {
@@ -29,6 +36,22 @@ namespace
 const float PanelSlideSeconds = 0.2f;
 const int EaseIn = 1;
 const int BackgroundCount = 4;
+// The left panel frames Back with the design's margins at the button's own scale: 2 of its 96 pixels
+// on either side, 12 above and 16 below.
+const float LeftPanelWidthPerBack = 100.0f / 96.0f;
+const float LeftPanelHeightPerBack = 124.0f / 96.0f;
+const float BackTopMarginPerBack = 12.0f / 96.0f;
+// Play and Ready keep the design's places in the right panel at the panel's own scale: Play 10 of its 260
+// pixels below its top, Ready 26 above its bottom.
+const float PlayTopInRightPanel = 10.0f / 260.0f;
+const float ReadyBottomInRightPanel = 26.0f / 260.0f;
+// The guidance line's middle lies this share of the floor band's height above the screen's bottom, a
+// little above the band's middle.
+const float InstructionsMiddleInFloor = 62.0f / 130.0f;
+// The gap between the guidance line's end and the toolbox's button, in button widths.
+const float InstructionsGapPerButton = 0.1f;
+// Room a frame keeps beyond its text so that rounding never breaks the line.
+const float InstructionsSlack = 2.0f;
 
 zq::GameState& State()
 {
@@ -50,6 +73,24 @@ void SetToggle(ToggleButton& button, Button::ButtonState state, bool checked)
 {
     button.SetState(state);
     button.SetChecked(checked);
+}
+
+// A toggle button takes no size from its pictures: it gets its unchecked picture's, which the asset
+// profile draws at the screen's scale.
+void SizeToPicture(View& button, const char* path)
+{
+    const char* const key = "ImageStateNormalOn";
+    const Containers::DataDictionary* const settings =
+        ResourceProxy::Instance()->GetSettings("SandboxScene", path);
+    if (settings == nullptr || !settings->ContainsKey(key))
+    {
+        return;
+    }
+    if (const game::Sprite* const sprite =
+            ResourceProxy::Instance()->GetSprite(settings->GetValueString(key)))
+    {
+        button.SetSize({static_cast<float>(sprite->getWidth()), static_cast<float>(sprite->getHeight())});
+    }
 }
 
 } // namespace
@@ -78,6 +119,9 @@ void SandboxView::Init(const UIRect& frame)
     init(m_instructions, "LabelInstructions", "SandboxView/LabelInstructions");
     init(m_constructionBorderLeft, "ConstructionBorderLeft", "SandboxView/ConstructionBorderLeft");
     init(m_constructionBorderRight, "ConstructionBorderRight", "SandboxView/ConstructionBorderRight");
+    SizeToPicture(m_play, "SandboxView/SidebarRight/ButtonPlay");
+    SizeToPicture(m_ready, "SandboxView/SidebarRight/ButtonReady");
+    FrameBackButton();
     for (Button* const button : std::initializer_list<Button*>{&m_back, &m_background, &m_play, &m_ready})
     {
         button->SetDelegate(this);
@@ -95,19 +139,27 @@ void SandboxView::Init(const UIRect& frame)
         m_textAtleastOneItem = texts->GetValueString("TextAtleastOneItem");
     }
 
-    // A new initialisation of the scene configures the widgets again but adds none twice.
+    // The construction borders only mark the world's edges: the panels lie over them and touches pass.
+    m_constructionBorderLeft.SetInteraction(false);
+    m_constructionBorderRight.SetInteraction(false);
+
+    // A new initialisation of the scene configures the widgets again but adds none twice. The guidance
+    // line comes before the level's overlays, so that the toolbox lies over it.
     if (GetSubviews().size() == 0)
     {
         AddLetterBox();
         for (View* const child : std::initializer_list<View*>{
-                 &m_sidebarLeft, &m_back, &m_background, &m_sidebarRight, &m_play, &m_ready, &m_instructions,
-                 &m_constructionBorderLeft, &m_constructionBorderRight})
+                 &m_instructions, &m_levelOverlays, &m_constructionBorderLeft, &m_constructionBorderRight,
+                 &m_sidebarLeft, &m_back, &m_background, &m_sidebarRight, &m_play, &m_ready})
         {
             AddSubview(*child);
         }
     }
     UpdateViewAnchors(true, true);
     PlaceLetterBox();
+    PlaceRightPanelButtons();
+    PlaceConstructionBorders();
+    PlaceInstructions();
 
     m_rightPanelOnScreen = m_sidebarRight.GetPosition();
     m_rightPanelOffScreen = {static_cast<float>(zq::GameParams::NativeScreenWidth), m_rightPanelOnScreen.y};
@@ -116,6 +168,72 @@ void SandboxView::Init(const UIRect& frame)
     m_sidebarLeftPosition = m_sidebarLeft.GetPosition();
     m_backPosition = m_back.GetPosition();
     m_leftPanelHidden = true;
+}
+
+// ---- Layout beyond the settings' anchors
+
+void SandboxView::FrameBackButton()
+{
+    // Laid out hidden, left of the screen, in whole pixels.
+    const UISize back = m_back.GetSize();
+    m_sidebarLeft.SetSize({back.width * LeftPanelWidthPerBack, back.height * LeftPanelHeightPerBack});
+    const UISize panel = m_sidebarLeft.GetSize();
+    m_sidebarLeft.SetPosition({-panel.width, 0.0f});
+    m_back.SetPosition({std::floor((panel.width - back.width) / 2.0f) - panel.width,
+                        std::round(back.height * BackTopMarginPerBack)});
+}
+
+void SandboxView::PlaceRightPanelButtons()
+{
+    const UIRect panel = m_sidebarRight.GetFrame();
+    const UISize play = m_play.GetSize();
+    const UISize ready = m_ready.GetSize();
+    m_play.SetPosition(
+        {panel.x + (panel.width - play.width) / 2.0f, panel.y + panel.height * PlayTopInRightPanel});
+    m_ready.SetPosition({panel.x + (panel.width - ready.width) / 2.0f,
+                         panel.y + panel.height * (1.0f - ReadyBottomInRightPanel) - ready.height});
+}
+
+void SandboxView::PlaceConstructionBorders()
+{
+    // They mark the world's edges, which a letter-boxed screen moves in by its frame.
+    const float frameWidth = zq::GameParams::PixelScale * zq::GameParams::LetterBoxFrameWidth;
+    const UIPoint left = m_constructionBorderLeft.GetPosition();
+    const UIPoint right = m_constructionBorderRight.GetPosition();
+    m_constructionBorderLeft.SetPosition({left.x + frameWidth, left.y});
+    m_constructionBorderRight.SetPosition({right.x - frameWidth, right.y});
+}
+
+void SandboxView::PlaceInstructions()
+{
+    // In the floor band below the level's working area, and on the screen where the band is thinner
+    // than the line.
+    const float screenWidth = static_cast<float>(zq::GameParams::NativeScreenWidth);
+    const float screenHeight = static_cast<float>(zq::GameParams::NativeScreenHeight);
+    const float band = screenHeight - ScreenPointOf({0.0f, 0.0f}).y;
+    const float height = m_instructions.GetSize().height;
+    const float top = screenHeight - band * InstructionsMiddleInFloor - height / 2.0f;
+
+    // Centred on the screen, or as far left as it takes to end before the toolbox's button, but not past
+    // the screen's left edge: only the open toolbox's tray reaches over it, and is drawn over it. A line
+    // too long for that is drawn smaller, from the frame's top left corner.
+    const LabelView& inner = m_instructions.GetInnerLabel();
+    const game::BitmapFont* const font = ResourceProxy::Instance()->GetFont(inner.GetFontName());
+    const float textWidth = font == nullptr
+                                ? 0.0f
+                                : static_cast<float>(font->getStringWidth(inner.GetText(), 0, INT_MAX) +
+                                                     2 * m_instructions.GetOutlineOffsetX()) +
+                                      InstructionsSlack;
+    const float button = zq::ToolboxSpriteSizes::ButtonWidth;
+    const float end = zq::toolboxOnscreenX() - button * (0.5f + InstructionsGapPerButton);
+    const float scale = textWidth > end && end > 0.0f ? end / textWidth : 1.0f;
+    const float centred = (screenWidth - textWidth) / 2.0f;
+    const float shift = std::fmax(std::fmin(centred - (end - textWidth), centred), 0.0f);
+    const float width = scale < 1.0f ? textWidth : screenWidth - 2.0f * shift;
+    const float middle = std::fmin(top, screenHeight - height) + height / 2.0f;
+    m_instructions.SetScale(scale);
+    m_instructions.SetFrame({0.0f, middle - height * scale / 2.0f, width, height});
+    m_instructions.ReWrap();
 }
 
 bool SandboxView::InPuzzleStep() const
@@ -132,6 +250,7 @@ void SandboxView::ShowInstructions(const lang::String& textId)
 {
     m_instructionsText = textId;
     m_instructions.SetText(textId, "");
+    PlaceInstructions();
     m_instructions.SetVisible(true);
 }
 
@@ -509,6 +628,21 @@ void SandboxView::PressReady()
 }
 
 // ---- Frames
+
+void SandboxView::Draw(gr::Context* context, UIRect screenRect)
+{
+    GameScreenController* const game = GetController();
+    m_levelOverlays.SetGame(game);
+    if (game != nullptr)
+    {
+        game->setOverlaysDeferred(true);
+    }
+    LevelView::Draw(context, screenRect);
+    if (game != nullptr)
+    {
+        game->setOverlaysDeferred(false);
+    }
+}
 
 void SandboxView::Update(float dt)
 {

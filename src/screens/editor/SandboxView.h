@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/String.h"
+#include "screens/editor/LevelOverlaysView.h"
 #include "screens/game/LevelView.h"
 #include "ui/geometry/UIPoint.h"
 #include "ui/widgets/Button.h"
@@ -14,8 +15,9 @@ namespace UI
 {
 
 // The editor's heads-up display over the level-play controller's world: the left panel with Back,
-// the background button, the right panel with Play and Ready, and one line of guidance. It steers the
-// controller through the editing steps (construction, test run, puzzle step).
+// the background button, the right panel with Play and Ready, and one line of guidance, which lies
+// under the toolbox. It steers the controller through the editing steps (construction, test run,
+// puzzle step).
 class SandboxView : public LevelView, public ButtonDelegate
 {
 public:
@@ -26,6 +28,8 @@ public:
     bool KeyDown(const Event& event) override;
     void Init(const UIRect& frame) override;
     void Update(float dt) override;
+    // The level's frame without what lies over it, which the overlays' view draws in its place.
+    void Draw(gr::Context* context, UIRect screenRect) override;
     // The entrance, always animated: construction of the loaded level.
     void Show(bool animated) override;
     void Hide(bool animated) override;
@@ -55,6 +59,12 @@ public:
     const lang::String& GetInstructionsText() const { return m_instructionsText; }
 
 private:
+    // ---- Layout beyond the settings' anchors
+    void FrameBackButton();
+    void PlaceRightPanelButtons();
+    void PlaceConstructionBorders();
+    void PlaceInstructions();
+
     bool InPuzzleStep() const;
     bool IsTested() const;
     void ShowInstructions(const lang::String& textId);
@@ -72,6 +82,7 @@ private:
     ToggleButton m_play;
     ToggleButton m_ready;
     OutlineLabelView m_instructions;
+    LevelOverlaysView m_levelOverlays;
     ImageView m_constructionBorderLeft;
     ImageView m_constructionBorderRight;
 

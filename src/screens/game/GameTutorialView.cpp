@@ -3,10 +3,9 @@
 #include "Containers/DataDictionary.h"
 #include "framework/App.h"
 #include "play/GameServices.h"
-#include "shell/GameParams.h"
+#include "screens/game/LevelView.h"
 #include "ui/resources/ResourceProxy.h"
 #include "world/GameState.h"
-#include "world/base/Field.h"
 #include "world/records/Hand.h"
 
 namespace UI
@@ -54,12 +53,8 @@ void GameTutorialView::Update(float dt)
         m_tutorialRunning = tutorial.active;
     }
     const zq::Hand& hand = tutorial.hand;
-    const float letterBox = zq::GameParams::LetterBoxFrameWidth;
-    const float width = static_cast<float>(zq::GameParams::NativeScreenWidth) - 2.0f * letterBox;
-    const float height =
-        static_cast<float>(zq::GameParams::NativeScreenHeight) - zq::GameParams::FloorHeightInPixels;
-    const UIPoint at{letterBox + width / zq::Field::Width * hand.position.x,
-                     height - height / zq::Field::Height * hand.position.y};
+    // The hand points where the world is drawn, whatever the screen's frame and floor band.
+    const UIPoint at = LevelView::ScreenPointOf(hand.position);
     m_hand.SetAlpha(hand.alpha);
     m_hand.SetAngle(hand.angle);
     m_hand.SetVisible(true);

@@ -2,6 +2,7 @@
 
 #include "Containers/DataDictionary.h"
 #include "framework/App.h"
+#include "game/Sprite.h"
 #include "lang/Exception.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
@@ -28,8 +29,6 @@
 #include "world/progress/AppConfig.h"
 #include "world/progress/Version.h"
 
-#include <cmath>
-
 namespace UI
 {
 
@@ -45,11 +44,8 @@ const int KeyBack = 86;
 const int KeyEscape = 40;
 // The level-complete picture is drawn at this scale, and the disc grows to its size.
 const float ResultScale = 0.46f;
-// Screen pixels of a 1024-pixel-wide screen to world metres, with a margin round the popup.
-const float PixelsToMetres = 0.0033300782f;
+// The margin round the popup that the level keeps on the screen.
 const float PopupMargin = 1.2f;
-// The share of the screen's height that the world's height fills.
-const float WorldHeightShare = 0.8307292f;
 const float SlideDuration = 0.2f;
 const float FadeDuration = 0.3f;
 const float LevelNameStay = 2.2f;
@@ -73,6 +69,22 @@ AnimationParameters FadeTo(const View& view, float alpha, int curve, float delay
     parameters.curve = curve;
     parameters.delay = delay;
     return parameters;
+}
+
+// A toggle button takes no size from its pictures: it gets its unchecked picture's, which the asset
+// profile draws at the screen's scale.
+void SizeToPicture(View& button, Containers::DataDictionary* settings)
+{
+    const char* const key = "ImageStateNormalOn";
+    if (!settings || !settings->ContainsKey(key))
+    {
+        return;
+    }
+    if (const game::Sprite* const sprite =
+            ResourceProxy::Instance()->GetSprite(settings->GetValueString(key)))
+    {
+        button.SetSize({static_cast<float>(sprite->getWidth()), static_cast<float>(sprite->getHeight())});
+    }
 }
 
 // Amounts of change for a group: only the given ones move.
@@ -148,6 +160,8 @@ void GameView::Init(const UIRect& frame)
     m_background.SetInteraction(false);
     m_background.SetVisible(false);
 
+    // The sidebar's pictures keep their own size; the background, anchored below the button area, reaches
+    // down to the bottom of the screen.
     m_sidebarButtonArea.Init(Settings("SidebarLeft/SidebarButtonArea"));
     m_sidebarButtonArea.SetViewName("SidebarButtonArea");
     m_sidebarBackground.Init(Settings("SidebarLeft/SidebarBackground"));
@@ -172,6 +186,7 @@ void GameView::Init(const UIRect& frame)
         entry.button.SetViewName(entry.name);
         entry.button.SetDelegate(this);
     }
+    SizeToPicture(m_buttonAudio, Settings("SidebarLeft/ButtonAudio"));
     m_labelLevelNumber.Init(Settings("SidebarLeft/LabelLevelNumber"));
     m_labelLevelNumber.SetViewName("LabelLevelNumber");
     m_sidebarButtonArea.AddSubview(m_buttonPause);
@@ -186,6 +201,7 @@ void GameView::Init(const UIRect& frame)
     m_sidebarRight.Init(Settings("SidebarRight"));
     m_sidebarRight.SetViewName("SidebarRight");
     m_buttonPlay.Init(Settings("ButtonPlay"));
+    SizeToPicture(m_buttonPlay, Settings("ButtonPlay"));
     m_buttonPlay.SetViewName("ButtonPlay");
     m_buttonPlay.SetDelegate(this);
     m_labelLevelName.Init(Settings("LabelLevelName"));
@@ -226,7 +242,9 @@ void GameView::Init(const UIRect& frame)
 
 math::float2 GameView::GetVemoPopupHalfsize() const
 {
-    const float half = m_circle.GetRadius() * PopupMargin * PixelsToMetres;
+    // The disc's pixels are the screen's: the renderer's units per pixel make them the field's.
+    const float half =
+        m_circle.GetRadius() * PopupMargin * zq::GameParams::WorldScaleWithFloor * zq::Field::MetresPerPixel;
     return math::float2(half, half);
 }
 
@@ -756,12 +774,8 @@ void GameView::HideLevelName(bool animated)
 void GameView::startLevelCompleted()
 {
     const zq::Vec2 at = GetController() ? GetController()->getLevelCompletePos() : zq::Vec2{0.0f, 0.0f};
-    const float worldHeight =
-        std::floor(static_cast<float>(zq::GameParams::NativeScreenHeight) * WorldHeightShare);
     // From the present screen, so that a resize places it right too.
-    const float fx = static_cast<float>(zq::GameParams::NativeScreenWidth) / zq::Field::Width;
-    const float fy = worldHeight / zq::Field::Height;
-    const UIPoint centre{at.x * fx, worldHeight - at.y * fy};
+    const UIPoint centre = ScreenPointOf(at);
     m_circle.SetCenter(centre);
     m_circle.SetAlpha(1.0f);
     m_circle.SetScale(0.3f);

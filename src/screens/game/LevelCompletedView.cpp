@@ -10,12 +10,12 @@
 #include "screens/ViewAnimation.h"
 #include "screens/game/GameScene.h"
 #include "screens/game/LevelLoadingScene.h"
+#include "screens/game/LevelView.h"
 #include "screens/levels/LevelSelectionScene.h"
 #include "screens/menus/ChapterCompletion.h"
 #include "screens/menus/ChapterSelectionScene.h"
 #include "sharing/SharingManager.h"
 #include "shell/AnalyticsUtils.h"
-#include "shell/GameParams.h"
 #include "ui/resources/ResourceProxy.h"
 #include "ui/scenes/AnimationParameters.h"
 #include "ui/scenes/Animator.h"
@@ -23,13 +23,11 @@
 #include "ui/scenes/SceneManager.h"
 #include "world/GameState.h"
 #include "world/GameStateUtils.h"
-#include "world/base/Field.h"
 #include "world/progress/GameProgressUtils.h"
 #include "world/progress/LocationInfoUtils.h"
 #include "world/progress/LocationStateUtils.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace UI
 {
@@ -41,8 +39,6 @@ namespace
 const float FlightScale = 0.46f;
 const zq::GameScreenTransitionsUtils::ValueAnim::Segment FlightSegments[] = {{1.0f, FlightScale, FlightScale},
                                                                              {0.3f, FlightScale, 1.0f}};
-// The share of the screen height above the floor.
-const float WorldHeightShare = 0.8307292f;
 
 const float StampScale = 1.2f;
 const float StampSeconds = 0.1f;
@@ -187,18 +183,13 @@ void LevelCompletedView::Show(bool)
     GameScreenController* const controller = GameServices::Get().getGameScreenController();
     const zq::Vec2 at = controller ? controller->getLevelCompletePos() : zq::Vec2{0.0f, 0.0f};
     // From the present screen, as the in-game view places the level-complete picture.
-    const float worldHeight =
-        std::floor(static_cast<float>(zq::GameParams::NativeScreenHeight) * WorldHeightShare);
-    const float fx = static_cast<float>(zq::GameParams::NativeScreenWidth) / zq::Field::Width;
-    const float fy = worldHeight / zq::Field::Height;
-    m_flightStartCentre = {at.x * fx, worldHeight - at.y * fy};
+    m_flightStartCentre = LevelView::ScreenPointOf(at);
     m_imageResultVemo.SetScale(FlightScale);
     m_imageResultVemo.SetAlpha(1.0f);
     m_imageResultVemo.SetCenter(m_flightStartCentre);
     m_flightStartPosition = m_imageResultVemo.GetPosition();
-    const UIRect frame = GetFrame();
-    const UIPoint target{frame.x + frame.width / 2.0f,
-                         frame.y + std::max(frame.height / 4.0f, m_imageResultVemo.GetSize().height / 2.0f)};
+    // The flight ends on the panel's own picture of the character, which then takes over.
+    const UIPoint target = ConvertPointFromView(m_imageResultVemo2.GetCenter(), m_imageResultVemo2);
     m_flightOffset = {target.x - m_flightStartCentre.x, target.y - m_flightStartCentre.y};
     m_flightRunning = true;
     m_flight.index = 0;

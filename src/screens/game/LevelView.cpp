@@ -8,6 +8,7 @@
 #include "shell/GameParams.h"
 #include "ui/scenes/AnimationParameters.h"
 #include "ui/scenes/Animator.h"
+#include "world/base/Field.h"
 
 namespace UI
 {
@@ -36,6 +37,17 @@ void LevelView::Draw(gr::Context* context, UIRect screenRect)
 {
     SceneViewUtils::DrawLevelFrame(m_controller, m_frameTime);
     View::Draw(context, screenRect);
+}
+
+UIPoint LevelView::ScreenPointOf(const zq::Vec2& metres)
+{
+    // The renderer's units: the field's pixels at 1024 x 768, beside the frame and above the floor band,
+    // over a viewport that starts LetterBoxViewportYOffset units above the screen's bottom.
+    const float unitsPerPixel = zq::GameParams::WorldScaleWithFloor;
+    const float x = metres.x / zq::Field::MetresPerPixel + zq::GameParams::LetterBoxFrameWidth;
+    const float y = metres.y / zq::Field::MetresPerPixel + zq::GameParams::FloorHeightInPixels -
+                    zq::GameParams::LetterBoxViewportYOffset;
+    return {x / unitsPerPixel, static_cast<float>(zq::GameParams::NativeScreenHeight) - y / unitsPerPixel};
 }
 
 void LevelView::StartOrStopSimulation()

@@ -3,6 +3,7 @@
 #include "screens/game/LetterBoxView.h"
 #include "ui/scenes/AnimatorDelegate.h"
 #include "ui/widgets/View.h"
+#include "world/base/math/Vec2.h"
 
 class GameScreenController;
 
@@ -26,6 +27,10 @@ public:
     void Draw(gr::Context* context, UIRect screenRect) override;
 
     void SetGame(GameScreenController* controller) { m_controller = controller; }
+
+    // The screen point (y downwards) where the world renderer draws a point of the field, in metres, with
+    // the camera at rest: the letter-box frame, the floor band and the renderer's scale of the screen.
+    static UIPoint ScreenPointOf(const zq::Vec2& metres);
 
 protected:
     LevelView();

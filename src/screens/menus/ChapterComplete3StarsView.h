@@ -17,6 +17,7 @@ public:
 
 private:
     bool ResolvesTargetsOnShow() const override { return true; }
+    bool ShowsBonusItem() const override { return true; }
 };
 
 } // namespace UI

@@ -18,6 +18,7 @@ public:
 
 private:
     bool ResolvesTargetsOnShow() const override { return false; }
+    bool ShowsBonusItem() const override { return false; }
 };
 
 } // namespace UI

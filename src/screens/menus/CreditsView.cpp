@@ -46,7 +46,9 @@ const char* const CreditsView::SectionKeys[SectionCount] = {"Credits",
 namespace
 {
 
-const int StartOffset = 5;
+// The panel's first and last offsets keep 5 pixels of the 768-pixel-high design from either end.
+const float StartOffset = 5.0f;
+const float DesignHeight = 768.0f;
 const float ScrollSpeed = 0.065f;
 
 Containers::DataDictionary* Settings(const lang::String& path)
@@ -133,13 +135,13 @@ void CreditsView::Init(const UIRect& frame)
     m_hiddenPosition = m_back.GetPosition();
     m_shownPosition = {m_hiddenPosition.x, -(m_hiddenPosition.y + m_back.GetSize().height)};
 
-    m_startOffset = StartOffset;
+    m_startOffset = StartOffset * static_cast<float>(zq::GameParams::NativeScreenHeight) / DesignHeight;
     const UIPadding padding = m_footer.GetPadding();
     m_panel.SetContentSize(
         UISize{m_panel.GetSize().width, m_footer.GetPosition().y + padding.top + m_footer.GetSize().height +
                                             padding.bottom +
                                             1.2f * static_cast<float>(zq::GameParams::NativeScreenHeight)});
-    m_panel.SetContentOffset(UIPoint{0, static_cast<float>(m_startOffset)}, false);
+    m_panel.SetContentOffset(UIPoint{0, m_startOffset}, false);
 }
 
 lang::String CreditsView::GetName() const
@@ -155,15 +157,14 @@ void CreditsView::Update(float dt)
         return;
     }
     UIPoint offset = m_panel.GetContentOffset();
-    const float end =
-        m_panel.GetContentSize().height - m_panel.GetSize().height - static_cast<float>(StartOffset);
-    if (offset.y < static_cast<float>(StartOffset))
+    const float end = m_panel.GetContentSize().height - m_panel.GetSize().height - m_startOffset;
+    if (offset.y < m_startOffset)
     {
         offset.y = end;
     }
     else if (offset.y > end)
     {
-        offset.y = static_cast<float>(StartOffset);
+        offset.y = m_startOffset;
     }
     else
     {
@@ -213,7 +214,7 @@ void CreditsView::AnimationFinished(int id)
         m_hideAnimation = 0;
         SetVisible(false);
         m_autoScroll = false;
-        m_panel.SetContentOffset(UIPoint{0, static_cast<float>(m_startOffset)}, false);
+        m_panel.SetContentOffset(UIPoint{0, m_startOffset}, false);
         SceneManager::Instance()->PopScene(GetParentScene());
     }
     else if (id == m_showAnimation)

@@ -50,7 +50,7 @@ public:
 private:
     int MoveBackButton(const UIPoint& to);
 
-    int m_startOffset;
+    float m_startOffset;
     int m_hideAnimation;
     int m_showAnimation;
     ImageView m_background;

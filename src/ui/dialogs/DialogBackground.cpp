@@ -5,10 +5,13 @@
 #include "lang/Format.h"
 #include "ui/resources/ResourceProxy.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace UI
 {
 
-DialogBackground::DialogBackground() : m_wide(false) {}
+DialogBackground::DialogBackground() : m_wide(false), m_artScale(1.0f) {}
 
 Containers::DataDictionary* DialogBackground::Part(Containers::DataDictionary* settings, const char* key)
 {
@@ -54,6 +57,24 @@ void DialogBackground::InitInvisibleBackground(View& background, const UISize& d
     background.SetInteraction(false);
 }
 
+void DialogBackground::ScaleToArt(View& part, float artScale)
+{
+    const UIPoint at = part.GetPosition();
+    part.SetPosition(
+        {part.IsRelativeX() ? at.x : at.x * artScale, part.IsRelativeY() ? at.y : at.y * artScale});
+    const UISize size = part.GetSize();
+    const UISize relativeSize = part.GetRelativeSize();
+    const UIPadding padding = part.GetPadding();
+    part.SetSize({relativeSize.width > 0.0f ? size.width : size.width * artScale,
+                  relativeSize.height > 0.0f ? size.height : size.height * artScale});
+    part.SetPadding({padding.left * artScale, padding.right * artScale, padding.top * artScale,
+                     padding.bottom * artScale});
+    if (auto* const label = dynamic_cast<LabelView*>(&part))
+    {
+        label->ReWrap();
+    }
+}
+
 void DialogBackground::FitMessage(LabelView& message) const
 {
     const UIPadding& padding = message.GetPadding();
@@ -77,9 +98,18 @@ void DialogBackground::Init(Containers::DataDictionary* settings)
     AddSubview(m_middle);
     AddSubview(m_bottom);
     AddSubview(m_top);
-    const float height = GetSize().height;
-    SetSize({m_top.GetSize().width, height});
-    m_middle.SetSize({m_middle.GetSize().width, height - m_top.GetSize().height - m_bottom.GetSize().height});
+    // The layout gives the panel in the pixels of the 1024 x 768 art ("W", "H"); other profiles draw the
+    // art at their own scale, which the panel's height and the dialogs' contents follow.
+    const float layoutWidth =
+        settings && settings->ContainsKey("W") ? static_cast<float>(settings->GetValueInteger("W")) : 0.0f;
+    const float artWidth = m_top.GetSize().width;
+    m_artScale = layoutWidth > 0.0f && artWidth > 0.0f ? artWidth / layoutWidth : 1.0f;
+    const float height = GetSize().height * m_artScale;
+    SetSize({artWidth, height});
+    // Whole pixels, so that every joint falls on the same pixel row for each piece whatever rounding
+    // places the panel; a panel shorter than its ends keeps them both, the bottom under the top.
+    const float middle = std::round(height - m_top.GetSize().height - m_bottom.GetSize().height);
+    m_middle.SetSize({m_middle.GetSize().width, std::max(middle, 0.0f)});
     UpdateViewAnchors(true, false);
 }
 

@@ -8,8 +8,9 @@
 namespace UI
 {
 
-// The panel of every dialog: a top, a middle and a bottom picture, the middle stretched to the panel's
-// height, in a normal or a wide variant. Showing and hiding only switch visibility.
+// The panel of every dialog: a top, a middle and a bottom picture, the middle stretched to fill the
+// panel's height between the ends (in whole pixels), in a normal or a wide variant. Showing and hiding
+// only switch visibility.
 class DialogBackground : public View
 {
 public:
@@ -19,7 +20,8 @@ public:
     using View::Init;
     using View::Show;
     // The view's keys, then "ImageTop", "ImageMiddle" and "ImageBottom" (with "Wide" appended in the wide
-    // variant), which also name the parts for anchors. A missing part stays empty.
+    // variant), which also name the parts for anchors. A missing part stays empty. The panel takes the top
+    // picture's width, and "H" at the scale of the art to the layout's width "W".
     void Init(Containers::DataDictionary* settings) override;
     virtual void Show();
     virtual void Hide();
@@ -43,17 +45,23 @@ public:
 
     // The label sized to the panel's width within its own padding, its height kept, and wrapped again.
     void FitMessage(LabelView& message) const;
+    // A part laid out in the pixels of the 1024 x 768 art, its position, size and padding brought to the
+    // art's scale (a label wrapped again); values relative to the screen stay as they are.
+    static void ScaleToArt(View& part, float artScale);
 
     const ImageView& GetTop() const { return m_top; }
     const ImageView& GetMiddle() const { return m_middle; }
     const ImageView& GetBottom() const { return m_bottom; }
     bool IsWide() const { return m_wide; }
+    // The width of the top picture over the layout's width of the panel ("W"), 1 without either.
+    float GetArtScale() const { return m_artScale; }
 
 private:
     ImageView m_top;
     ImageView m_middle;
     ImageView m_bottom;
     bool m_wide;
+    float m_artScale;
 };
 
 } // namespace UI

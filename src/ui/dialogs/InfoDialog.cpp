@@ -31,6 +31,7 @@ void InfoDialog::Init(Containers::DataDictionary* settings)
     m_background.SetWide(entry && settings->GetValueString("DialogType") == "LegalDialog");
     Containers::DataDictionary* const panel = DialogBackground::InitPart(m_background, "Background", entry);
     DialogBackground::InitPart(m_message, "Message", panel);
+    DialogBackground::ScaleToArt(m_message, m_background.GetArtScale());
     DialogBackground::InitPart(m_confirmButton, "ConfirmButton", entry);
     m_confirmButton.SetDelegate(this);
     if (Containers::DataDictionary* const own =

@@ -25,7 +25,8 @@ public:
     using View::Hide;
     using View::Init;
     using View::Show;
-    // The view's keys, "DialogType" (required) and "Message", label settings laid over the entry's.
+    // The view's keys, "DialogType" (required) and "Message", label settings laid over the entry's. The
+    // entry lays the message out on the panel in the pixels of the 1024 x 768 art, placed at its scale.
     void Init(Containers::DataDictionary* settings) override;
     virtual void Show();
     virtual void Hide();

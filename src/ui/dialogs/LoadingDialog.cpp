@@ -19,6 +19,7 @@ void LoadingDialog::Init(Containers::DataDictionary* settings)
     DialogBackground::InitInvisibleBackground(m_invisibleBackground, GetSize());
     Containers::DataDictionary* const panel = DialogBackground::InitPart(m_background, "Background", entry);
     DialogBackground::InitPart(m_message, "Message", panel);
+    DialogBackground::ScaleToArt(m_message, m_background.GetArtScale());
     DialogBackground::InitPart(m_indicator, "ActivityIndicator", panel);
     m_background.AddSubview(m_message);
     m_background.AddSubview(m_indicator);

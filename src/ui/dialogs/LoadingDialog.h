@@ -21,7 +21,8 @@ public:
     using View::Hide;
     using View::Init;
     using View::Show;
-    // The view's keys and "Message" (a text ID); the panel's parts come from the "Dialogs" settings.
+    // The view's keys and "Message" (a text ID); the panel's parts come from the "Dialogs" settings, the
+    // message laid out in the pixels of the 1024 x 768 art and placed at its scale.
     void Init(Containers::DataDictionary* settings) override;
     virtual void Show();
     virtual void Hide();

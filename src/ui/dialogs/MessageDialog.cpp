@@ -32,6 +32,8 @@ void MessageDialog::Init(Containers::DataDictionary* settings)
     Containers::DataDictionary* const panel = DialogBackground::InitPart(m_background, "Background", entry);
     DialogBackground::InitPart(m_title, "Title", panel);
     DialogBackground::InitPart(m_message, "Message", panel);
+    DialogBackground::ScaleToArt(m_title, m_background.GetArtScale());
+    DialogBackground::ScaleToArt(m_message, m_background.GetArtScale());
     DialogBackground::InitPart(m_confirmButton, "ConfirmButton", entry,
                                m_singleConfirm ? "SingleConfirmButton" : "ConfirmButton");
     m_confirmButton.SetDelegate(this);

@@ -26,7 +26,8 @@ public:
     using View::Hide;
     using View::Init;
     using View::Show;
-    // The view's keys, "DialogType" (required), and "Title" and "Message" (text IDs).
+    // The view's keys, "DialogType" (required), and "Title" and "Message" (text IDs). The entry lays the
+    // title and the message out on the panel in the pixels of the 1024 x 768 art, placed at its scale.
     void Init(Containers::DataDictionary* settings) override;
     virtual void Show();
     virtual void Hide();

@@ -38,25 +38,21 @@ int HighlightLabelView::MeasureParts(const lang::String& text, const game::Bitma
     return width;
 }
 
-void HighlightLabelView::WrapText(const lang::String& text)
+int HighlightLabelView::RowWidth(const lang::String& row, const game::BitmapFont& normal,
+                                 const game::BitmapFont& highlight, bool& highlighted)
 {
-    m_rows.clear();
-    const float W = GetSize().width;
-    const float H = GetSize().height;
-    ResourceProxy* const proxy = ResourceProxy::Instance();
-    const game::BitmapFont* const normal =
-        text.length() > 0 && GetFontName().length() > 0 ? proxy->GetFont(GetFontName()) : nullptr;
-    const game::BitmapFont* const highlight =
-        normal && m_highlightFontName.length() > 0 ? proxy->GetFont(m_highlightFontName) : nullptr;
-    if (!normal || !highlight)
+    const int width = MeasureParts(row, normal, highlight, highlighted);
+    // As DrawLine leaves its font after a row.
+    if (row.length() > 0 && row.charAt(row.length() - 1) == HighlightMarker.charAt(0))
     {
-        m_rows.add(lang::String());
-        return;
+        highlighted = false;
     }
-    const bool autoWidth = W == -1;
-    const bool autoHeight = H == -1;
-    std::vector<Token> tokens;
-    Tokenize(text, tokens);
+    return width;
+}
+
+void HighlightLabelView::LayOut(const std::vector<Token>& tokens, const game::BitmapFont& normal,
+                                const game::BitmapFont& highlight, float width, bool autoWidth)
+{
     lang::String row;
     int rowWidth = 0;
     bool highlighted = false;
@@ -74,16 +70,17 @@ void HighlightLabelView::WrapText(const lang::String& text)
         {
             continue;
         }
-        const int width = MeasureParts(token.text, *normal, *highlight, highlighted);
-        const int counted = width + WidthOf(highlighted ? *highlight : *normal, " ");
-        rowWidth += counted;
-        if (!autoWidth && static_cast<float>(rowWidth) > W)
+        // The row breaks where the drawn word would pass the width; its space counts once a word follows.
+        const int wordWidth = MeasureParts(token.text, normal, highlight, highlighted);
+        const int counted = wordWidth + WidthOf(highlighted ? highlight : normal, " ");
+        if (!autoWidth && row.length() > 0 && static_cast<float>(rowWidth + wordWidth) > width)
         {
             m_rows.add(row);
             row = token.text + " ";
             rowWidth = counted;
             continue;
         }
+        rowWidth += counted;
         row.append(token.text);
         if (k + 1 < tokens.size())
         {
@@ -95,17 +92,56 @@ void HighlightLabelView::WrapText(const lang::String& text)
         m_rows.add(row);
     }
     TrimRows(m_rows);
-    if (autoWidth || autoHeight)
+}
+
+void HighlightLabelView::WrapText(const lang::String& text)
+{
+    m_rows.clear();
+    m_textScale = 1.0f;
+    const float W = GetSize().width;
+    const float H = GetSize().height;
+    const bool autoWidth = W == -1;
+    const bool autoHeight = H == -1;
+    ResourceProxy* const proxy = ResourceProxy::Instance();
+    // A frame without width shows nothing, as the label view's, rather than a text shrunk to nothing.
+    const bool room = autoWidth || W > 0;
+    const game::BitmapFont* const normal =
+        room && text.length() > 0 && GetFontName().length() > 0 ? proxy->GetFont(GetFontName()) : nullptr;
+    const game::BitmapFont* const highlight =
+        normal && m_highlightFontName.length() > 0 ? proxy->GetFont(m_highlightFontName) : nullptr;
+    if (!normal || !highlight)
     {
+        m_rows.add(lang::String());
+        return;
+    }
+    std::vector<Token> tokens;
+    Tokenize(text, tokens);
+    const auto layOut = [&](float width)
+    {
+        m_rows.clear();
+        LayOut(tokens, *normal, *highlight, width, autoWidth);
         int widest = 0;
-        for (const lang::String& each : m_rows)
+        bool highlighted = false;
+        for (const lang::String& row : m_rows)
         {
-            bool state = false;
-            widest = std::max(widest, MeasureParts(each, *normal, *highlight, state));
+            widest = std::max(widest, RowWidth(row, *normal, *highlight, highlighted));
         }
+        return static_cast<float>(widest);
+    };
+    if (autoWidth)
+    {
+        const float widest = layOut(W);
         const int leading = std::max(normal->getLeading(), highlight->getLeading());
-        ResizeToText(autoWidth, autoHeight, static_cast<float>(widest),
+        ResizeToText(autoWidth, autoHeight, widest,
                      static_cast<float>(normal->getMaxDescending() + leading * m_rows.size()));
+        return;
+    }
+    FitRows(W, layOut);
+    if (autoHeight)
+    {
+        const int leading = std::max(normal->getLeading(), highlight->getLeading());
+        ResizeToText(false, true, W,
+                     static_cast<float>(normal->getMaxDescending() + leading * m_rows.size()) * m_textScale);
     }
 }
 
@@ -126,19 +162,23 @@ void HighlightLabelView::Draw(gr::Context* context, UIRect screenRect)
     }
     m_font = normal;
     const int leading = std::max(normal->getLeading(), highlight->getLeading());
-    float y = FirstRowY(screenRect.height, leading);
     if (IsWordWrapping())
     {
+        // The rows were laid out for the frame as the shrunk text measures it.
+        const ShrunkDrawing shrunk(*context, m_textScale);
+        const UIRect measured{screenRect.x, screenRect.y, screenRect.width / m_textScale,
+                              screenRect.height / m_textScale};
+        float y = FirstRowY(measured.height, leading);
         for (lang::String& row : m_rows)
         {
-            DrawLine(context, screenRect, row, normal, highlight, y);
+            DrawLine(context, measured, row, normal, highlight, y);
             y += static_cast<float>(leading);
         }
     }
     else
     {
         lang::String whole = GetText();
-        DrawLine(context, screenRect, whole, normal, highlight, y);
+        DrawLine(context, screenRect, whole, normal, highlight, FirstRowY(screenRect.height, leading));
     }
     m_font = nullptr;
 }

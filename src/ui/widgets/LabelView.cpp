@@ -2,6 +2,7 @@
 
 #include "Containers/DataDictionary.h"
 #include "game/BitmapFont.h"
+#include "gr/Context.h"
 #include "lang/Format.h"
 #include "lang/UTF8.h"
 #include "ui/resources/Localization.h"
@@ -24,17 +25,6 @@ bool flagSet(const Containers::DataDictionary& settings, const char* key)
     return settings.ContainsKey(key) && settings.GetValueBool(key);
 }
 
-// The bytes of the first UTF-8 character of a non-empty text.
-int firstCharacterBytes(const lang::String& text)
-{
-    int bytes = 1;
-    while (bytes < text.length() && (static_cast<unsigned char>(text.charAt(bytes)) & 0xC0) == 0x80)
-    {
-        ++bytes;
-    }
-    return bytes;
-}
-
 lang::String prefixOf(const lang::String& text, int bytes)
 {
     lang::String prefix;
@@ -51,8 +41,8 @@ lang::String characterPrefixOf(const lang::String& text, int bytes)
 } // namespace
 
 LabelView::LabelView()
-    : m_anchor{game::Anchor::TOP, game::Anchor::LEFT}, m_maxLetters(-1), m_maxRows(-1), m_autoWidth(false),
-      m_autoHeight(false), m_wordWrapping(true), m_type(TYPE_TEXT)
+    : m_textScale(1.0f), m_anchor{game::Anchor::TOP, game::Anchor::LEFT}, m_maxLetters(-1), m_maxRows(-1),
+      m_autoWidth(false), m_autoHeight(false), m_wordWrapping(true), m_type(TYPE_TEXT)
 {
     SetInteraction(false);
 }
@@ -236,9 +226,9 @@ int LabelView::WidthOf(const game::BitmapFont& font, const lang::String& text)
     return font.getStringWidth(text, 0, INT_MAX);
 }
 
-bool LabelView::TooWide(const game::BitmapFont& font, const lang::String& text) const
+bool LabelView::TooWide(const game::BitmapFont& font, const lang::String& text, float width)
 {
-    return static_cast<float>(WidthOf(font, text)) > GetSize().width;
+    return static_cast<float>(WidthOf(font, text)) > width;
 }
 
 void LabelView::TrimRows(lang::Array<lang::String>& rows)
@@ -255,6 +245,7 @@ void LabelView::TrimRows(lang::Array<lang::String>& rows)
 void LabelView::WrapText(const lang::String& text)
 {
     m_rows.clear();
+    m_textScale = 1.0f;
     const game::BitmapFont* const font = text.length() == 0 || m_fontName.length() == 0 ||
                                                  (!m_autoWidth && GetSize().width <= 0) ||
                                                  (!m_autoHeight && GetSize().height <= 0)
@@ -267,8 +258,26 @@ void LabelView::WrapText(const lang::String& text)
     }
     std::vector<Token> tokens;
     Tokenize(text, tokens);
-    LayOut(*font, tokens);
-    TrimRows(m_rows);
+    const auto layOut = [this, font, &tokens](float width)
+    {
+        m_rows.clear();
+        LayOut(*font, tokens, width);
+        TrimRows(m_rows);
+        int widest = 0;
+        for (const lang::String& row : m_rows)
+        {
+            widest = std::max(widest, WidthOf(*font, row));
+        }
+        return static_cast<float>(widest);
+    };
+    if (m_autoWidth)
+    {
+        layOut(0.0f);
+    }
+    else
+    {
+        FitRows(GetSize().width, layOut);
+    }
     if (m_autoWidth || m_autoHeight)
     {
         const game::BitmapFont* const sized = ResourceProxy::Instance()->GetFont(m_fontName);
@@ -278,7 +287,24 @@ void LabelView::WrapText(const lang::String& text)
             width = std::max(width, WidthOf(*sized, row));
         }
         const int height = sized->getMaxDescending() + sized->getLeading() * m_rows.size();
-        ResizeToText(m_autoWidth, m_autoHeight, static_cast<float>(width), static_cast<float>(height));
+        ResizeToText(m_autoWidth, m_autoHeight, static_cast<float>(width),
+                     static_cast<float>(height) * m_textScale);
+    }
+}
+
+void LabelView::FitRows(float width, const std::function<float(float)>& layOut)
+{
+    const float widest = layOut(width);
+    if (widest <= width)
+    {
+        return;
+    }
+    // Laid out again at the widest row's width, as the shrunk text measures the frame.
+    m_textScale = width / widest;
+    const float wider = layOut(widest);
+    if (wider > widest)
+    {
+        m_textScale = width / wider;
     }
 }
 
@@ -289,7 +315,7 @@ void LabelView::ResizeToText(bool width, bool height, float textWidth, float tex
               height ? textHeight : size.height});
 }
 
-void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
+void LabelView::LayOut(const game::BitmapFont& font, const std::vector<Token>& tokens, float width)
 {
     // Every character counts for the tracking, so the width of two texts joined is their widths and one
     // tracking: the row's width is kept as it grows instead of measured again for every word.
@@ -298,7 +324,6 @@ void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
         return firstEmpty ? second : secondEmpty ? first : first + second + tracking;
     };
     const int spaceWidth = WidthOf(font, " ");
-    const float W = GetSize().width;
     lang::String row;
     int rowWidth = 0;
     for (size_t k = 0; k < tokens.size(); ++k)
@@ -314,46 +339,30 @@ void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
         {
             continue;
         }
-        lang::String word = tokens[k].text;
-        int wordWidth = WidthOf(font, word);
-        if (!m_autoWidth && static_cast<float>(wordWidth) > W)
+        const lang::String& word = tokens[k].text;
+        const int wordWidth = WidthOf(font, word);
+        // A word that does not fit beside the row starts the next one before the letters are counted, so
+        // that a limit of letters never runs a row past the width where it could have broken.
+        if (!m_autoWidth && row.length() > 0 &&
+            static_cast<float>(joinedWidth(rowWidth, wordWidth, false, word.length() == 0)) > width)
         {
-            int kept = FittingPrefix(font, word);
-            // A first character wider than the label still takes a row of its own.
-            if (kept <= 0)
+            if (m_maxRows > 0 && m_maxRows <= m_rows.size() + 1)
             {
-                kept = firstCharacterBytes(word);
+                m_rows.add(Ellipsized(font, row, width));
+                row.clear();
+                break;
             }
-            if (kept < word.length())
-            {
-                lang::String rest;
-                rest.assign(word, kept);
-                tokens.insert(tokens.begin() + static_cast<long>(k) + 1, {Token::WORD, rest});
-                word = prefixOf(word, kept);
-                wordWidth = WidthOf(font, word);
-            }
+            m_rows.add(row);
+            row.clear();
+            rowWidth = 0;
         }
         if (m_maxLetters > 0 && row.length() + word.length() > m_maxLetters)
         {
             row = characterPrefixOf(row + word, m_maxLetters - 3) + Ellipsis;
             break;
         }
-        const int joined = joinedWidth(rowWidth, wordWidth, row.length() == 0, word.length() == 0);
-        if (!m_autoWidth && row.length() > 0 && static_cast<float>(joined) > W)
-        {
-            if (m_maxRows > 0 && m_maxRows <= m_rows.size() + 1)
-            {
-                m_rows.add(Ellipsized(font, row));
-                row.clear();
-                break;
-            }
-            m_rows.add(row);
-            row = word + " ";
-            rowWidth = joinedWidth(wordWidth, spaceWidth, word.length() == 0, false);
-            continue;
-        }
+        rowWidth = joinedWidth(rowWidth, wordWidth, row.length() == 0, word.length() == 0);
         row.append(word);
-        rowWidth = joined;
         if (k + 1 < tokens.size())
         {
             row.append(1, ' ');
@@ -366,53 +375,38 @@ void LabelView::LayOut(const game::BitmapFont& font, std::vector<Token>& tokens)
     }
 }
 
-lang::String LabelView::Ellipsized(const game::BitmapFont& font, const lang::String& row) const
+lang::String LabelView::Ellipsized(const game::BitmapFont& font, const lang::String& row, float width)
 {
     // Whole characters are dropped from the end until the row with "..." fits.
     int kept = row.length();
     lang::String candidate = row + Ellipsis;
-    while (kept > 0 && TooWide(font, candidate))
+    while (kept > 0 && TooWide(font, candidate, width))
     {
         kept = lang::UTF8::cutLength(row.c_str(), row.length(), kept - 1);
         candidate = prefixOf(row, kept) + Ellipsis;
     }
     // Even "..." alone is too wide: what of it fits.
-    while (candidate.length() > 0 && TooWide(font, candidate))
+    while (candidate.length() > 0 && TooWide(font, candidate, width))
     {
         candidate.erase(candidate.length() - 1, 1);
     }
     return candidate;
 }
 
-int LabelView::FittingPrefix(const game::BitmapFont& font, const lang::String& word) const
-{
-    // The longest start of any length that fits, found by doubling and halving rather than by measuring
-    // every start, so that a word of any length is cut in time: a start is never narrower than a shorter
-    // one.
-    int fits = 0;
-    int tooWide = 1;
-    while (tooWide < word.length() && !TooWide(font, prefixOf(word, tooWide)))
-    {
-        fits = tooWide;
-        tooWide = tooWide > word.length() / 2 ? word.length() : tooWide * 2;
-    }
-    while (tooWide - fits > 1)
-    {
-        const int middle = fits + (tooWide - fits) / 2;
-        (TooWide(font, prefixOf(word, middle)) ? tooWide : fits) = middle;
-    }
-    // Bytes come off the end two at a time where the last two look like one character of two bytes, one
-    // at a time otherwise; the first such start within the fitting length is kept, and never ends inside a
-    // character.
-    int kept = word.length();
-    while (kept > fits)
-    {
-        kept -= kept >= 2 && static_cast<unsigned char>(word.charAt(kept - 2)) >= 0x40 ? 2 : 1;
-    }
-    return lang::UTF8::cutLength(word.c_str(), word.length(), std::max(kept, 0));
-}
-
 // ---- Drawing
+
+float LabelView::AnchorX(float width) const
+{
+    switch (m_anchor.horizontal)
+    {
+    case game::Anchor::HCENTER:
+        return width * 0.5f;
+    case game::Anchor::RIGHT:
+        return width;
+    default:
+        return 0;
+    }
+}
 
 float LabelView::FirstRowY(float height, int leading) const
 {
@@ -428,6 +422,23 @@ float LabelView::FirstRowY(float height, int leading) const
     }
 }
 
+LabelView::ShrunkDrawing::ShrunkDrawing(gr::Context& context, float scale)
+    : m_context(context), m_saved(context.getRenderState2D())
+{
+    // A point p of the view lands at (p + translation) x scale: dividing the translation and the pivot by
+    // the extra factor keeps the frame's top left corner where it was.
+    gr::RenderState2D& state = context.getRenderState2D();
+    state.translation = state.translation / scale;
+    state.pivot = state.pivot / scale;
+    state.secondPivot = state.secondPivot / scale;
+    state.scale = state.scale * scale;
+}
+
+LabelView::ShrunkDrawing::~ShrunkDrawing()
+{
+    m_context.getRenderState2D() = m_saved;
+}
+
 void LabelView::Draw(gr::Context* context, UIRect screenRect)
 {
     // Without a font name the label shows nothing, not the last font another label chose.
@@ -439,21 +450,16 @@ void LabelView::Draw(gr::Context* context, UIRect screenRect)
         return;
     }
     const int leading = font->getLeading();
-    float x = 0;
-    if (m_anchor.horizontal == game::Anchor::HCENTER)
-    {
-        x = screenRect.width * 0.5f;
-    }
-    else if (m_anchor.horizontal == game::Anchor::RIGHT)
-    {
-        x = screenRect.width;
-    }
-    float y = FirstRowY(screenRect.height, leading);
     if (!m_wordWrapping)
     {
-        font->drawString(context, m_text, x, y, m_anchor);
+        font->drawString(context, m_text, AnchorX(screenRect.width), FirstRowY(screenRect.height, leading),
+                         m_anchor);
         return;
     }
+    // The rows were laid out for the frame as the shrunk text measures it.
+    const ShrunkDrawing shrunk(*context, m_textScale);
+    const float x = AnchorX(screenRect.width / m_textScale);
+    float y = FirstRowY(screenRect.height / m_textScale, leading);
     for (const lang::String& row : m_rows)
     {
         font->drawString(context, row, x, y, m_anchor);

@@ -156,6 +156,20 @@ bool GameProgressUtils::UnlockItems(GameProgress& progress, int profile, int cha
     return SaveProgress(progress, profile);
 }
 
+std::vector<ItemType::Enum> GameProgressUtils::GetChapterItems(int chapter, bool bonus)
+{
+    if (chapter < 0 || chapter >= ChapterCount)
+    {
+        return {};
+    }
+    const ChapterItems& unlocks = chapterItems[chapter];
+    if (bonus)
+    {
+        return {unlocks.bonus};
+    }
+    return std::vector<ItemType::Enum>(unlocks.items, unlocks.items + unlocks.count);
+}
+
 bool GameProgressUtils::ApplyRewards(GameProgress& progress, int rewardId)
 {
     const RewardInfo* const reward = rewardId == 0 ? nullptr : Rewards::Get(rewardId);

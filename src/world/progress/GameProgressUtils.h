@@ -1,6 +1,9 @@
 #pragma once
 
+#include "world/items/ItemType.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace zq
 {
@@ -24,6 +27,9 @@ public:
     // Unlocks the chapter's item types, and its bonus type with allStars, then saves the profile's
     // progress file; the result is the save's.
     static bool UnlockItems(GameProgress& progress, int profile, int chapter, bool allStars);
+    // The item types that finishing the chapter unlocks, in the table's order, or its all-stars bonus
+    // alone; none outside 0 to 3.
+    static std::vector<ItemType::Enum> GetChapterItems(int chapter, bool bonus);
     // True when the reward unlocked an item type that was locked.
     static bool ApplyRewards(GameProgress& progress, int rewardId);
     static void LockAllItems(GameProgress& progress);

@@ -41,7 +41,12 @@ void SetAppDataRoot(const std::string& root)
 
 } // namespace
 
-GameSceneFixture::GameSceneFixture() : surface(Width, Height), play(Width, Height) {}
+GameSceneFixture::GameSceneFixture() : GameSceneFixture(Width, Height) {}
+
+GameSceneFixture::GameSceneFixture(int width, int height)
+    : screenWidth(width), screenHeight(height), surface(width, height), play(width, height)
+{
+}
 
 void GameSceneFixture::SetUp()
 {
@@ -55,8 +60,8 @@ void GameSceneFixture::SetUp()
         fs::create_directories(data.path() + "/" + folder);
     }
 
-    context = gr::EGL_createContext(Width, Height, gr::Context::ORIENTATION_0);
-    zq::deriveScreenParameters(Width, Height, gr::Context::ORIENTATION_0);
+    context = gr::EGL_createContext(screenWidth, screenHeight, gr::Context::ORIENTATION_0);
+    zq::deriveScreenParameters(screenWidth, screenHeight, gr::Context::ORIENTATION_0);
     zq::selectAssetProfile(zq::GameParams::NativeScreenWidth, zq::GameParams::NativeScreenHeight);
     zq::DeviceParams::Platform = "android";
     zq::AppConfig::ContentServer = server.url("").c_str();
@@ -67,7 +72,7 @@ void GameSceneFixture::SetUp()
     // The level screen draws into the window, slot 0; its pages come with the game's resource group,
     // and until the tree carries them the world is drawn without them, its items sized by the level
     // fixture's frame list.
-    play.device.CreateFrameBuffer(zq::GraphicsDevice::FrameBuffer::Window(Width, Height, 1.0f));
+    play.device.CreateFrameBuffer(zq::GraphicsDevice::FrameBuffer::Window(screenWidth, screenHeight, 1.0f));
     music.enabled = true;
     play.app->lendObjects({play.state.get(), &play.resources, &play.audio, &music, &play.device,
                            play.controller.get(), &play.ads});
@@ -219,19 +224,19 @@ UIPoint GameSceneFixture::CentreOf(const std::string& viewName) const
 
 test::Picture GameSceneFixture::Screenshot(const std::string& pngName) const
 {
-    const test::Picture picture = test::Picture::fromFrame(Width, Height);
+    const test::Picture picture = test::Picture::fromFrame(screenWidth, screenHeight);
     if (!pngName.empty())
     {
         std::vector<unsigned char> rgba;
-        for (int y = 0; y < Height; ++y)
+        for (int y = 0; y < screenHeight; ++y)
         {
-            for (int x = 0; x < Width; ++x)
+            for (int x = 0; x < screenWidth; ++x)
             {
                 const test::Picture::Rgba pixel = picture.at(x, y);
                 rgba.insert(rgba.end(), pixel.begin(), pixel.end());
             }
         }
-        tools::PngFile::write(pngName, Width, Height, rgba.data());
+        tools::PngFile::write(pngName, screenWidth, screenHeight, rgba.data());
     }
     return picture;
 }

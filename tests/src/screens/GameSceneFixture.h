@@ -27,7 +27,8 @@ public:
     lang::String GetName() const override { return "LevelSelectionScene"; }
 };
 
-// The in-game scene on the stack of the scene manager over a real GLES 1.1 context of 1024 x 768, inside
+// The in-game scene on the stack of the scene manager over a real GLES 1.1 context of 1024 x 768 (or another
+// screen size, with its asset profile), inside
 // a host call of the real JVM: the asset tree that the build makes, loaded through the common and the
 // game's resource groups, which make the scene over the controller of a played level; the host's web
 // view bound to the library, and a loopback server as the content server. Levels are fixture levels or
@@ -40,6 +41,7 @@ protected:
     static constexpr const char* Marker = "lu4m-news-page-001";
 
     GameSceneFixture();
+    GameSceneFixture(int width, int height);
 
     void SetUp() override;
     void TearDown() override;
@@ -74,6 +76,8 @@ protected:
 
     UI::GameView& View() { return scene->GetGameView(); }
 
+    const int screenWidth;
+    const int screenHeight;
     test::GlesContext surface;
     lang::Ptr<gr::Context> context;
     zq::LevelPlay play;

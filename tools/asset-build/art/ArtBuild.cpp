@@ -161,12 +161,15 @@ std::pair<std::string, std::string> sheetFiles(const SheetManifest& sheet, const
     try
     {
         const SheetLayout layout(boxes);
-        page.assign(static_cast<size_t>(layout.width()) * layout.height() * 4, 0);
+        const int width = layout.pageWidth();
+        const int height = layout.pageHeight();
+        page.assign(static_cast<size_t>(width) * height * 4, 0);
         chunk.image = (sheet.name + ".png").c_str();
         for (size_t s = 0; s < sheet.sprites.size(); ++s)
         {
             const SheetLayout::Box& box = layout.boxes()[s];
-            pictures[s].copyInto(page, layout.width(), box.x, box.y);
+            pictures[s].copyInto(page, width, box.x, box.y);
+            SheetLayout::bleed(page, width, height, box);
             game::SpriteSheetChunk::Sprite record;
             record.name = sheet.sprites[s].name.c_str();
             record.x = static_cast<short>(box.x);
@@ -179,7 +182,7 @@ std::pair<std::string, std::string> sheetFiles(const SheetManifest& sheet, const
         }
         tools::ResourceFileWriter writer;
         writer.add(chunk);
-        return {fileOf(writer), tools::PngFile::encode(layout.width(), layout.height(), page.data())};
+        return {fileOf(writer), tools::PngFile::encode(width, height, page.data())};
     }
     catch (const lang::Throwable& error)
     {

@@ -18,6 +18,31 @@ int SheetLayout::powerOfTwo(int value)
     return power;
 }
 
+void SheetLayout::bleed(std::vector<unsigned char>& page, int pageWidth, int pageHeight, const Box& box)
+{
+    if (box.width <= 0 || box.height <= 0)
+    {
+        return;
+    }
+    const int left = std::max(box.x - BLEED, 0);
+    const int top = std::max(box.y - BLEED, 0);
+    const int right = std::min(box.x + box.width + BLEED, pageWidth);
+    const int bottom = std::min(box.y + box.height + BLEED, pageHeight);
+    for (int y = top; y < bottom; ++y)
+    {
+        const int fromY = std::clamp(y, box.y, box.y + box.height - 1);
+        for (int x = left; x < right; ++x)
+        {
+            const int fromX = std::clamp(x, box.x, box.x + box.width - 1);
+            if (fromX != x || fromY != y)
+            {
+                std::copy_n(&page[(static_cast<size_t>(fromY) * pageWidth + fromX) * 4], 4,
+                            &page[(static_cast<size_t>(y) * pageWidth + x) * 4]);
+            }
+        }
+    }
+}
+
 std::pair<int, int> SheetLayout::placeRows(std::vector<Box>& boxes, const std::vector<size_t>& order,
                                            int limit, int gap)
 {

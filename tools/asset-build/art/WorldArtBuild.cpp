@@ -114,6 +114,12 @@ std::pair<std::string, std::string> pageFiles(const Instance& instance, const Sv
             continue;
         }
         pictures[pictureOf++].copyInto(texture, width, frames[f].x, frames[f].y);
+        // A source list may put frames side by side: only the packed pages have gutters to bleed into.
+        if (manifest.list.empty())
+        {
+            SheetLayout::bleed(texture, width, height,
+                               {frames[f].width, frames[f].height, frames[f].x, frames[f].y});
+        }
     }
     return {PvrFile::encode(width, height, texture.data()),
             manifest.list.empty() ? FrameList::text(frames) : ""};

@@ -14,7 +14,8 @@ namespace gametest
 {
 
 // One call of an image's draw operations: where the quad went, and with which texture coordinates (the
-// textured form) or source rectangle (the other), and the 2D state's pivot and clip at that moment.
+// textured form) or source rectangle (the other), and the 2D state's pivot, scale, translation and clip at
+// that moment.
 struct Draw
 {
     std::string image;
@@ -31,6 +32,11 @@ struct Draw
     int srcH = 0;
     float pivotX = 0;
     float pivotY = 0;
+    // The 2D state's scale and translation at that moment: the quad's corner lands at (x + translation)
+    // x scale on the screen.
+    float scale = 1;
+    float translationX = 0;
+    float translationY = 0;
     // The 2D state's clip rectangle at that moment.
     gr::Rect clip;
 };
@@ -146,6 +152,9 @@ private:
         draw.h = h;
         draw.pivotX = m_context->getRenderState2D().pivot.x;
         draw.pivotY = m_context->getRenderState2D().pivot.y;
+        draw.scale = m_context->getRenderState2D().scale.x;
+        draw.translationX = m_context->getRenderState2D().translation.x;
+        draw.translationY = m_context->getRenderState2D().translation.y;
         draw.clip = m_context->getRenderState2D().clipRect;
         return draw;
     }

@@ -177,6 +177,44 @@ TEST_F(EGL_ImageTest, TheWholeSourceUsesThePicturesPartOfTheTexture)
     expectXY(uv[5], 100.0f / 128.0f, 60.0f / 64.0f);
 }
 
+TEST_F(EGL_ImageTest, AStretchedEdgeColumnFiltersAgainstItselfAlsoAfterALostContext)
+{
+    context->enableTextureShadowing(true);
+    // A red left column beside blue ones, on a texture the picture fills: repeating would mix the
+    // opposite edge's blue into the left half of the stretched column (the right half meets its blue
+    // neighbour, which only a gutter keeps apart).
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < 4; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            pixels.insert(pixels.end(), {static_cast<unsigned char>(x == 0 ? 255 : 0), 0,
+                                         static_cast<unsigned char>(x == 0 ? 0 : 255), 255});
+        }
+    }
+    const lang::Ptr<Image> picture = image(4, 4, SurfaceFormat::SURFACE_A8B8G8R8);
+    picture->blt(0, 0, pixels.data(), 16, 0, 4, 4, picture->format(), nullptr, SurfaceFormat());
+    for (const bool lost : {false, true})
+    {
+        if (lost)
+        {
+            context->hibernateContext();
+            context->resumeContext();
+        }
+        context->clear(0xFF000000u, true, false, false);
+        picture->draw(nullptr, 0.0f, 0.0f, 0, 0, 1, 4, 40.0f, 40.0f);
+        context->present();
+        for (const int x : {0, 10, 19})
+        {
+            for (const int y : {0, 20, 39})
+            {
+                EXPECT_EQ(surface.pixel(x, 319 - y), (test::GlesContext::Rgba{255, 0, 0, 255}))
+                    << x << ", " << y << (lost ? " after a lost context" : "");
+            }
+        }
+    }
+}
+
 TEST_F(EGL_ImageTest, TheScreenSizedRectangleSpansClipSpace)
 {
     const lang::Ptr<Image> picture = image(16, 16);

@@ -325,4 +325,23 @@ TEST_F(EGL_RenderBatcherTest, TexturizedRectanglesRepeatAPatternFixedToTheScreen
     EXPECT_FLOAT_EQ(texCoords[5].y, (8.0f + 16.0f + 2.0f) / 16.0f);
 }
 
+TEST_F(EGL_RenderBatcherTest, TexturizedRectanglesRepeatAnImageThatOtherwiseClamps)
+{
+    // Red left, blue right, filling its texture.
+    const unsigned char pixels[16] = {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255};
+    const lang::Ptr<gr::Image> image =
+        context->createImage(2, 2, 0, SurfaceFormat::SURFACE_A8B8G8R8, nullptr);
+    image->blt(0, 0, pixels, 8, 0, 2, 2, image->format(), nullptr, SurfaceFormat());
+    context->clear(0xFF000000u, true, false, false);
+    // Tiles of 16 x 8 pixels along the top row; the image's left column drawn stretched below.
+    context->texturizeRect2D(image.ptr(), math::float4(16.0f, 8.0f, 0.0f, 0.0f), 0, 0, 64, 8);
+    image->draw(context.ptr(), 0.0f, 100.0f, 0, 0, 1, 2, 40.0f, 40.0f);
+    context->present();
+    const test::GlesContext::Rgba secondTile = surface.pixel(20, 316);
+    EXPECT_GT(secondTile[0], 200) << "the second tile starts red again";
+    EXPECT_LT(secondTile[2], 40);
+    EXPECT_EQ(surface.pixel(0, 319 - 120), (test::GlesContext::Rgba{255, 0, 0, 255}))
+        << "the image clamps again after the pattern";
+}
+
 } // namespace

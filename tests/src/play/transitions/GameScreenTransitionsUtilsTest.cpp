@@ -34,6 +34,36 @@ TEST_F(Transitions, ToolboxStandsAtTheRightEdgeOfTheScreen)
     EXPECT_FLOAT_EQ(toolboxY(), 30.0f + 2.0f + 0.04f * (130.0f - 39.0f));
 }
 
+// The button's picture comes at the screen's scale; at twice the size the button stands at twice the
+// place, and on a letter-boxed screen it is shown inside the frame and put away beyond the screen.
+TEST_F(Transitions, ToolboxScalesWithTheScreenAndGoesAwayBeyondTheLetterBoxFrame)
+{
+    const float y = toolboxY();
+    deriveScreenParameters(2048, 1536, 0);
+    ToolboxSpriteSizes::ButtonWidth = 200.0f;
+    ToolboxSpriteSizes::ButtonHeight = 120.0f;
+    EXPECT_FLOAT_EQ(toolboxOnscreenX(), 2.0f * (1024.0f - 70.0f));
+    EXPECT_FLOAT_EQ(toolboxY(), 2.0f * y);
+
+    const struct
+    {
+        int width;
+        int height;
+    } letterBoxed[] = {{800, 480}, {1136, 640}, {1280, 720}, {1920, 1080}};
+    for (const auto& screen : letterBoxed)
+    {
+        const int width = screen.width;
+        deriveScreenParameters(width, screen.height, 0);
+        ASSERT_TRUE(GameParams::LetterBox) << width;
+        const float frame = GameParams::LetterBoxFrameWidth * GameParams::PixelScale;
+        EXPECT_FLOAT_EQ(toolboxOnscreenX() + 0.5f * ToolboxSpriteSizes::ButtonWidth,
+                        static_cast<float>(width) - frame - 0.2f * ToolboxSpriteSizes::ButtonWidth)
+            << width;
+        EXPECT_GT(toolboxOffscreenX() - 0.5f * ToolboxSpriteSizes::ButtonWidth, static_cast<float>(width))
+            << width << ": nothing of the button is left in the frame";
+    }
+}
+
 TEST_F(Transitions, RetractionClosesTheTrayBeforeTheButtonMoves)
 {
     toolbox.positionX = toolboxOnscreenX();

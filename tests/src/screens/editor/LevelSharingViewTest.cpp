@@ -8,6 +8,7 @@
 #include "sharing/SharingManager.h"
 #include "sharing/UploadOperation.h"
 #include "src/screens/ScreenFixture.h"
+#include "src/screens/ScreenLayout.h"
 #include "support/HostLog.h"
 #include "support/TempDir.h"
 #include "ui/resources/Localization.h"
@@ -40,9 +41,13 @@ using UI::LevelSharingView;
 class LevelSharingViewTest : public screentest::ScreenFixture
 {
 protected:
+    // The screen the groups are loaded for.
+    virtual screentest::ScreenSize screen() const { return {1024, 768}; }
+
     void SetUp() override
     {
         ScreenFixture::SetUp();
+        screentest::UseScreen(screen());
         crypto::KeyStore::load(
             test::TempDir::read(std::string(LU4M_SOURCE_DIR) + "/assets/config/keys.txt").c_str());
         server = std::make_unique<tools::LevelServer>(serverRoot.path(), 0);
@@ -65,7 +70,8 @@ protected:
         ASSERT_TRUE(controller->saveSandboxLevelAndThumb());
 
         view.SetGame(controller.get());
-        view.Init({0, 0, 1024, 768});
+        view.Init({0.0f, 0.0f, static_cast<float>(zq::GameParams::NativeScreenWidth),
+                   static_cast<float>(zq::GameParams::NativeScreenHeight)});
         view.Show(true);
         test::clearHostLog();
     }
@@ -317,5 +323,103 @@ TEST_F(LevelSharingViewTest, TheBackKeyPressesBackOnlyWhileItTakesPresses)
     EXPECT_TRUE(view.KeyDown(back));
     EXPECT_FALSE(view.IsVisible());
 }
+
+// The sharing screen at each screen size the game ships art for.
+class LevelSharingLayoutTest : public LevelSharingViewTest,
+                               public ::testing::WithParamInterface<screentest::ScreenSize>
+{
+protected:
+    screentest::ScreenSize screen() const override { return GetParam(); }
+
+    const UI::View& part(const char* name) { return *UI::FindViewByName(&view, name); }
+};
+
+// The notepad in the middle with its parts inside and apart, its pieces joined end to end, and Back and
+// the close button in the top corners beside it.
+TEST_P(LevelSharingLayoutTest, TheNotepadAndItsButtonsFitTheScreenApart)
+{
+    using screentest::Apart;
+    using screentest::Describe;
+    using screentest::Inside;
+    using screentest::OnScreen;
+    const float width = static_cast<float>(zq::GameParams::NativeScreenWidth);
+    const float height = static_cast<float>(zq::GameParams::NativeScreenHeight);
+    const UIRect screenFrame{0.0f, 0.0f, width, height};
+    const UIRect notepad = OnScreen(view.GetNotepad());
+    const UIRect back = OnScreen(view.GetBackButton());
+    const UIRect close = OnScreen(view.GetMenuButton());
+    for (const UIRect& r : {notepad, back, close})
+    {
+        EXPECT_TRUE(Inside(r, screenFrame)) << Describe(r);
+    }
+    EXPECT_NEAR(notepad.x + notepad.width / 2.0f, width / 2.0f, 1.0f);
+    EXPECT_TRUE(Apart(back, notepad)) << Describe(back) << " " << Describe(notepad);
+    EXPECT_TRUE(Apart(close, notepad)) << Describe(close) << " " << Describe(notepad);
+    EXPECT_LT(back.x + back.width, width / 2.0f);
+    EXPECT_GT(close.x, width / 2.0f);
+    EXPECT_LT(back.y + back.height, notepad.y + notepad.height / 2.0f);
+    EXPECT_LT(close.y + close.height, notepad.y + notepad.height / 2.0f);
+
+    const std::vector<const UI::View*> inside = {&view.GetLevelNameField(), &view.GetMyNameField(),
+                                                 &view.GetEmailButton(),    &view.GetWebButton(),
+                                                 &part("LabelBy"),          &part("SharingSticker")};
+    for (size_t i = 0; i < inside.size(); ++i)
+    {
+        const UIRect a = OnScreen(*inside[i]);
+        EXPECT_TRUE(Inside(a, notepad)) << inside[i]->GetName().c_str() << " " << Describe(a);
+        for (size_t j = i + 1; j < inside.size(); ++j)
+        {
+            const UIRect b = OnScreen(*inside[j]);
+            EXPECT_TRUE(Apart(a, b)) << inside[i]->GetName().c_str() << " " << Describe(a) << " and "
+                                     << inside[j]->GetName().c_str() << " " << Describe(b);
+        }
+    }
+
+    float joint = notepad.y;
+    for (const char* piece : {"NotepadTop", "NotepadMiddleTop", "NotepadMiddleBottom", "NotepadBottom"})
+    {
+        const UIRect r = OnScreen(part(piece));
+        EXPECT_EQ(r.y, joint) << piece;
+        EXPECT_EQ(r.x, notepad.x) << piece;
+        EXPECT_EQ(r.width, notepad.width) << piece;
+        joint = r.y + r.height;
+    }
+    EXPECT_EQ(joint, notepad.y + notepad.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelSharingLayoutTest, ::testing::ValuesIn(screentest::ScreenSizes),
+                         screentest::SizeName);
+
+// At 1024 by 768 the design's pixels, and at twice that size twice them.
+class LevelSharingDesignTest : public LevelSharingLayoutTest
+{
+};
+
+TEST_P(LevelSharingDesignTest, ThePartsLieOnTheDesignsPixelsAtItsScale)
+{
+    const float k = static_cast<float>(GetParam().width) / 1024.0f;
+    struct Place
+    {
+        const UI::View& view;
+        UIRect design;
+    };
+    for (const Place& p :
+         {Place{view.GetNotepad(), {232, 160, 560, 460}}, Place{view.GetBackButton(), {12, 12, 96, 96}},
+          Place{view.GetMenuButton(), {928, 24, 72, 72}},
+          Place{view.GetLevelNameField(), {288, 272, 448, 56}},
+          Place{view.GetMyNameField(), {372, 372, 280, 56}},
+          Place{view.GetEmailButton(), {322, 502, 180, 76}}, Place{view.GetWebButton(), {522, 502, 180, 76}}})
+    {
+        EXPECT_EQ(
+            screentest::Describe(screentest::OnScreen(p.view)),
+            screentest::Describe({p.design.x * k, p.design.y * k, p.design.width * k, p.design.height * k}))
+            << p.view.GetName().c_str();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelSharingDesignTest,
+                         ::testing::Values(screentest::ScreenSize{1024, 768},
+                                           screentest::ScreenSize{2048, 1536}),
+                         screentest::SizeName);
 
 } // namespace

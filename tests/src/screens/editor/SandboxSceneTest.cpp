@@ -1,11 +1,18 @@
 #include "screens/editor/SandboxScene.h"
 
 #include "framework/App.h"
+#include "game/BitmapFont.h"
 #include "play/GameMode.h"
+#include "play/transitions/ToolboxPositions.h"
+#include "screens/game/LevelView.h"
 #include "screens/levels/MyContraptionsScene.h"
+#include "shell/GameParams.h"
 #include "src/screens/LetterBoxedScreen.h"
 #include "src/screens/ScreenFixture.h"
+#include "src/screens/ScreenLayout.h"
+#include "support/Picture.h"
 #include "support/TempDir.h"
+#include "ui/resources/ResourceProxy.h"
 #include "ui/scenes/Event.h"
 #include "ui/scenes/SceneManager.h"
 #include "world/GameStateUtils.h"
@@ -17,9 +24,11 @@
 #include "world/items/bodies/PhysicsObjectUtils.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/LocationInfoUtils.h"
+#include "world/records/Toolbox.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -27,18 +36,55 @@
 namespace
 {
 
+using screentest::Apart;
+using screentest::Describe;
+using screentest::Inside;
+using screentest::OnScreen;
+using screentest::ScreenSize;
 using UI::Button;
 using UI::SandboxScene;
 using UI::SandboxView;
+
+// The row of text a label draws, centred in its frame both ways, one leading high, at the label's scale
+// from its frame's top left corner.
+UIRect TextRow(const UI::OutlineLabelView& label)
+{
+    const UI::LabelView& inner = label.GetInnerLabel();
+    const game::BitmapFont* const font = UI::ResourceProxy::Instance()->GetFont(inner.GetFontName());
+    const UIRect frame = OnScreen(label);
+    if (font == nullptr)
+    {
+        return {frame.x, frame.y, 0.0f, 0.0f};
+    }
+    const float k = label.GetScale();
+    const float width = static_cast<float>(font->getStringWidth(inner.GetText(), 0, INT_MAX));
+    const float height = static_cast<float>(font->getLeading());
+    return {frame.x + k * (frame.width - width) / 2.0f, frame.y + k * (frame.height - height) / 2.0f,
+            k * width, k * height};
+}
+
+// The toolbox's button where it rests on the screen.
+UIRect ToolboxButton()
+{
+    const float width = zq::ToolboxSpriteSizes::ButtonWidth;
+    const float height = zq::ToolboxSpriteSizes::ButtonHeight;
+    return {zq::toolboxOnscreenX() - width / 2.0f,
+            static_cast<float>(zq::GameParams::NativeScreenHeight) - zq::toolboxY() - height / 2.0f, width,
+            height};
+}
 
 // The editor entered over the own-levels browser, on the resource groups of the game screens, for an own
 // level "mine" of two books.
 class SandboxSceneTest : public screentest::ScreenFixture
 {
 protected:
+    // The screen the groups are loaded for.
+    virtual ScreenSize screen() const { return {1024, 768}; }
+
     void SetUp() override
     {
         ScreenFixture::SetUp();
+        screentest::UseScreen(screen());
         for (const UI::ResourceProxy::LoadingGroup group :
              {UI::ResourceProxy::LOAD_COMMON, UI::ResourceProxy::LOAD_MENUS, UI::ResourceProxy::LOAD_GAME})
         {
@@ -289,5 +335,187 @@ TEST_F(SandboxSceneTest, BackWhileAnItemIsBeingAddedIsRepeatedUntilTheController
     frames(60);
     EXPECT_EQ(stack(), (std::vector<std::string>{"MyContraptionsScene"}));
 }
+
+TEST_F(SandboxSceneTest, TheOpenToolboxIsDrawnOverTheGuidanceLine)
+{
+    open(true);
+    // The fixture's surface is small: the frames are drawn offscreen at the screen's size.
+    ASSERT_GE(device.CreateFrameBuffer(1024, 768), 0);
+    press(view().GetReadyButton());
+    run(30);
+    process(zq::Action(zq::ActionType::SelectItem, book(0)));
+    process(zq::Action(zq::ActionType::ReturnToToolbox, book(0)));
+    run(30);
+    ASSERT_EQ(controller->getNumItemsInToolbox(), 1);
+    // Back from the sharing screen, the line asks for the pieces again beside the open toolbox.
+    press(view().GetReadyButton());
+    ASSERT_TRUE(editor->IsSharing());
+    editor->GetSharingView().Hide(false);
+    run(90);
+    ASSERT_STREQ(view().GetInstructionsText().c_str(), "EDITOR_PIECES_TO_TOOLBOX");
+    ASSERT_TRUE(view().GetInstructions().IsVisible());
+
+    // The rows of the line across the tray, from the end of its rounded cap to the button's right edge.
+    const zq::Toolbox& toolbox = controller->getCurrentToolbox();
+    const zq::Rect tray = toolbox.getToolboxRectangle();
+    const UIRect row = TextRow(view().GetInstructions());
+    const int trayLeft = static_cast<int>(std::ceil(tray.left + toolbox.getPaddingAroundItems()));
+    const int trayRight = static_cast<int>(tray.right);
+    const int rowTop = static_cast<int>(row.y);
+    const int rowBottom = static_cast<int>(std::ceil(row.y + row.height));
+    ASSERT_LT(trayLeft, row.x + row.width) << "the line reaches under the open tray";
+    ASSERT_LT(row.x, trayLeft);
+    ASSERT_GT(rowTop, 768.0f - tray.top);
+    ASSERT_LT(rowBottom, 768.0f - tray.bottom);
+
+    UI::SceneManager::Instance()->Draw();
+    const test::Picture shown = test::Picture::fromFrame(1024, 768);
+    view().HideInstructions();
+    UI::SceneManager::Instance()->Draw();
+    const test::Picture hidden = test::Picture::fromFrame(1024, 768);
+    const auto changed = [&](int left, int right)
+    {
+        int count = 0;
+        for (int y = rowTop; y < rowBottom; ++y)
+        {
+            for (int x = left; x < right; ++x)
+            {
+                count += shown.at(x, y) == hidden.at(x, y) ? 0 : 1;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(changed(trayLeft, trayRight), 0) << "nothing of the line shows over the toolbox";
+    EXPECT_GT(changed(static_cast<int>(row.x), trayLeft), 0) << "the line is drawn beside it";
+}
+
+// The editor at each screen size the game ships art for.
+class SandboxLayoutTest : public SandboxSceneTest, public ::testing::WithParamInterface<ScreenSize>
+{
+protected:
+    ScreenSize screen() const override { return GetParam(); }
+
+    // Everything the editor shows lies on the screen, the panels against its edges with Back in one and
+    // Play and Ready in the other, the panels, the background button, the guidance line and the toolbox's
+    // button apart, and the line in the floor band below the level's working area.
+    void expectLaidOut(const char* step)
+    {
+        const float width = static_cast<float>(zq::GameParams::NativeScreenWidth);
+        const float height = static_cast<float>(zq::GameParams::NativeScreenHeight);
+        const UIRect screenFrame{0.0f, 0.0f, width, height};
+        UI::View* const root = &view();
+        const UIRect leftPanel = OnScreen(*UI::FindViewByName(root, "SidebarLeft"));
+        const UIRect rightPanel = OnScreen(*UI::FindViewByName(root, "SidebarRight"));
+        const UIRect back = OnScreen(view().GetBackButton());
+        const UIRect play = OnScreen(view().GetPlayButton());
+        const UIRect ready = OnScreen(view().GetReadyButton());
+        const UIRect line = TextRow(view().GetInstructions());
+        ASSERT_TRUE(view().GetInstructions().IsVisible()) << step;
+        ASSERT_GT(line.width, 0.0f) << step;
+        struct Named
+        {
+            const char* name;
+            UIRect frame;
+        };
+        std::vector<Named> apart = {{"left panel", leftPanel},
+                                    {"right panel", rightPanel},
+                                    {"guidance line", line},
+                                    {"toolbox button", ToolboxButton()}};
+        if (view().GetBackgroundButton().IsVisible())
+        {
+            apart.push_back({"background button", OnScreen(view().GetBackgroundButton())});
+        }
+        for (const Named& n : apart)
+        {
+            EXPECT_TRUE(Inside(n.frame, screenFrame)) << step << ": " << n.name << " " << Describe(n.frame);
+        }
+        for (size_t i = 0; i < apart.size(); ++i)
+        {
+            for (size_t j = i + 1; j < apart.size(); ++j)
+            {
+                EXPECT_TRUE(Apart(apart[i].frame, apart[j].frame))
+                    << step << ": " << apart[i].name << " " << Describe(apart[i].frame) << " and "
+                    << apart[j].name << " " << Describe(apart[j].frame);
+            }
+        }
+        EXPECT_EQ(leftPanel.x, 0.0f) << step << ": the left panel against the screen's left edge";
+        EXPECT_EQ(rightPanel.x + rightPanel.width, width)
+            << step << ": the right panel against its right edge";
+        EXPECT_TRUE(Inside(back, leftPanel)) << step << ": Back " << Describe(back);
+        EXPECT_TRUE(Inside(play, rightPanel)) << step << ": Play " << Describe(play);
+        EXPECT_TRUE(Inside(ready, rightPanel)) << step << ": Ready " << Describe(ready);
+        EXPECT_TRUE(Apart(play, ready)) << step;
+        const float bandTop = UI::LevelView::ScreenPointOf({0.0f, 0.0f}).y;
+        const float middle = line.y + line.height / 2.0f;
+        EXPECT_GE(middle, bandTop) << step << ": the line's middle in the floor band";
+        EXPECT_LE(middle, height) << step;
+    }
+};
+
+TEST_P(SandboxLayoutTest, ThePanelsTheButtonsAndTheGuidanceLineFitTheScreenApart)
+{
+    open(true);
+    expectLaidOut("construction");
+    press(view().GetReadyButton());
+    ASSERT_STREQ(view().GetInstructionsText().c_str(), "EDITOR_PIECES_TO_TOOLBOX");
+    expectLaidOut("puzzle step");
+}
+
+TEST_P(SandboxLayoutTest, TheConstructionBordersMarkTheWorldsEdges)
+{
+    open(true);
+    const float frameWidth = zq::GameParams::PixelScale * zq::GameParams::LetterBoxFrameWidth;
+    const UIRect left = OnScreen(*UI::FindViewByName(&view(), "ConstructionBorderLeft"));
+    const UIRect right = OnScreen(*UI::FindViewByName(&view(), "ConstructionBorderRight"));
+    EXPECT_NEAR(left.x, frameWidth, 1.0f);
+    EXPECT_NEAR(right.x + right.width, static_cast<float>(zq::GameParams::NativeScreenWidth) - frameWidth,
+                1.0f);
+    for (const UIRect& border : {left, right})
+    {
+        EXPECT_EQ(border.y, 0.0f);
+        EXPECT_EQ(border.height, static_cast<float>(zq::GameParams::NativeScreenHeight));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SandboxLayoutTest, ::testing::ValuesIn(screentest::ScreenSizes),
+                         screentest::SizeName);
+
+// The editor at 1024 by 768 and at twice that, where the art is twice the size: the design's frames, and
+// twice them.
+class SandboxDesignTest : public SandboxLayoutTest
+{
+};
+
+TEST_P(SandboxDesignTest, TheWidgetsLieOnTheDesignsPixelsAtItsScale)
+{
+    open(true);
+    const float k = static_cast<float>(GetParam().width) / 1024.0f;
+    struct Place
+    {
+        const char* name;
+        UIRect design;
+    };
+    for (const Place& p :
+         {Place{"ButtonBack", {2, 12, 96, 96}}, Place{"SidebarLeft", {0, 0, 100, 124}},
+          Place{"ButtonBackground", {468, 6, 88, 88}}, Place{"SidebarRight", {904, 150, 120, 260}},
+          Place{"ButtonPlay", {904, 160, 120, 120}}, Place{"ButtonReady", {920, 296, 88, 88}},
+          Place{"ConstructionBorderLeft", {0, 0, 8, 768}},
+          Place{"ConstructionBorderRight", {1016, 0, 8, 768}}})
+    {
+        const UI::View* const found = UI::FindViewByName(&view(), p.name);
+        ASSERT_NE(found, nullptr) << p.name;
+        const UIRect at = OnScreen(*found);
+        EXPECT_EQ(Describe(at),
+                  Describe({p.design.x * k, p.design.y * k, p.design.width * k, p.design.height * k}))
+            << p.name;
+    }
+    const UIRect line = OnScreen(view().GetInstructions());
+    EXPECT_EQ(line.y, 676 * k);
+    EXPECT_EQ(line.height, 60 * k);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SandboxDesignTest,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{2048, 1536}),
+                         screentest::SizeName);
 
 } // namespace

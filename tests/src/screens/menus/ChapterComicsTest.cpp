@@ -3,6 +3,7 @@
 #include "Containers/DataDictionary.h"
 #include "screens/menus/ChapterComics.h"
 #include "screens/menus/ComicScene.h"
+#include "shell/GameParams.h"
 #include "ui/resources/ResourceProxy.h"
 #include "ui/scenes/SceneManager.h"
 #include "world/progress/LocationStateUtils.h"
@@ -117,7 +118,8 @@ TEST_F(ChapterComicsTest, FramesAppearEveryTwoSecondsAndNextOneSecondAfterTheLas
     EXPECT_NEAR(nextAt, 7.0f, 0.1f);
     const UI::View& next = Find("ButtonNext");
     const UIPoint at = next.GetGlobalPosition();
-    EXPECT_NEAR(at.x + next.GetSize().width / 2.0f, 920.0f, 8.0f);
+    // 12 pixels in from the right edge.
+    EXPECT_NEAR(at.x + next.GetSize().width / 2.0f, 902.0f, 8.0f);
     EXPECT_NEAR(at.y + next.GetSize().height / 2.0f, 700.0f, 8.0f);
     const test::Picture picture = Screenshot();
     EXPECT_NE(picture.at(300, 250), picture.at(5, 5)) << "the first frame is drawn over the background";
@@ -143,6 +145,29 @@ TEST_F(ChapterComicsTest, EachTapShowsTheNextFrameAtOnceAndAfterTheLastTheNextBu
     EXPECT_FALSE(Find("ButtonNext").IsVisible());
     TapAndSettle();
     EXPECT_TRUE(Find("ButtonNext").IsVisible()) << "a tap after the last frame";
+}
+
+// Next keeps the same margin from the right edge whatever the screen's width, never running past it.
+TEST_F(ChapterComicsTest, NextStaysWhollyOnScreenAgainstTheRightEdgeAtEveryWidth)
+{
+    ASSERT_TRUE(UI::showChapterComic(UI::ChapterComicType::Begin));
+    ComeIn();
+    const int width = zq::GameParams::NativeScreenWidth;
+    const int height = zq::GameParams::NativeScreenHeight;
+    const UI::View& next = Find("ButtonNext");
+    for (const int w : {480, 800, 960, 1024, 1136, 2048})
+    {
+        zq::GameParams::NativeScreenWidth = w;
+        zq::GameParams::NativeScreenHeight = w * 3 / 4;
+        Comic().UpdateViewAnchors(true, true);
+        const UIRect frame = next.GetFrame();
+        EXPECT_GT(frame.width, 0) << w;
+        EXPECT_GE(frame.x, 0) << w;
+        EXPECT_NEAR(frame.x + frame.width, w - w * 12.0f / 1024, 1.0f) << w;
+    }
+    zq::GameParams::NativeScreenWidth = width;
+    zq::GameParams::NativeScreenHeight = height;
+    Comic().UpdateViewAnchors(true, true);
 }
 
 TEST_F(ChapterComicsTest, AComicIsShownOncePerChapterAndKindAlsoAfterARestart)

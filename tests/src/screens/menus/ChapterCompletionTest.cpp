@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace screenstest
 {
 namespace
@@ -152,6 +155,80 @@ TEST_F(ChapterCompletionTest, TheBackKeyActsAsNextAndTheFirstChapterEndsOnItsClo
     ASSERT_EQ(stack.size(), 2);
     EXPECT_EQ(stack[0]->GetName(), lang::String("ChapterSelectionScene"));
     EXPECT_TRUE(play.state->locationState.finished);
+}
+
+// The completed screen's card holds the icons of what the chapter unlocks for the own contraptions (the
+// radio controller and the trapdoor's lever, which come with the truck and the trapdoor, have none of
+// their own), the all-stars screen's the chapter's bonus.
+TEST_F(ChapterCompletionTest, EachChapterCardShowsTheIconsOfItsUnlockedItemsAndTheAllStarsCardItsBonus)
+{
+    UI::ResourceProxy::Instance()->Load(UI::ResourceProxy::LOAD_CHAPTER_COMPLETE);
+    UI::SceneManager* const scenes = UI::SceneManager::Instance();
+    auto* const completed = dynamic_cast<UI::ChapterCompleteScene*>(scenes->GetScene("ChapterCompleteScene"));
+    auto* const stars =
+        dynamic_cast<UI::ChapterComplete3StarsScene*>(scenes->GetScene("ChapterComplete3StarsScene"));
+    ASSERT_NE(completed, nullptr);
+    ASSERT_NE(stars, nullptr);
+    const struct
+    {
+        int chapter;
+        const char* card;
+        std::vector<std::string> items;
+        const char* bonusCard;
+        std::string bonus;
+    } chapters[] = {
+        {0,
+         "CHAPTER_ITEMS_CLASSROOM",
+         {"SHELF", "TENNIS_BALL", "SOCCER_BALL", "BALLOON", "SCISSORS", "BUCKET", "MEDIUM_BOX", "SMALL_BOX",
+          "STAR", "BASKET"},
+         "CHAPTER_BONUS_CLASSROOM",
+         "BOOK"},
+        {1,
+         "CHAPTER_ITEMS_BACKYARD",
+         {"BOWLING_BALL", "HOOK", "ROPE", "BILLIARDS_BALL", "PIPE", "PIPE90", "SKATEBOARD", "SEESAW",
+          "SPRING", "DART", "SLINGSHOT"},
+         "CHAPTER_BONUS_BACKYARD",
+         "BOXING_GLOVE"},
+        {2,
+         "CHAPTER_ITEMS_BEDROOM",
+         {"DOLL", "MAGNET", "PINBALL", "PLANE", "LAMP", "BUMPER", "TRUCK", "TRAPDOOR"},
+         "CHAPTER_BONUS_BEDROOM",
+         "PIGGY_BANK"},
+        {3, "CHAPTER_ITEMS_TREEHOUSE", {"BOUNCY_BALL", "ZIP_LINE"}, "CHAPTER_BONUS_TREEHOUSE", "HELICOPTER"},
+    };
+    const auto shown = [](const UI::ChapterCompletionView& view)
+    {
+        std::vector<std::string> icons;
+        for (int i = 0; i < view.GetItemCount(); ++i)
+        {
+            const UI::ImageView& icon = view.GetItemIcon(i);
+            EXPECT_TRUE(icon.IsVisible() && view.GetItemTile(i).IsVisible()) << i;
+            EXPECT_GT(icon.GetImageSize().width, 0.0f) << icon.GetImageName().c_str() << " is in the sheet";
+            icons.push_back(icon.GetImageName().c_str());
+        }
+        for (int i = view.GetItemCount(); i < UI::ChapterCompletionView::MaxItems; ++i)
+        {
+            EXPECT_FALSE(view.GetItemIcon(i).IsVisible() || view.GetItemTile(i).IsVisible()) << i;
+        }
+        return icons;
+    };
+    for (const auto& c : chapters)
+    {
+        play.state->location.index = c.chapter;
+        UI::ChapterCompletionView& items = completed->GetCompletionView();
+        items.Show(true);
+        EXPECT_EQ(items.GetUnlockedItems().GetImageName(), lang::String(c.card));
+        std::vector<std::string> expected;
+        for (const std::string& item : c.items)
+        {
+            expected.push_back("CHAPTER_ITEM_" + item);
+        }
+        EXPECT_EQ(shown(items), expected) << c.chapter;
+        UI::ChapterCompletionView& bonus = stars->GetCompletionView();
+        bonus.Show(true);
+        EXPECT_EQ(bonus.GetUnlockedItems().GetImageName(), lang::String(c.bonusCard));
+        EXPECT_EQ(shown(bonus), std::vector<std::string>{"CHAPTER_ITEM_" + c.bonus}) << c.chapter;
+    }
 }
 
 TEST_F(ChapterCompletionTest, NothingIsDueOutsideTheChaptersOrBeforeTheLastLevel)

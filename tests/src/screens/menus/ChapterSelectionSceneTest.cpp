@@ -77,6 +77,29 @@ protected:
     UI::ChapterSelectionScene* chapters = nullptr;
 };
 
+// The total-stars counter shows the star inside the left of its frame and its number right of the star.
+TEST_F(ChapterSelectionSceneTest, TheTotalStarsCounterShowsItsStarBesideTheNumber)
+{
+    enter();
+    const UI::OutlineLabelView& number = view().GetTotalStars();
+    ASSERT_NE(number.GetParentView(), nullptr);
+    const UI::View& counter = *number.GetParentView();
+    const UIPoint origin = counter.GetGlobalPosition();
+    const UISize size = counter.GetSize();
+    ASSERT_GT(size.width, 0);
+    ASSERT_LE(origin.y + size.height, Height) << "the counter is in";
+    // The star's middle, a fifth across the frame, is the icon's yellow.
+    const test::GlesContext::Rgba star =
+        at(static_cast<int>(origin.x + 0.2f * size.width), static_cast<int>(origin.y + 0.5f * size.height));
+    EXPECT_GT(star[0], 200);
+    EXPECT_GT(star[1], 160);
+    EXPECT_LT(star[2], 120);
+    const UIRect label = number.GetFrame();
+    EXPECT_GE(label.x, 0.3f * size.width) << "the number starts past the star";
+    EXPECT_LE(label.x + label.width, size.width);
+    EXPECT_NEAR(label.y + 0.5f * label.height, 0.5f * size.height, 1.0f) << "and is centred down the frame";
+}
+
 TEST_F(ChapterSelectionSceneTest, AFirstVisitStoresTheProgressAndOpensTheFirstChapterOnly)
 {
     EXPECT_EQ(dataFile("State/Profile0/GameProgress.bin").size() > 0, true) << "saved at set-up";

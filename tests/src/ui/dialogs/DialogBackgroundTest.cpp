@@ -28,6 +28,24 @@ TEST_F(DialogBackgroundTest, TheMiddleStretchesBetweenTheEnds)
     }
 }
 
+TEST_F(DialogBackgroundTest, TheMiddleTakesWholePixelsAndNoLessThanNone)
+{
+    const struct
+    {
+        float height;
+        float middle;
+    } cases[] = {{300.6f, 211.0f}, {300.4f, 210.0f}, {60.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        UI::DialogBackground background;
+        background.SetSize({0.0f, c.height});
+        background.Init(uitest::settings(image("ImageTop", "Top") + image("ImageMiddle", "Mid") +
+                                         image("ImageBottom", "Bottom"))
+                            .get());
+        EXPECT_FLOAT_EQ(c.middle, background.GetMiddle().GetSize().height) << c.height;
+    }
+}
+
 TEST_F(DialogBackgroundTest, AMissingPartStaysEmpty)
 {
     UI::DialogBackground background;

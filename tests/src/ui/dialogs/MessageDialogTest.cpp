@@ -28,7 +28,8 @@ public:
 
 // The "Dialogs" settings with a "Question" entry (a normal panel 300 high with a title and a message
 // padded by 10 on each side, and all three buttons, each a 20 x 20 "Spin" labelled by its key), a
-// "Notice" and a "LegalDialog" information entry. The screen is 600 pixels high.
+// "Scaled" one laid out for a panel half as wide as its art, a "Notice" and a "LegalDialog" information
+// entry. The screen is 600 pixels high.
 class MessageDialogTest : public uitest::DialogFixture
 {
 protected:
@@ -55,7 +56,15 @@ protected:
                         "<dict><key>Y</key><integer>10</integer></dict><key>H</key><integer>30</integer>"
                         "</dict>" +
                         message + "</dict>" + button("ConfirmButton", "YES") + button("CancelButton", "NO") +
-                        button("SingleConfirmButton", "OK") + "</dict><key>Notice</key><dict>" + info +
+                        button("SingleConfirmButton", "OK") +
+                        "</dict><key>Scaled</key><dict><key>Background</key>"
+                        "<dict><key>W</key><integer>50</integer>" +
+                        panel(false) +
+                        "<key>Title</key><dict><key>Font</key><string>DIALOG</string><key>X</key><integer>5"
+                        "</integer><key>Y</key><integer>4</integer><key>W</key><integer>40</integer><key>H"
+                        "</key><integer>15</integer></dict>" +
+                        message + "</dict>" + button("SingleConfirmButton", "OK") +
+                        "</dict><key>Notice</key><dict>" + info +
                         "</dict><key>LegalDialog</key><dict><key>Background</key><dict>" + panel(true) +
                         message + "</dict>" + button("ConfirmButton", "OK") + "</dict></dict>"));
         proxy->LoadSettings("Dialogs", true);
@@ -184,6 +193,30 @@ TEST_F(MessageDialogTest, ATitleTooCloseToTheMessageIsLifted)
     EXPECT_FLOAT_EQ(60 - 14, dialog.GetTitle().GetPosition().y)
         << "its bottom lay 4 px below the message's top";
     EXPECT_FLOAT_EQ(10 - 14 * 100.0f / 600, dialog.GetTitle().GetRelativePosition().y);
+}
+
+TEST_F(MessageDialogTest, ALayoutForArtAtAnotherScaleIsPlacedAtTheArtsScale)
+{
+    UI::MessageDialog dialog(true);
+    dialog.Init(uitest::settings("<key>DialogType</key><string>Scaled</string><key>Title</key><string>QUIT"
+                                 "</string><key>Message</key><string>SURE</string><key>W</key><integer>400"
+                                 "</integer><key>H</key><integer>700</integer>")
+                    .get());
+    const UI::DialogBackground& panel = dialog.GetBackground();
+    EXPECT_FLOAT_EQ(2, panel.GetArtScale()) << "the art is 100 wide";
+    EXPECT_FLOAT_EQ(100, panel.GetSize().width);
+    EXPECT_FLOAT_EQ(600, panel.GetSize().height) << "its shape kept";
+    EXPECT_FLOAT_EQ(600 - 40 - 50, panel.GetMiddle().GetSize().height);
+    const UI::OutlineLabelView& title = dialog.GetTitle();
+    EXPECT_FLOAT_EQ(10, title.GetPosition().x);
+    EXPECT_FLOAT_EQ(8, title.GetPosition().y);
+    EXPECT_FLOAT_EQ(80, title.GetSize().width);
+    EXPECT_FLOAT_EQ(30, title.GetSize().height);
+    const UI::OutlineLabelView& message = dialog.GetMessage();
+    EXPECT_FLOAT_EQ(172, message.GetPosition().y);
+    EXPECT_FLOAT_EQ(80, message.GetSize().height);
+    EXPECT_FLOAT_EQ(20, message.GetPadding().left);
+    EXPECT_FLOAT_EQ(100 - 2 * 20, message.GetSize().width) << "the panel's width within the padding";
 }
 
 TEST_F(MessageDialogTest, AMissingTypeOrEntryLeavesAnEmptyDialog)

@@ -84,18 +84,90 @@ TEST_F(LabelViewTest, TextIsWrappedToTheWidth)
         {"aaa bbb ccc", 100, -1, -1, {"aaa bbb", "ccc"}},
         {"aaa bbb ccc", 100, 1, -1, {"aaa bbb..."}},
         {"Contraption Builder", 400, -1, 10, {"Contrap..."}},
-        {"abcdefghijklmno", 100, -1, -1, {"abcdefghi", "jklmno"}},
-        {"123456789012345", 100, -1, -1, {"1234567890", "12345"}},
+        // A word that does not fit beside the row starts the next one before the letters are counted.
+        {"The big balloon adventure", 150, 2, 20, {"The big balloon", "adventure"}},
+        {"The big balloon adventure", 150, 1, 20, {"The big ball..."}},
         {"Line one\\nLine two", 300, -1, -1, {"Line one", "Line two"}},
         {"Line one\nLine two", 300, -1, -1, {"Line one", "Line two"}},
         {"a  b", 300, -1, -1, {"a  b"}},
         {"a\\*b", 300, -1, -1, {"a*b"}},
-        // Narrower than one character: one character per row, never stuck.
-        {"abc de", 5, -1, -1, {"a", "b", "c", "d", "e"}},
         // Narrower than "...": what of it fits.
         {"abc def", 25, 1, -1, {".."}},
     };
     expectRows("FONT_1", cases);
+}
+
+// A word is never split: one that fits a row of its own moves there whole, and a row still wider than the
+// label, such as a single long word, shrinks the whole text until it fits; the rows are then laid out for
+// the width the shrunk text measures.
+TEST_F(LabelViewTest, WordsAreNeverSplitButShrinkTheTextUntilTheWidestRowFits)
+{
+    struct Case
+    {
+        const char* text;
+        float width;
+        int maxRows;
+        int maxLetters;
+        Rows expected;
+        float scale;
+    };
+    const Case cases[] = {
+        {"Privacy Datenschutz", 120, -1, -1, {"Privacy", "Datenschutz"}, 1.0f},
+        {"Datenschutz", 100, -1, -1, {"Datenschutz"}, 100.0f / 110},
+        {"Congratulations!", 100, -1, -1, {"Congratulations!"}, 0.625f},
+        {"123456789012345", 100, -1, -1, {"123456789012345"}, 100.0f / 150},
+        {"Well done, Congratulations!", 100, -1, -1, {"Well done,", "Congratulations!"}, 0.625f},
+        // At the shrunk width "cc" joins the first row.
+        {"aa bb cc dddddddddddd", 50, -1, -1, {"aa bb cc", "dddddddddddd"}, 50.0f / 120},
+        // Narrower than one character.
+        {"abc de", 5, -1, -1, {"abc", "de"}, 5.0f / 30},
+        // A title cut at its letters, in a level tile's limits.
+        {"abcdefghijklmnopqrstuv", 150, 2, 20, {"abcdefghijklmnopq..."}, 150.0f / 200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        UI::LabelView label;
+        label.Init(UIRect{0, 0, c.width, 100});
+        label.SetFont("FONT_1");
+        label.SetMaxRows(c.maxRows);
+        label.SetMaxLetters(c.maxLetters);
+        label.SetNonLocalizedText(c.text);
+        EXPECT_EQ(rows(label), c.expected);
+        EXPECT_FLOAT_EQ(label.GetTextScale(), c.scale);
+    }
+}
+
+TEST_F(LabelViewTest, ShrunkRowsAreDrawnWithinTheFrameAroundItsAnchor)
+{
+    UI::View parent;
+    parent.Init(UIRect{0, 0, 400, 400});
+    UI::LabelView label;
+    label.Init(UIRect{40, 30, 100, 100});
+    label.SetFont("FONT_1");
+    label.SetAnchor({game::Anchor::VCENTER, game::Anchor::HCENTER});
+    parent.AddSubview(label);
+    // 160 pixels wide at 0.625: the row spans the frame, centred on its middle.
+    label.SetNonLocalizedText("Congratulations!");
+    context.draws.clear();
+    label.BaseDraw(&context, label.GetFrame());
+    ASSERT_EQ(context.draws.size(), 16u);
+    const auto screenX = [](const gametest::Draw& d, float x) { return (x + d.translationX) * d.scale; };
+    const auto screenY = [](const gametest::Draw& d, float y) { return (y + d.translationY) * d.scale; };
+    const gametest::Draw& first = context.draws.front();
+    const gametest::Draw& last = context.draws.back();
+    EXPECT_FLOAT_EQ(screenX(first, first.x), 40);
+    EXPECT_FLOAT_EQ(screenX(last, last.x + last.w), 140);
+    EXPECT_FLOAT_EQ(screenY(first, first.y) + first.h * first.scale * 0.5f, 80);
+    EXPECT_EQ(context.getRenderState2D().scale.x, 1) << "the view's state is restored";
+
+    // Once the text fits, it is drawn at its size again.
+    label.SetNonLocalizedText("Well done");
+    context.draws.clear();
+    label.BaseDraw(&context, label.GetFrame());
+    ASSERT_FALSE(context.draws.empty());
+    EXPECT_EQ(context.draws.front().scale, 1);
+    EXPECT_EQ(context.draws.front().w, 10);
 }
 
 TEST_F(LabelViewTest, RowsFitTheWidthToThePixelWithTracking)
@@ -151,6 +223,15 @@ TEST_F(LabelViewTest, AutomaticSizeFollowsTheText)
     EXPECT_EQ(label.GetFrame().x, 5);
     EXPECT_EQ(label.GetSize().width, 130);
     EXPECT_EQ(label.GetSize().height, 6 + 2 * 20);
+
+    // A shrunk text is as high as it is drawn: (6 + 20) x 0.625, to the nearest pixel.
+    UI::LabelView shrunk;
+    shrunk.Init(UIRect{0, 0, 100, 0});
+    shrunk.SetFont("FONT_1");
+    shrunk.SetAutoResize(false, true);
+    shrunk.SetNonLocalizedText("Congratulations!");
+    EXPECT_EQ(shrunk.GetSize().width, 100);
+    EXPECT_EQ(shrunk.GetSize().height, 16);
 }
 
 TEST_F(LabelViewTest, RowsAreDrawnOneLeadingApartFromTheAnchor)
@@ -259,12 +340,6 @@ TEST_F(LabelViewAccentedTest, CutsNeverSplitACharacter)
          {"Contr\xC3\xA9..."}},
         // The last row loses "é" whole to make room for "...".
         {"aaa bb\xC3\xA9 ccc", 95, 1, -1, {"aaa bb..."}},
-        // A word too wide for the row is cut after its third "€", not inside the fourth.
-        {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC",
-         35,
-         -1,
-         -1,
-         {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"}},
     };
     expectRows("FONT_ACCENTED", cases);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -145,6 +146,28 @@ TEST_F(OutlineLabelViewTest, SettingsReachBothLabels)
     EXPECT_EQ(label.GetInnerLabel().GetParentView(), &label);
 }
 
+// A word too wide for the button shrinks both texts, each to its own frame: neither runs past its edges.
+TEST_F(OutlineLabelViewTest, AWordTooWideShrinksBothTextsIntoTheirFrames)
+{
+    UI::OutlineLabelView label;
+    label.Init(UIRect{0, 0, 100, 50});
+    label.SetFont("FONT_3");
+    label.SetAnchor({game::Anchor::VCENTER, game::Anchor::HCENTER});
+    label.SetNonLocalizedText("Datenschutz");
+    EXPECT_EQ(label.GetRows().size(), 1);
+    EXPECT_EQ(label.GetInnerLabel().GetRows().size(), 1);
+    EXPECT_FLOAT_EQ(label.GetTextScale(), 100.0f / 154);
+    EXPECT_FLOAT_EQ(label.GetInnerLabel().GetTextScale(), 96.0f / 132);
+    const std::vector<gametest::Draw> drawn = glyphs(label, true);
+    ASSERT_EQ(drawn.size(), 22u);
+    const auto left = [](const gametest::Draw& d) { return (d.x + d.translationX) * d.scale; };
+    const auto right = [](const gametest::Draw& d) { return (d.x + d.w + d.translationX) * d.scale; };
+    EXPECT_FLOAT_EQ(left(drawn[0]), 0);
+    EXPECT_FLOAT_EQ(right(drawn[10]), 100);
+    EXPECT_FLOAT_EQ(left(drawn[11]), 2);
+    EXPECT_FLOAT_EQ(right(drawn[21]), 98);
+}
+
 using HighlightLabelViewTest = OutlineLabelViewTest;
 
 // Highlighted passages in "FONT_3_OUTLINES", 14 pixels a character, the rest in "FONT_1", 10.
@@ -173,11 +196,11 @@ TEST_F(HighlightLabelViewTest, APassageGoesOnInItsFontAfterARowBreak)
     label.SetFont("FONT_1");
     label.SetHighlightFont("FONT_3_OUTLINES");
     label.SetNonLocalizedText("aa *bb cc* dd");
-    // 'aa ' 30, '*bb ' 42 (the space highlighted), 'cc* ' 38, 'dd' 30.
-    ASSERT_EQ(label.GetRows().size(), 3);
-    EXPECT_EQ(label.GetRows()[1], "*bb");
-    EXPECT_EQ(label.GetRows()[2], "cc* dd");
-    EXPECT_EQ(glyphWidths(label, false), (std::vector<float>{10, 10, 14, 14, 14, 14, 10, 10, 10}));
+    // 'aa ' 30 and '*bb' 28 fit; with its highlighted space 72, 'cc*' 28 does not.
+    ASSERT_EQ(label.GetRows().size(), 2);
+    EXPECT_EQ(label.GetRows()[0], "aa *bb");
+    EXPECT_EQ(label.GetRows()[1], "cc* dd");
+    EXPECT_EQ(glyphWidths(label, false), (std::vector<float>{10, 10, 10, 14, 14, 14, 14, 10, 10, 10}));
 
     UI::HighlightLabelView plain;
     plain.Init(UIRect{0, 0, 70, 200});
@@ -185,6 +208,53 @@ TEST_F(HighlightLabelViewTest, APassageGoesOnInItsFontAfterARowBreak)
     plain.SetNonLocalizedText("aa");
     EXPECT_EQ(plain.GetRows().size(), 1);
     EXPECT_EQ(plain.GetRows()[0], "");
+}
+
+// As in the label view: a word that fits moves whole to a row of its own, with no empty row before it,
+// and a row still too wide shrinks the whole text until it fits.
+TEST_F(HighlightLabelViewTest, WordsAreNeverSplitButShrinkTheTextUntilTheWidestRowFits)
+{
+    struct Case
+    {
+        const char* text;
+        float width;
+        std::vector<std::string> rows;
+        float scale;
+    };
+    const Case cases[] = {
+        {"bbbbbbb", 70, {"bbbbbbb"}, 1.0f},
+        {"aa bbbbbbb", 70, {"aa", "bbbbbbb"}, 1.0f},
+        {"aa abcdefghij", 70, {"aa", "abcdefghij"}, 0.7f},
+        {"*abcdefg*", 70, {"*abcdefg*"}, 70.0f / 98},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        UI::HighlightLabelView label;
+        label.Init(UIRect{0, 0, c.width, 200});
+        label.SetFont("FONT_1");
+        label.SetHighlightFont("FONT_3_OUTLINES");
+        label.SetNonLocalizedText(c.text);
+        std::vector<std::string> rows;
+        for (const lang::String& row : label.GetRows())
+        {
+            rows.push_back(row.c_str());
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_FLOAT_EQ(label.GetTextScale(), c.scale);
+    }
+
+    // The shrunk row is drawn within the frame.
+    UI::HighlightLabelView label;
+    label.Init(UIRect{0, 0, 70, 200});
+    label.SetFont("FONT_1");
+    label.SetHighlightFont("FONT_3_OUTLINES");
+    label.SetAnchor({game::Anchor::TOP, game::Anchor::RIGHT});
+    label.SetNonLocalizedText("abcdefghij");
+    const std::vector<gametest::Draw> drawn = glyphs(label, false);
+    ASSERT_EQ(drawn.size(), 10u);
+    EXPECT_FLOAT_EQ((drawn.front().x + drawn.front().translationX) * drawn.front().scale, 0);
+    EXPECT_FLOAT_EQ((drawn.back().x + drawn.back().w + drawn.back().translationX) * drawn.back().scale, 70);
 }
 
 } // namespace

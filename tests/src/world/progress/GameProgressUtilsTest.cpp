@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -114,7 +115,7 @@ protected:
     }
 };
 
-TEST_F(GameProgressUnlocks, FinishedChapterUnlocksItsItemsAndSavesTheProfile)
+TEST_F(GameProgressUnlocks, FinishedChapterUnlocksTheItemsItListsAndSavesTheProfile)
 {
     const struct
     {
@@ -153,10 +154,22 @@ TEST_F(GameProgressUnlocks, FinishedChapterUnlocksItsItemsAndSavesTheProfile)
             EXPECT_EQ(expected, unlockedItems(progress)) << c.chapter;
             EXPECT_EQ(expected, unlockedItems(saved())) << c.chapter;
         }
+        // What the completion screens list: the same items once each, and the bonus alone.
+        const std::vector<ItemType::Enum> listed = GameProgressUtils::GetChapterItems(c.chapter, false);
+        EXPECT_EQ(c.items, std::set<int>(listed.begin(), listed.end())) << c.chapter;
+        EXPECT_EQ(c.items.size(), listed.size()) << c.chapter;
+        EXPECT_EQ(std::vector<ItemType::Enum>{static_cast<ItemType::Enum>(c.bonus)},
+                  GameProgressUtils::GetChapterItems(c.chapter, true))
+            << c.chapter;
     }
     GameProgress progress;
     EXPECT_TRUE(GameProgressUtils::UnlockItems(progress, 2, 4, true));
     EXPECT_TRUE(unlockedItems(progress).empty());
+    for (const int outside : {-1, 4})
+    {
+        EXPECT_TRUE(GameProgressUtils::GetChapterItems(outside, false).empty()) << outside;
+        EXPECT_TRUE(GameProgressUtils::GetChapterItems(outside, true).empty()) << outside;
+    }
 }
 
 TEST_F(GameProgressUnlocks, AllItemsAreTheFortyThreeTypes)

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -126,6 +129,54 @@ TEST_F(Art, PagePixelsArePremultiplied)
     EXPECT_EQ(blue[0], 0);
 }
 
+TEST_F(Art, EverySpriteBleedsItsEdgeIntoItsGutterAndKeepsItsRectangle)
+{
+    ASSERT_EQ(build(), "no error");
+    for (const AssetProfile& profile : profiles)
+    {
+        SCOPED_TRACE(profile.name);
+        int width = 0;
+        int height = 0;
+        const std::vector<unsigned char> rgba =
+            tools::PngFile::decode(tree.files().at(profile.name + "/ONE.png"), width, height);
+        const auto at = [&](int x, int y)
+        { return std::vector<unsigned char>(&rgba[(y * width + x) * 4], &rgba[(y * width + x) * 4 + 4]); };
+        const game::SpriteSheetChunk sheet = sheetOf(profile.name + "/ONE.dat");
+        int right = 0;
+        int bottom = 0;
+        for (const game::SpriteSheetChunk::Sprite& sprite : sheet.sprites)
+        {
+            right = std::max(right, sprite.x + sprite.width);
+            bottom = std::max(bottom, sprite.y + sprite.height);
+            // The rectangle is the picture's own: an opaque red left column, a half-blue right one.
+            for (int y = sprite.y; y < sprite.y + sprite.height; ++y)
+            {
+                EXPECT_EQ(at(sprite.x, y), (std::vector<unsigned char>{255, 0, 0, 255})) << y;
+                EXPECT_EQ(at(sprite.x + sprite.width - 1, y)[0], 0) << y;
+                EXPECT_NEAR(at(sprite.x + sprite.width - 1, y)[3], 128, 1) << y;
+            }
+            // The ring around it, as far as the page reaches, repeats the nearest edge pixel.
+            for (int y = sprite.y - 1; y <= sprite.y + sprite.height; ++y)
+            {
+                for (int x = sprite.x - 1; x <= sprite.x + sprite.width; ++x)
+                {
+                    const int fromX = std::clamp(x, int(sprite.x), sprite.x + sprite.width - 1);
+                    const int fromY = std::clamp(y, int(sprite.y), sprite.y + sprite.height - 1);
+                    if (x >= 0 && y >= 0 && x < width && y < height)
+                    {
+                        EXPECT_EQ(at(x, y), at(fromX, fromY)) << x << ", " << y;
+                    }
+                }
+            }
+        }
+        // The bleed past the last sprites fits the texture the sprites' extent takes, so no texture
+        // coordinate moves.
+        EXPECT_EQ(SheetLayout::powerOfTwo(width), SheetLayout::powerOfTwo(right));
+        EXPECT_EQ(SheetLayout::powerOfTwo(height), SheetLayout::powerOfTwo(bottom));
+        EXPECT_EQ(height, bottom + 1) << "room below for the bleed";
+    }
+}
+
 TEST_F(Art, SecondBuildTakesEveryPictureFromTheCache)
 {
     ASSERT_EQ(build(), "no error");
@@ -218,6 +269,60 @@ TEST(SheetLayout, PlacesBoxesApartByTheGutterInsideThePage)
     const SheetLayout screens({{2048, 1536}, {2048, 1536}});
     EXPECT_EQ(screens.width(), 2048);
     EXPECT_EQ(screens.height(), 2 * 1536 + SheetLayout::GUTTER);
+}
+
+// Each letter one RGBA pixel; '.' transparent.
+std::vector<unsigned char> pixelsOf(const std::vector<std::string>& rows)
+{
+    std::vector<unsigned char> rgba;
+    for (const std::string& row : rows)
+    {
+        for (const char c : row)
+        {
+            const unsigned char value = c == '.' ? 0 : static_cast<unsigned char>(c);
+            rgba.insert(rgba.end(), {value, value, value, value});
+        }
+    }
+    return rgba;
+}
+
+TEST(SheetLayout, BleedRepeatsEdgesIntoTheGutterAndStopsAtThePage)
+{
+    // A 2 x 2 sprite inside the page and a 1 x 3 one against its right and bottom edges.
+    std::vector<unsigned char> page = pixelsOf({"........", //
+                                                ".ab.....", //
+                                                ".cd....e", //
+                                                ".......f", //
+                                                ".......g"});
+    SheetLayout::bleed(page, 8, 5, {2, 2, 1, 1});
+    SheetLayout::bleed(page, 8, 5, {1, 3, 7, 2});
+    EXPECT_EQ(page, pixelsOf({"aabb....", //
+                              "aabb..ee", //
+                              "ccdd..ee", //
+                              "ccdd..ff", //
+                              "......gg"}));
+}
+
+TEST(SheetLayout, ThePageLeavesRoomForTheBleedWithinItsTexture)
+{
+    const struct
+    {
+        int width;
+        int height;
+        int pageWidth;
+        int pageHeight;
+    } cases[] = {
+        {100, 50, 101, 51},
+        // At the texture's edge the texture's clamping repeats the edge.
+        {64, 63, 64, 64},
+        {2048, 1536, 2048, 1537},
+    };
+    for (const auto& c : cases)
+    {
+        const SheetLayout layout({{c.width, c.height}});
+        EXPECT_EQ(layout.pageWidth(), c.pageWidth) << c.width;
+        EXPECT_EQ(layout.pageHeight(), c.pageHeight) << c.height;
+    }
 }
 
 TEST(SheetLayout, RefusesSpritesThatFitNoPage)

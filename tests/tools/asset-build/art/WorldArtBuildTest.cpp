@@ -108,6 +108,10 @@ TEST_F(WorldArt, APageOfEveryProfileHasItsFramesScaledInIndexOrderAndThePlacehol
         int height = 0;
         EXPECT_EQ(pixel(stem + ".pvr", frames[0].x + 1, frames[0].y + 1, width, height),
                   (std::vector<std::uint8_t>{255, 0, 0, 255}));
+        EXPECT_EQ(pixel(stem + ".pvr", frames[0].x + frames[0].width, frames[0].y + frames[0].height, width,
+                        height),
+                  (std::vector<std::uint8_t>{255, 0, 0, 255}))
+            << "a packed frame bleeds into its gutter";
         EXPECT_EQ(pixel(stem + ".pvr", frames[1].x, frames[1].y, width, height),
                   (std::vector<std::uint8_t>{0, 0, 0, 0}));
         EXPECT_EQ(width & (width - 1), 0) << "padded to a power of two";
@@ -130,6 +134,8 @@ TEST_F(WorldArt, AListPageDrawsEveryFrameAtItsRectanglePremultipliedAndShipsNoLi
     EXPECT_NEAR(mist[3], 128, 1);
     EXPECT_EQ(mist[0], mist[3]) << "premultiplied";
     EXPECT_EQ(pixel("Common/Items.pvr", 20, 10, width, height), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(pixel("Common/Items.pvr", 39, 5, width, height), (std::vector<std::uint8_t>{0, 0, 0, 0}))
+        << "a list's frames may lie side by side: none bleeds";
 }
 
 TEST_F(WorldArt, AFrameListWhoseFramesOverlapOrLeaveTheTextureFailsTheBuildNamingTheFrame)
