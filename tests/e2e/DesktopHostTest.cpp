@@ -1,4 +1,5 @@
 #include "HostFixture.h"
+#include "SampleProfiles.h"
 
 #include "Containers/DataDictionary.h"
 #include "crypto/KeyStore.h"
@@ -29,38 +30,8 @@ protected:
     // and every level but the first completed with every star.
     bool writeFirstChapterAllButItsFirstLevel() const
     {
-        if (!crypto::KeyStore::load(
-                test::TempDir::read(std::string(LU4M_ASSET_TREE) + "/config/keys.txt").c_str()))
-        {
-            return false;
-        }
-        io::AppDataInputStream::setRootPath((std::string(LU4M_ASSET_TREE) + "/Data").c_str());
-        Containers::DataDictionary location;
-        const bool loaded = location.Load("Levels/00_Classroom/0_Location.plist", false);
-        io::AppDataInputStream::setRootPath("");
-        const Containers::DataDictionary* const levels = location.GetValueArray("levels");
-        if (!loaded || !levels)
-        {
-            return false;
-        }
-        Containers::DataDictionary progress;
-        progress.AddValueBool("Visited", true);
-        progress.AddValueBool("Finished", false);
-        auto* const levelData = new Containers::DataDictionary();
-        for (int i = 0; i < levels->Size(); ++i)
-        {
-            auto* const level = new Containers::DataDictionary();
-            // Playable, or completed with three stars.
-            level->AddValueInteger("status", i == 0 ? 2 : 6);
-            level->AddValueBool("played", i != 0);
-            levelData->AddValueDictionary(levels->GetValueString(i), level);
-        }
-        progress.AddValueDictionary("LevelData", levelData);
-        std::filesystem::create_directories(temp.file("data/State/Profile0"));
-        io::AppDataOutputStream::setRootPath(temp.file("data").c_str());
-        const bool saved = progress.Save("State/Profile0/LOCATION_CLASSROOM.plist");
-        io::AppDataOutputStream::setRootPath("");
-        return saved;
+        tools::SampleProfiles::WriteFirstChapterNearlyDone(LU4M_ASSET_TREE, temp.file("data"));
+        return true;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "LevelServerHostFixture.h"
 
+#include "SampleProfiles.h"
 #include "Containers/DataDictionary.h"
 #include "crypto/SHA1.h"
 #include "io/AppDataOutputStream.h"
@@ -73,22 +74,9 @@ bool LevelServerHostFixture::writeProgress() const
 bool LevelServerHostFixture::writeOwnLevel(const std::string& name, const std::string& chapterLevel,
                                            const std::string& title) const
 {
-    Containers::DataDictionary level;
-    if (!loadPlist(std::string(LU4M_CHAPTER_LEVELS_DIR) + "/00_Classroom", chapterLevel + ".plist", level))
-    {
-        return false;
-    }
-    level.AddValueString("title", title.c_str());
-    level.AddValueBool("tested", false);
-    fs::create_directories(dataFile(zq::AppConfig::SandboxDir));
-    io::AppDataOutputStream::setRootPath(temp.file("data").c_str());
-    zq::LocationInfo own;
-    const bool saved =
-        level.Save(zq::SerializationUtils::AllocSandboxFilePath((name + ".plist").c_str()).c_str()) &&
-        zq::LocationInfoUtils::AddLevel(own, name.c_str()) &&
-        zq::LocationInfoUtils::Save(own, zq::AppConfig::SandboxDir);
-    io::AppDataOutputStream::setRootPath("");
-    return saved;
+    tools::SampleProfiles::WriteOwnLevel(LU4M_CHAPTER_LEVELS_DIR, temp.file("data"), name, chapterLevel, title,
+                                         false);
+    return true;
 }
 
 bool LevelServerHostFixture::holdsStoredLevel(const std::string& file, const std::string& uuid) const

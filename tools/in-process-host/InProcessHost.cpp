@@ -445,6 +445,13 @@ InProcessHost::Ending InProcessHost::Run(const std::function<void(int frame)>& b
     }
     bindExports(env);
     const HostRenderer renderer(m_options.assets, dataDir);
+    struct Running
+    {
+        InProcessHost& host;
+        ~Running() { host.m_running = nullptr; }
+    } running{*this};
+    m_running = &renderer;
+    m_stopping = false;
     jobject script = readScript(env, m_options.script);
     jclass scriptClass = env->GetObjectClass(script);
     env->CallVoidMethod(script,
@@ -487,6 +494,7 @@ InProcessHost::Ending InProcessHost::Run(const std::function<void(int frame)>& b
     for (int frame = 0; frame < m_options.frames && !ending.byLibrary; ++frame)
     {
         env->PushLocalFrame(16);
+        m_pictures.clear();
         beforeFrame(frame);
         jobject pictures = env->NewObject(listClass, newList);
         const bool last =
@@ -508,6 +516,7 @@ InProcessHost::Ending InProcessHost::Run(const std::function<void(int frame)>& b
         throwIfPending(env, "running a frame");
         std::vector<std::string> paths =
             m_options.screenshots.count(frame) ? m_options.screenshots.at(frame) : std::vector<std::string>();
+        paths.insert(paths.end(), m_pictures.begin(), m_pictures.end());
         const jint count = env->CallIntMethod(pictures, size);
         throwIfPending(env, "the script's pictures");
         for (jint i = 0; i < count; ++i)
@@ -527,7 +536,7 @@ InProcessHost::Ending InProcessHost::Run(const std::function<void(int frame)>& b
             ending.byLibrary = true;
             ending.failure = libraryFailure(env, renderer.object(), getFailure);
         }
-        if (last)
+        if (last || m_stopping)
         {
             break;
         }
@@ -539,6 +548,31 @@ InProcessHost::Ending InProcessHost::Run(const std::function<void(int frame)>& b
     env->DeleteLocalRef(scriptClass);
     env->DeleteLocalRef(script);
     return ending;
+}
+
+const HostRenderer& InProcessHost::running() const
+{
+    if (!m_running)
+    {
+        throw std::logic_error("the in-process host takes input only while it runs");
+    }
+    return *m_running;
+}
+
+void InProcessHost::Touch(int action, float x, float y) const
+{
+    running().call(Java_com_kelto_lu4m_MyRenderer_nativeInput, action, x, y, 0);
+}
+
+void InProcessHost::Key(int code, bool down) const
+{
+    running().call(Java_com_kelto_lu4m_MyRenderer_nativeKeyInput, code, down ? 1 : 0, 0);
+}
+
+void InProcessHost::Picture(const std::string& path)
+{
+    running();
+    m_pictures.push_back(path);
 }
 
 } // namespace tools

@@ -8,6 +8,7 @@
 namespace tools
 {
 
+class HostRenderer;
 class ToolOptions;
 
 // Runs the library's entry-layer exports, linked into this binary, as the desktop host runs the shared
@@ -63,8 +64,23 @@ public:
     // library's initialisation fails (with the library's message for the last).
     Ending Run(const std::function<void(int frame)>& beforeFrame);
 
+    // For beforeFrame during a run, as the host's own script would: a touch (0 down, 1 up, 2 move) or a
+    // key (an Android key code) handed to the library before the frame runs, and a picture of the frame
+    // once it has run. std::logic_error outside a run.
+    void Touch(int action, float x, float y) const;
+    void Key(int code, bool down) const;
+    void Picture(const std::string& path);
+    // Ends the run after the frame under way.
+    void Stop() { m_stopping = true; }
+
 private:
+    const HostRenderer& running() const;
+
     Options m_options;
+    // The renderer of the run under way, null between runs.
+    const HostRenderer* m_running = nullptr;
+    std::vector<std::string> m_pictures;
+    bool m_stopping = false;
 };
 
 } // namespace tools
