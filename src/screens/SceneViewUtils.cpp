@@ -1,5 +1,7 @@
 #include "screens/SceneViewUtils.h"
 
+#include "Containers/DataDictionary.h"
+#include "game/Sprite.h"
 #include "gr/Context.h"
 #include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
@@ -48,6 +50,20 @@ void SceneViewUtils::InitPart(View& view, const char* name, const char* settings
     if (Containers::DataDictionary* const entry = ResourceProxy::Instance()->GetSettings(settings, path))
     {
         view.Init(entry);
+    }
+}
+
+void SceneViewUtils::SizeToggleToPicture(View& button, const char* settings, const char* path)
+{
+    const char* const key = "ImageStateNormalOn";
+    const Containers::DataDictionary* const entry = ResourceProxy::Instance()->GetSettings(settings, path);
+    if (!entry || !entry->ContainsKey(key))
+    {
+        return;
+    }
+    if (const game::Sprite* const sprite = ResourceProxy::Instance()->GetSprite(entry->GetValueString(key)))
+    {
+        button.SetSize({static_cast<float>(sprite->getWidth()), static_cast<float>(sprite->getHeight())});
     }
 }
 

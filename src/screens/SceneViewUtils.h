@@ -30,6 +30,10 @@ public:
     // Names a widget and configures it from the entry at the path of the settings file; without the
     // file or the entry the widget keeps what it has.
     static void InitPart(View& view, const char* name, const char* settings, const char* path);
+    // A toggle button takes no size from its pictures: it gets its unchecked picture's (the entry's
+    // "ImageStateNormalOn"), which the asset profile draws at the screen's scale. Without the entry, the
+    // key or the picture the button keeps its size.
+    static void SizeToggleToPicture(View& button, const char* settings, const char* path);
 
     // ---- The views over a running level
     // The level's frame, when there is a level, then GL as the widgets drawn over the world expect it:

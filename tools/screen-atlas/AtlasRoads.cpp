@@ -114,7 +114,7 @@ const std::vector<Road>& Roads()
              tap("MyContraptionsScene", "Button_0"),
              picture("SandboxScene", "ButtonPlay", "editor"),
              tapToolbox("SandboxScene"),
-             picture("SandboxScene", "ButtonPlay", "editor-toolbox"),
+             picture("SandboxScene", "ButtonPlay", "editor-toolbox-closed"),
              tapToolbox("SandboxScene"),
              tap("SandboxScene", "ButtonReady"),
              picture("SandboxScene", "ButtonReady", "editor-puzzle"),

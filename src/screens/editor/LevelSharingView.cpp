@@ -12,6 +12,7 @@
 #include "sharing/SharingManager.h"
 #include "sharing/UploadOperation.h"
 #include "shell/AnalyticsUtils.h"
+#include "ui/dialogs/DialogBackground.h"
 #include "ui/resources/Localization.h"
 #include "ui/scenes/Event.h"
 #include "ui/scenes/SceneManager.h"
@@ -53,21 +54,6 @@ void CopyName(const lang::String& text, char* destination)
 void SetInputEnabled(bool enabled)
 {
     SceneManager::Instance()->SetUserInteractionEnabled(enabled);
-}
-
-// A part's pixel position, and its pixel size when asked, at the art's scale; what the layout gives in
-// shares of the screen stays.
-void ScaleToArt(View& part, float scale, bool size)
-{
-    const UIPoint at = part.GetPosition();
-    part.SetPosition({part.IsRelativeX() ? at.x : at.x * scale, part.IsRelativeY() ? at.y : at.y * scale});
-    if (size)
-    {
-        const UISize extent = part.GetSize();
-        const UISize relative = part.GetRelativeSize();
-        part.SetSize({relative.width > 0.0f ? extent.width : extent.width * scale,
-                      relative.height > 0.0f ? extent.height : extent.height * scale});
-    }
 }
 
 } // namespace
@@ -124,13 +110,13 @@ void LevelSharingView::Init(const UIRect& frame)
     for (View* const part : std::initializer_list<View*>{&m_notepadMiddleTop, &m_notepadMiddleBottom,
                                                          &m_labelBy, &m_levelName, &m_myName})
     {
-        ScaleToArt(*part, artScale, true);
+        DialogBackground::ScaleToArt(*part, artScale);
     }
     // These take their size from their pictures.
     for (View* const part : std::initializer_list<View*>{&m_notepadTop, &m_notepadBottom, &m_sharingSticker,
                                                          &m_shareByEmail, &m_shareByWeb})
     {
-        ScaleToArt(*part, artScale, false);
+        DialogBackground::ScaleToArt(*part, artScale, false);
     }
     const float notepadWidth = m_notepad.GetSize().width;
     m_levelName.SetSize({notepadWidth * LevelNameWidthShare, m_levelName.GetSize().height});

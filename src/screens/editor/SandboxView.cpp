@@ -3,7 +3,6 @@
 #include "Containers/DataDictionary.h"
 #include "framework/App.h"
 #include "game/BitmapFont.h"
-#include "game/Sprite.h"
 #include "play/GameMode.h"
 #include "play/GameScreenController.h"
 #include "play/GameServices.h"
@@ -75,24 +74,6 @@ void SetToggle(ToggleButton& button, Button::ButtonState state, bool checked)
     button.SetChecked(checked);
 }
 
-// A toggle button takes no size from its pictures: it gets its unchecked picture's, which the asset
-// profile draws at the screen's scale.
-void SizeToPicture(View& button, const char* path)
-{
-    const char* const key = "ImageStateNormalOn";
-    const Containers::DataDictionary* const settings =
-        ResourceProxy::Instance()->GetSettings("SandboxScene", path);
-    if (settings == nullptr || !settings->ContainsKey(key))
-    {
-        return;
-    }
-    if (const game::Sprite* const sprite =
-            ResourceProxy::Instance()->GetSprite(settings->GetValueString(key)))
-    {
-        button.SetSize({static_cast<float>(sprite->getWidth()), static_cast<float>(sprite->getHeight())});
-    }
-}
-
 } // namespace
 
 SandboxView::SandboxView()
@@ -119,8 +100,8 @@ void SandboxView::Init(const UIRect& frame)
     init(m_instructions, "LabelInstructions", "SandboxView/LabelInstructions");
     init(m_constructionBorderLeft, "ConstructionBorderLeft", "SandboxView/ConstructionBorderLeft");
     init(m_constructionBorderRight, "ConstructionBorderRight", "SandboxView/ConstructionBorderRight");
-    SizeToPicture(m_play, "SandboxView/SidebarRight/ButtonPlay");
-    SizeToPicture(m_ready, "SandboxView/SidebarRight/ButtonReady");
+    SceneViewUtils::SizeToggleToPicture(m_play, "SandboxScene", "SandboxView/SidebarRight/ButtonPlay");
+    SceneViewUtils::SizeToggleToPicture(m_ready, "SandboxScene", "SandboxView/SidebarRight/ButtonReady");
     FrameBackButton();
     for (Button* const button : std::initializer_list<Button*>{&m_back, &m_background, &m_play, &m_ready})
     {

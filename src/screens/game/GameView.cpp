@@ -2,7 +2,6 @@
 
 #include "Containers/DataDictionary.h"
 #include "framework/App.h"
-#include "game/Sprite.h"
 #include "lang/Exception.h"
 #include "lang/Format.h"
 #include "lang/ScopedLock.h"
@@ -10,6 +9,7 @@
 #include "pf/WebView.h"
 #include "play/GameScreenController.h"
 #include "play/GameServices.h"
+#include "screens/SceneViewUtils.h"
 #include "screens/ViewAnimation.h"
 #include "screens/game/GameScene.h"
 #include "screens/menus/ChapterCompletion.h"
@@ -69,22 +69,6 @@ AnimationParameters FadeTo(const View& view, float alpha, int curve, float delay
     parameters.curve = curve;
     parameters.delay = delay;
     return parameters;
-}
-
-// A toggle button takes no size from its pictures: it gets its unchecked picture's, which the asset
-// profile draws at the screen's scale.
-void SizeToPicture(View& button, Containers::DataDictionary* settings)
-{
-    const char* const key = "ImageStateNormalOn";
-    if (!settings || !settings->ContainsKey(key))
-    {
-        return;
-    }
-    if (const game::Sprite* const sprite =
-            ResourceProxy::Instance()->GetSprite(settings->GetValueString(key)))
-    {
-        button.SetSize({static_cast<float>(sprite->getWidth()), static_cast<float>(sprite->getHeight())});
-    }
 }
 
 // Amounts of change for a group: only the given ones move.
@@ -186,7 +170,7 @@ void GameView::Init(const UIRect& frame)
         entry.button.SetViewName(entry.name);
         entry.button.SetDelegate(this);
     }
-    SizeToPicture(m_buttonAudio, Settings("SidebarLeft/ButtonAudio"));
+    SceneViewUtils::SizeToggleToPicture(m_buttonAudio, SceneName, "GameView/SidebarLeft/ButtonAudio");
     m_labelLevelNumber.Init(Settings("SidebarLeft/LabelLevelNumber"));
     m_labelLevelNumber.SetViewName("LabelLevelNumber");
     m_sidebarButtonArea.AddSubview(m_buttonPause);
@@ -201,7 +185,7 @@ void GameView::Init(const UIRect& frame)
     m_sidebarRight.Init(Settings("SidebarRight"));
     m_sidebarRight.SetViewName("SidebarRight");
     m_buttonPlay.Init(Settings("ButtonPlay"));
-    SizeToPicture(m_buttonPlay, Settings("ButtonPlay"));
+    SceneViewUtils::SizeToggleToPicture(m_buttonPlay, SceneName, "GameView/ButtonPlay");
     m_buttonPlay.SetViewName("ButtonPlay");
     m_buttonPlay.SetDelegate(this);
     m_labelLevelName.Init(Settings("LabelLevelName"));

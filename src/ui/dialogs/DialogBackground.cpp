@@ -57,11 +57,15 @@ void DialogBackground::InitInvisibleBackground(View& background, const UISize& d
     background.SetInteraction(false);
 }
 
-void DialogBackground::ScaleToArt(View& part, float artScale)
+void DialogBackground::ScaleToArt(View& part, float artScale, bool withSize)
 {
     const UIPoint at = part.GetPosition();
     part.SetPosition(
         {part.IsRelativeX() ? at.x : at.x * artScale, part.IsRelativeY() ? at.y : at.y * artScale});
+    if (!withSize)
+    {
+        return;
+    }
     const UISize size = part.GetSize();
     const UISize relativeSize = part.GetRelativeSize();
     const UIPadding padding = part.GetPadding();

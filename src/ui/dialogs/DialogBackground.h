@@ -46,8 +46,9 @@ public:
     // The label sized to the panel's width within its own padding, its height kept, and wrapped again.
     void FitMessage(LabelView& message) const;
     // A part laid out in the pixels of the 1024 x 768 art, its position, size and padding brought to the
-    // art's scale (a label wrapped again); values relative to the screen stay as they are.
-    static void ScaleToArt(View& part, float artScale);
+    // art's scale (a label wrapped again); values relative to the screen stay as they are. A part that
+    // takes its size from its picture has only its position scaled.
+    static void ScaleToArt(View& part, float artScale, bool withSize = true);
 
     const ImageView& GetTop() const { return m_top; }
     const ImageView& GetMiddle() const { return m_middle; }

@@ -1,6 +1,7 @@
 #include "screens/game/LevelView.h"
 
 #include "play/GameScreenController.h"
+#include "play/input/ScreenToWorld.h"
 #include "play/input/TouchUtils.h"
 #include "play/render/GameRenderer.h"
 #include "play/tutorial/TutorialScripts.h"
@@ -81,9 +82,14 @@ UIPoint RenderedAt(const zq::Vec2& metres)
             height - (y - viewport.bottom) / (viewport.top - viewport.bottom) * height};
 }
 
+// A touch on the screen point of a field point reaches the level at that point too (the camera at rest),
+// on every screen: the viewport's offset below the floor band is part of both ways.
 TEST(LevelView, AFieldPointsScreenPointIsWhereTheRendererDrawsItAndTheTutorialReadsItBack)
 {
     const zq::Vec2 points[] = {{0.0f, 0.0f}, {zq::Field::Width, zq::Field::Height}, {0.943f, 0.754f}};
+    const std::unique_ptr<zq::WorldState> world = std::make_unique<zq::WorldState>();
+    world->camera.zoom = 1.0f;
+    world->camera.center = zq::Vec2{512.0f, 319.0f};
     for (const ScreenSize& screen : EveryScreen)
     {
         zq::deriveScreenParameters(screen.width, screen.height, 0);
@@ -97,6 +103,9 @@ TEST(LevelView, AFieldPointsScreenPointIsWhereTheRendererDrawsItAndTheTutorialRe
             const zq::Vec2 back = zq::screenToWorld(zq::Vec2{at.x, screen.height - at.y});
             EXPECT_NEAR(back.x, point.x, 1e-4f) << screen.width << "x" << screen.height;
             EXPECT_NEAR(back.y, point.y, 1e-4f) << screen.width << "x" << screen.height;
+            const zq::Vec2 touched = zq::screenToWorld(*world, zq::Vec2{at.x, screen.height - at.y});
+            EXPECT_NEAR(touched.x, point.x, 1e-3f) << screen.width << "x" << screen.height;
+            EXPECT_NEAR(touched.y, point.y, 1e-3f) << screen.width << "x" << screen.height;
         }
     }
     zq::deriveScreenParameters(1024, 768, 0);
