@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -55,11 +56,25 @@ protected:
                               std::filesystem::copy_options::recursive);
     }
 
-    // A fixture level, with extra items inserted before its goal, enciphered as the game stores levels.
+    static std::string fixtureText(const std::string& fixture)
+    {
+        return readText(std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" + fixture + ".xml");
+    }
+
+    // A level's text enciphered as the game stores levels.
+    std::string encoded(const std::string& name, const std::string& text)
+    {
+        const std::string source = temp.write(name + ".xml", text);
+        const std::string target = temp.file(name + ".plist");
+        const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + target;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return target;
+    }
+
+    // A fixture level, with extra items inserted before its goal, enciphered.
     std::string level(const std::string& fixture, int extraItems, const std::string& extra)
     {
-        std::string text =
-            readText(std::string(LU4M_SOURCE_DIR) + "/tests/src/world/fixtures/" + fixture + ".xml");
+        std::string text = fixtureText(fixture);
         const std::smatch count = [&]
         {
             std::smatch m;
@@ -70,12 +85,7 @@ protected:
         text.replace(static_cast<size_t>(count.position(1)), static_cast<size_t>(count.length(1)),
                      std::to_string(items + extraItems));
         text.insert(text.find("  <key>goal</key>"), extra);
-        const std::string name = fixture + std::to_string(extraItems);
-        const std::string source = temp.write(name + ".xml", text);
-        const std::string target = temp.file(name + ".plist");
-        const std::string command = std::string(LU4M_BIN_DIR) + "/plist encode " + source + " " + target;
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return target;
+        return encoded(fixture + std::to_string(extraItems), text);
     }
 
     // The picture of the given frame of a run; the tool's report goes to out.txt.
@@ -113,7 +123,7 @@ protected:
                 {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
         }
         ASSERT_GT(items.size(), 150u);
-        page("Common/Game/GameItems", 1024, 688, items);
+        page("Common/Game/GameItems", 1024, 1024, items);
         page("Common/Game/GameItems2", 64, 64, std::vector<Region>(26, Region{0, 0, 16, 16}));
         // Floor pieces as deep as the floor band; the hanging piece of location 3 at the sheet's top.
         page("Common/Game/LocationBackgrounds/LocationForegrounds", 64, 64,
@@ -374,6 +384,167 @@ TEST_F(LevelPlayShots, TheBuiltArtShowsTheRoomWithEveryItemAndTrayIconOverIt)
         EXPECT_NE(screen.at(x, y), texel(x, y)) << "the icon of type " << (*it)[1] << " at " << x << "," << y;
     }
     EXPECT_EQ(slots, 2);
+}
+
+// Where the world's point (x, y) in metres lies on a 1024 x 768 screen at rest, and a pixel's brightness.
+const double PixelsPerMetre = 1024.0 / 3.41;
+const double FloorRow = 768.0 - 130.0;
+
+double screenX(double x)
+{
+    return x * PixelsPerMetre;
+}
+
+double screenY(double y)
+{
+    return FloorRow - y * PixelsPerMetre;
+}
+
+int luminance(const test::Picture::Rgba& c)
+{
+    return (299 * c[0] + 587 * c[1] + 114 * c[2]) / 1000;
+}
+
+bool differs(const test::Picture::Rgba& a, const test::Picture::Rgba& b)
+{
+    return std::abs(a[0] - b[0]) > 24 || std::abs(a[1] - b[1]) > 24 || std::abs(a[2] - b[2]) > 24;
+}
+
+// The tree house's floor has no boards where its physics has none: from 1.27875 m to 2.13125 m the floor
+// band is dark, and it is dark nowhere else along the row.
+TEST_F(LevelPlayShots, TheTreeHouseFloorShowsItsHoleWhereThePhysicsHasIt)
+{
+    std::string text = fixtureText("truck_drive");
+    text = std::regex_replace(text, std::regex("<key>backgroundIndex</key><integer>0"),
+                              "<key>backgroundIndex</key><integer>3");
+    const test::Picture screen = shot(encoded("treehouse", text), 2, "treehouse");
+    ASSERT_EQ(screen.width(), 1024);
+    const int row = static_cast<int>(FloorRow) + 52;
+    int first = -1;
+    int last = -1;
+    for (int x = 80; x < 900; ++x)
+    {
+        if (luminance(screen.at(x, row)) < 55)
+        {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    EXPECT_NEAR(first, screenX(1.27875), 2.0);
+    EXPECT_NEAR(last + 1, screenX(2.13125), 2.0);
+    const double hole = screen.brightness({390, static_cast<int>(FloorRow) + 12, 244, 100}, 2);
+    const double boards = screen.brightness({660, static_cast<int>(FloorRow) + 12, 100, 100}, 2);
+    EXPECT_LT(hole, boards / 2.0);
+}
+
+// Every goal arrow points at its target: the head, the arrow's only wide part, lies in the half nearer
+// the target.
+TEST_F(LevelPlayShots, GoalArrowsPointAtTheirTargets)
+{
+    struct Case
+    {
+        const char* fixture;
+        double x;
+        double y;
+        // The direction from the arrow to its target, in screen axes.
+        int dx;
+        int dy;
+    };
+    const Case cases[] = {
+        {"goal_right", 2.2, 1.0, 1, 0},
+        {"goal_left", 1.0, 1.0, -1, 0},
+        {"goal_above", 2.2, 1.2, 0, -1},
+        {"goal_below", 2.2, 1.0, 0, 1},
+    };
+    const std::string played =
+        " --mode Chapter --chapter 0:0 --script " + temp.write("go.txt", "60 button 5\n");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fixture);
+        std::string text = fixtureText(c.fixture);
+        text = std::regex_replace(
+            text, std::regex("<key>height</key><real>[^<]*</real><key>width</key><real>[^<]*"),
+            "<key>height</key><real>" + std::to_string(c.y) + "</real><key>width</key><real>" +
+                std::to_string(c.x));
+        const std::string levelFile = encoded(c.fixture, text);
+        const std::string before = temp.file(std::string(c.fixture) + "-before.png");
+        const test::Picture shown = shot(levelFile, 80, c.fixture, played + " --screenshot 59:" + before);
+        const test::Picture hidden = test::Picture::fromPng(before);
+        ASSERT_EQ(shown.width(), 1024);
+        ASSERT_EQ(hidden.width(), 1024);
+        // The arrow's picture, 96 pixels long, centred half its length short of the target.
+        const double cx = screenX(c.x) - 48.0 * c.dx;
+        const double cy = screenY(c.y) - 48.0 * c.dy;
+        int drawn = 0;
+        int wideNear = 0;
+        int wideFar = 0;
+        for (int y = static_cast<int>(cy) - 70; y <= static_cast<int>(cy) + 70; ++y)
+        {
+            for (int x = static_cast<int>(cx) - 70; x <= static_cast<int>(cx) + 70; ++x)
+            {
+                if (!differs(shown.at(x, y), hidden.at(x, y)))
+                {
+                    continue;
+                }
+                ++drawn;
+                const double along = (x - cx) * c.dx + (y - cy) * c.dy;
+                const double across = std::abs((x - cx) * c.dy - (y - cy) * c.dx);
+                if (across > 12.0)
+                {
+                    ++(along > 0.0 ? wideNear : wideFar);
+                }
+            }
+        }
+        EXPECT_GT(drawn, 500) << "the arrow shows";
+        EXPECT_GT(wideNear, 100);
+        EXPECT_LT(wideFar * 4, wideNear);
+    }
+}
+
+// The truck's rear part and antenna join its body at every angle: along the load box's middle from the
+// rear part's end to the cab, and up the antenna from the roof, nothing of the room shows.
+TEST_F(LevelPlayShots, TheTrucksPartsTouchAtEveryAngle)
+{
+    const test::Picture room = shot(level("truck_drive", 0, ""), 2, "room");
+    for (const double angle : {0.0, 0.6, -2.5})
+    {
+        SCOPED_TRACE(angle);
+        const std::string truck =
+            "  <key>itemInfos_3</key><dict><key>type</key><integer>35</integer><key>handle</key><integer>"
+            "-1946156956</integer><key>center_x</key><real>1.7</real><key>center_y</key><real>1.2</real>"
+            "<key>angle</key><real>" +
+            std::to_string(angle) +
+            "</real><key>flags</key><integer>1</integer><key>ropeEndPos_x</key><real>0.0</real>"
+            "<key>ropeEndPos_y</key><real>0.0</real><key>itemData</key><integer>0</integer>"
+            "<key>attachmentCount</key><integer>0</integer></dict>\n";
+        const test::Picture screen = shot(level("truck_drive", 1, truck), 2, "truck");
+        ASSERT_EQ(screen.width(), 1024);
+        // A point of the truck's own frame, in pixels with y up, where some pixel beside it is the truck's.
+        const auto covered = [&](double lx, double ly)
+        {
+            const double sx = screenX(1.7) + lx * std::cos(angle) - ly * std::sin(angle);
+            const double sy = screenY(1.2) - (lx * std::sin(angle) + ly * std::cos(angle));
+            for (int y = static_cast<int>(sy) - 1; y <= static_cast<int>(sy) + 1; ++y)
+            {
+                for (int x = static_cast<int>(sx) - 1; x <= static_cast<int>(sx) + 1; ++x)
+                {
+                    if (differs(screen.at(x, y), room.at(x, y)))
+                    {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        for (double lx = -146.0; lx <= 50.0; lx += 2.0)
+        {
+            EXPECT_TRUE(covered(lx, 14.0)) << "a gap in the load box at " << lx;
+        }
+        for (double ly = 30.0; ly <= 66.0; ly += 2.0)
+        {
+            EXPECT_TRUE(covered(-78.0, ly)) << "a gap under the antenna at " << ly;
+        }
+    }
 }
 
 } // namespace
