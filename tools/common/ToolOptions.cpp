@@ -2,6 +2,10 @@
 
 #include "crypto/KeyStore.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,6 +71,35 @@ std::vector<std::string> ToolOptions::rest()
 ToolError ToolOptions::unknown(const std::string& option, const std::string& hint)
 {
     return ToolError("unknown option " + option + (hint.empty() ? "" : " (" + hint + ")"));
+}
+
+// ---- Numbers in option values
+
+double ToolOptions::positiveNumber(const char* option, const std::string& text, double most)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != 0 || !std::isfinite(value) || value <= 0.0 || value > most)
+    {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", most);
+        throw ToolError(std::string(option) + " needs a number above 0 and up to " + limit + ", not \"" + text +
+                        "\"");
+    }
+    return value;
+}
+
+long long ToolOptions::wholeNumber(const char* option, const std::string& text, long long least, long long most)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || errno == ERANGE || value < least || value > most)
+    {
+        throw ToolError(std::string(option) + " needs a whole number from " + std::to_string(least) + " to " +
+                        std::to_string(most) + ", not \"" + text + "\"");
+    }
+    return value;
 }
 
 // ---- The file key

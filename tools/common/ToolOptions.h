@@ -53,6 +53,14 @@ public:
     // The failure for an option the tool does not take, the hint in brackets after it when one is given.
     static ToolError unknown(const std::string& option, const std::string& hint = "");
 
+    // ---- Numbers in option values
+
+    // A number above 0 and up to most; ToolError "OPTION needs a number above 0 and up to MOST" otherwise.
+    static double positiveNumber(const char* option, const std::string& text, double most);
+    // A whole number from least to most; ToolError "OPTION needs a whole number from LEAST to MOST"
+    // otherwise.
+    static long long wholeNumber(const char* option, const std::string& text, long long least, long long most);
+
     // ---- The file key
 
     // When the next word is --keys or --key, takes it and its value into key.

@@ -17,7 +17,6 @@
 #include "world/base/ActionQueue.h"
 
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -47,20 +46,6 @@ int usage()
 {
     std::fputs(USAGE, stderr);
     return 2;
-}
-
-double parseSeconds(const char* option, const std::string& text, double most)
-{
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != 0 || !std::isfinite(value) || value <= 0.0 || value > most)
-    {
-        char limit[32];
-        std::snprintf(limit, sizeof limit, "%g", most);
-        throw ToolError(std::string(option) + " needs a number above 0 and up to " + limit + ", not \"" +
-                        text + "\"");
-    }
-    return value;
 }
 
 // Ends the process with a message once the run has taken longer than the limit: a level whose bodies
@@ -158,8 +143,8 @@ int main(int argc, char** argv)
     }
     try
     {
-        const auto seconds = static_cast<float>(parseSeconds("--seconds", secondsText, 3600.0));
-        const double timeout = parseSeconds("--timeout", timeoutText, 86400.0);
+        const auto seconds = static_cast<float>(tools::ToolOptions::positiveNumber("--seconds", secondsText, 3600.0));
+        const double timeout = tools::ToolOptions::positiveNumber("--timeout", timeoutText, 86400.0);
         tools::ToolOptions::useFileKey(key);
         const std::string summary =
             run(framesFile, seconds, timeout, files[0], files.size() == 2 ? files[1] : "");

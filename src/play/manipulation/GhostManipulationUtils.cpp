@@ -183,6 +183,11 @@ void AddGhostCopy(GhostManipulationState& state, PhysicsObject& object, const Ve
 
 } // namespace
 
+bool GhostManipulationUtils::IsInConflict(const PhysicsObject& object, WorldState& world)
+{
+    return InConflict(object, world);
+}
+
 void GhostManipulationUtils::SaveGoodState(GhostManipulationState& state, const GameItem& item,
                                            const PhysicsObject& object)
 {

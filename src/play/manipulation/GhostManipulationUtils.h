@@ -16,6 +16,9 @@ namespace zq
 class GhostManipulationUtils
 {
 public:
+    // Whether the item, or a rope tied to it, touches anything: where the game refuses to leave it.
+    // Contacts must be current (a step of no time after the last move).
+    static bool IsInConflict(const PhysicsObject& object, WorldState& world);
     static void SaveGoodState(GhostManipulationState& state, const GameItem& item,
                               const PhysicsObject& object);
     // forceGhost enters the ghost state without a copy; without allowCommit no place is good. Adding

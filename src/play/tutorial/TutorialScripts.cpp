@@ -15,7 +15,6 @@
 #include "world/base/Field.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 #include <iterator>
 
@@ -221,7 +220,7 @@ TutorialState tutorial_chap0_level1(GameState& game)
 
 TutorialState tutorial_chap0_level2(GameState& game)
 {
-    return FetchAll(game, {{1.575f, 0.303f}}, {});
+    return FetchAll(game, {{1.63f, 0.29f}}, {});
 }
 
 TutorialState tutorial_chap0_level3(GameState& game)
@@ -231,19 +230,18 @@ TutorialState tutorial_chap0_level3(GameState& game)
 
 TutorialState tutorial_chap0_level4(GameState& game)
 {
-    return FetchAll(game, {{0.966f, 0.871f}}, {{2.408f, 1.304f}});
+    return FetchAll(game, {{0.93f, 0.871f}}, {{2.41f, 1.32f}});
 }
 
 TutorialState tutorial_chap0_level5(GameState& game)
 {
-    return FetchAll(game, {{2.647f, 1.48f}}, {{1.608f, 1.693f}});
+    return FetchAll(game, {{1.6f, 1.25f}}, {});
 }
 
 TutorialState tutorial_chap0_level6(GameState& game)
 {
     const float sweep = -0.5425f;
-    const float toward = 1.5707963f + sweep;
-    const Vec2 position = {0.413f + 0.05f * std::cos(toward), 1.369f + 0.05f * std::sin(toward)};
+    const Vec2 position = {0.48f, 1.37f};
     TutorialState tutorial;
     tutorial.states = fetch_item_rotate_tutorial(HandStart(false), position, sweep, game);
     tutorial.handSlotCount = 1;

@@ -29,6 +29,8 @@
 #include "world/progress/AppConfig.h"
 #include "world/progress/Version.h"
 
+#include <cstring>
+
 namespace UI
 {
 
@@ -49,6 +51,8 @@ const float PopupMargin = 1.2f;
 const float SlideDuration = 0.2f;
 const float FadeDuration = 0.3f;
 const float LevelNameStay = 2.2f;
+// A long description of the player's own ends in "..." rather than running over the level.
+const int DescriptionRows = 3;
 const float DisabledControlsAlpha = 0.4f;
 const float DisabledMenuAlpha = 0.6f;
 const float BackgroundAlpha = 0.5f;
@@ -69,6 +73,14 @@ AnimationParameters FadeTo(const View& view, float alpha, int curve, float delay
     parameters.curve = curve;
     parameters.delay = delay;
     return parameters;
+}
+
+// A fixed text field of a level up to its first zero, or all of it when it has none.
+template <size_t N> lang::String FieldText(const char (&field)[N])
+{
+    lang::String text;
+    text.assign(field, 0, static_cast<unsigned>(strnlen(field, N)));
+    return text;
 }
 
 // Amounts of change for a group: only the given ones move.
@@ -193,6 +205,12 @@ void GameView::Init(const UIRect& frame)
     m_labelLevelName.SetAlpha(0.0f);
     m_labelLevelName.SetInteraction(false);
     m_labelLevelName.SetVisible(false);
+    m_labelLevelDescription.Init(Settings("LabelLevelName/LabelLevelDescription"));
+    m_labelLevelDescription.SetViewName("LabelLevelDescription");
+    m_labelLevelDescription.SetInteraction(false);
+    m_labelLevelDescription.SetMaxRows(DescriptionRows);
+    m_labelLevelDescription.SetVisible(false);
+    m_labelLevelName.AddSubview(m_labelLevelDescription);
 
     m_leftGroup.clear();
     m_leftGroup.add(&m_sidebarButtonArea);
@@ -707,6 +725,11 @@ void GameView::UpdateLevelInfo()
     if (state)
     {
         m_labelLevelName.SetText(state->levelInfo.title);
+        // A chapter level names a text ID; own and downloaded levels carry their author's own words,
+        // which the lookup hands back as they stand.
+        const lang::String description = FieldText(state->levelInfo.description);
+        m_labelLevelDescription.SetText(description, lang::String());
+        m_labelLevelDescription.SetVisible(description.length() > 0);
         if (state->location.index < 0)
         {
             m_labelLevelNumber.SetVisible(false);

@@ -185,6 +185,8 @@ private:
     ImageView m_sidebarRight;
     ToggleButton m_buttonPlay;
     OutlineLabelView m_labelLevelName;
+    // Below the name and fading with it, as its subview; hidden when the level has no description.
+    OutlineLabelView m_labelLevelDescription;
 };
 
 } // namespace UI

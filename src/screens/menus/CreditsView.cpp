@@ -41,6 +41,7 @@ const char* const CreditsView::SectionKeys[SectionCount] = {"Credits",
                                                             "Operations",
                                                             "Lumies",
                                                             "PhysicsPoweredBy",
+                                                            "OpenSource",
                                                             "PlatformPort"};
 
 namespace

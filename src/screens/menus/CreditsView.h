@@ -21,7 +21,7 @@ namespace UI
 class CreditsView : public View, public ButtonDelegate, public AnimatorDelegate, public ScrollViewDelegate
 {
 public:
-    static const int SectionCount = 29;
+    static const int SectionCount = 30;
     static const char* const SectionKeys[SectionCount];
 
     CreditsView();

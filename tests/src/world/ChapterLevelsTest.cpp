@@ -239,6 +239,7 @@ TEST_F(ChapterFiles, EveryLevelLoadsWithItsGoalStarsToolboxAndBackground)
 
         EXPECT_EQ(LevelLayout::CurrentVersion, level->version);
         EXPECT_EQ(TitleId(entry.name), level->title);
+        EXPECT_EQ(TitleId(entry.name) + "_DESCRIPTION", level->description);
         EXPECT_EQ(entry.chapter, level->backgroundIndex);
         EXPECT_EQ(3, CountOfType(*level, ItemType::GoalStar));
         EXPECT_NE(0, level->goal.type);
@@ -248,7 +249,7 @@ TEST_F(ChapterFiles, EveryLevelLoadsWithItsGoalStarsToolboxAndBackground)
             EXPECT_NE(FindItem(*level, level->goal.items[i]), nullptr) << "goal item " << i;
         }
 
-        // The solution is the level with the pieces added, and its toolbox holds exactly those.
+        // The solution is the level with the pieces added, and the toolbox holds at least those.
         for (int i = 0; i < level->itemCount; ++i)
         {
             const LevelLayoutItem* same = FindItem(*solution, level->items[i].handle);
@@ -257,7 +258,11 @@ TEST_F(ChapterFiles, EveryLevelLoadsWithItsGoalStarsToolboxAndBackground)
             EXPECT_EQ(level->items[i].center.y, same->center.y);
             EXPECT_EQ(level->items[i].angle, same->angle);
         }
-        EXPECT_EQ(ToolboxNeeded(*level, *solution), ToolboxOf(*level));
+        std::map<int, int> toolbox = ToolboxOf(*level);
+        for (const auto& [type, count] : ToolboxNeeded(*level, *solution))
+        {
+            EXPECT_GE(toolbox[type], count) << "the toolbox lacks pieces of type " << type;
+        }
         EXPECT_EQ(ToolboxOf(*level), ToolboxOf(*solution));
         EXPECT_EQ(entry.chapter == 0 && entry.index == 0, PlacedPieces(*level, *solution).empty());
 
@@ -268,6 +273,138 @@ TEST_F(ChapterFiles, EveryLevelLoadsWithItsGoalStarsToolboxAndBackground)
     }
     typesUsed.erase(ItemType::WorldBound);
     EXPECT_GE(typesUsed.size(), 25u);
+}
+
+// What a level gives the player to think about: the pieces its solution uses and the toolbox's total.
+struct PieceCounts
+{
+    int used;
+    int given;
+};
+
+PieceCounts CountPieces(const LevelLayout& level, const LevelLayout& solution)
+{
+    PieceCounts counts{0, 0};
+    for (const auto& entry : ToolboxNeeded(level, solution))
+    {
+        counts.used += entry.second;
+    }
+    for (const auto& entry : ToolboxOf(level))
+    {
+        counts.given += entry.second;
+    }
+    return counts;
+}
+
+// From the second chapter on most toolboxes hold a piece more than the solution needs, so that the
+// player chooses; the last two chapters combine pieces.
+TEST_F(ChapterFiles, LaterChaptersOfferChoiceAndCombinePieces)
+{
+    struct ChapterDepth
+    {
+        int withChoice = 0;
+        int withTwo = 0;
+        int withThree = 0;
+    };
+    ChapterDepth chapters[LocationInfoUtils::ChapterCount];
+    for (const ChapterLevel& entry : AllChapterLevels())
+    {
+        const std::unique_ptr<LevelLayout> level = std::make_unique<LevelLayout>();
+        const std::unique_ptr<LevelLayout> solution = std::make_unique<LevelLayout>();
+        ASSERT_TRUE(LoadLayout(entry.chapter, entry.name, *level)) << entry.name;
+        ASSERT_TRUE(LoadLayout(entry.chapter, entry.name + "_solution", *solution)) << entry.name;
+        const PieceCounts counts = CountPieces(*level, *solution);
+        ChapterDepth& chapter = chapters[entry.chapter];
+        chapter.withChoice += counts.given > counts.used ? 1 : 0;
+        chapter.withTwo += counts.used >= 2 ? 1 : 0;
+        chapter.withThree += counts.used >= 3 ? 1 : 0;
+    }
+    for (int chapter = 1; chapter < LocationInfoUtils::ChapterCount; ++chapter)
+    {
+        SCOPED_TRACE(ChapterFolder(chapter));
+        EXPECT_GE(chapters[chapter].withChoice, 10);
+        if (chapter >= 2)
+        {
+            EXPECT_GE(chapters[chapter].withTwo, 7);
+            EXPECT_GE(chapters[chapter].withThree, 2);
+        }
+    }
+}
+
+// Every kind of item takes part somewhere, and every kind the player can place in own contraptions is
+// also handed to the player by some level (a controller or lever comes with its truck, helicopter or
+// trapdoor). The return area is no level's item: the level screen lays one under the floor of every
+// level while the player sets it up.
+TEST_F(ChapterFiles, EveryItemKindStandsInSomeLevelAndEveryPlaceableKindIsGiven)
+{
+    std::set<int> standing;
+    std::set<int> given;
+    for (const ChapterLevel& entry : AllChapterLevels())
+    {
+        const std::unique_ptr<LevelLayout> solution = std::make_unique<LevelLayout>();
+        ASSERT_TRUE(LoadLayout(entry.chapter, entry.name + "_solution", *solution)) << entry.name;
+        for (int i = 0; i < solution->itemCount; ++i)
+        {
+            standing.insert(solution->items[i].type);
+        }
+        for (const auto& entry : ToolboxOf(*solution))
+        {
+            given.insert(entry.first);
+        }
+    }
+    for (int type = ItemType::None + 1; type < ItemType::Count; ++type)
+    {
+        if (type == ItemType::ReturnItemArea)
+        {
+            continue;
+        }
+        EXPECT_EQ(1u, standing.count(type)) << "no level holds an item of type " << type;
+    }
+    for (int chapter = 0; chapter < LocationInfoUtils::ChapterCount; ++chapter)
+    {
+        for (const bool bonus : {false, true})
+        {
+            for (const ItemType::Enum type : GameProgressUtils::GetChapterItems(chapter, bonus))
+            {
+                if (type != ItemType::GoalStar && type != ItemType::RadioController &&
+                    type != ItemType::TrapdoorLever)
+                {
+                    EXPECT_EQ(1u, given.count(type)) << "no toolbox gives an item of type " << type;
+                }
+            }
+        }
+    }
+}
+
+// A level is its own idea: no two levels give the same toolbox among the same kinds of fixed items
+// for the same kind of goal.
+TEST_F(ChapterFiles, NoTwoLevelsShareToolboxFixedKindsAndGoal)
+{
+    std::map<std::string, std::string> seen;
+    for (const ChapterLevel& entry : AllChapterLevels())
+    {
+        const std::unique_ptr<LevelLayout> level = std::make_unique<LevelLayout>();
+        ASSERT_TRUE(LoadLayout(entry.chapter, entry.name, *level)) << entry.name;
+        std::multiset<int> fixed;
+        for (int i = 0; i < level->itemCount; ++i)
+        {
+            fixed.insert(level->items[i].type);
+        }
+        std::ostringstream key;
+        key << "goal " << level->goal.type << " toolbox";
+        for (const auto& slot : ToolboxOf(*level))
+        {
+            key << " " << slot.first << "x" << slot.second;
+        }
+        key << " fixed";
+        for (const int type : fixed)
+        {
+            key << " " << type;
+        }
+        const auto inserted = seen.emplace(key.str(), entry.name);
+        EXPECT_TRUE(inserted.second) << entry.name << " repeats " << inserted.first->second << ": "
+                                     << key.str();
+    }
 }
 
 // The first levels are taught by the tutorial hand: it carries the toolbox's shelves and books to where
@@ -282,11 +419,10 @@ struct TutorialTarget
 TEST_F(ChapterFiles, FirstLevelsPutTheirPiecesWhereTheTutorialCarriesThem)
 {
     const TutorialTarget targets[] = {
-        {1, ItemType::Shelf, {0.943f, 0.754f}}, {2, ItemType::Shelf, {1.575f, 0.303f}},
+        {1, ItemType::Shelf, {0.943f, 0.754f}}, {2, ItemType::Shelf, {1.63f, 0.29f}},
         {3, ItemType::Shelf, {1.329f, 0.335f}}, {3, ItemType::Shelf, {1.149f, 1.077f}},
-        {4, ItemType::Shelf, {0.966f, 0.871f}}, {4, ItemType::Book, {2.408f, 1.304f}},
-        {5, ItemType::Shelf, {2.647f, 1.48f}},  {5, ItemType::Book, {1.608f, 1.693f}},
-        {6, ItemType::Shelf, {0.413f, 1.369f}},
+        {4, ItemType::Shelf, {0.93f, 0.871f}},  {4, ItemType::Book, {2.41f, 1.32f}},
+        {5, ItemType::Shelf, {1.6f, 1.25f}},    {6, ItemType::Shelf, {0.48f, 1.37f}},
     };
     const std::vector<std::string> names = ChapterLevelNames(0);
     ASSERT_GE(names.size(), 7u);
@@ -336,7 +472,7 @@ TEST_F(ChapterFiles, FirstLevelsPutTheirPiecesWhereTheTutorialCarriesThem)
 }
 
 // The texts the chapter screens show: one row per text id with a text in every locale column.
-TEST(ChapterTexts, EveryTitleAndChapterNameHasATextInEveryLocale)
+TEST(ChapterTexts, EveryTitleDescriptionAndChapterNameHasATextInEveryLocale)
 {
     std::istringstream table(ReadFile(SourcePath("assets/texts.tsv")));
     std::string line;
@@ -363,6 +499,7 @@ TEST(ChapterTexts, EveryTitleAndChapterNameHasATextInEveryLocale)
     for (const ChapterLevel& entry : AllChapterLevels())
     {
         ids.push_back(TitleId(entry.name));
+        ids.push_back(TitleId(entry.name) + "_DESCRIPTION");
     }
     for (const std::string& id : ids)
     {

@@ -146,13 +146,15 @@ TEST_P(GameSceneLayout, TheLevelsControlsLieOnTheScreenApartFromEachOther)
     const Box panel = Of("SidebarRight");
     const Box play = Of("ButtonPlay");
     const Box name = Of("LabelLevelName");
+    // The level's description, wrapped to its most rows, below the name.
+    const Box description = Of("LabelLevelDescription");
     const Box toolbox = Toolbox();
     EXPECT_GT(shownArea.right, shownArea.left);
-    ExpectOnScreen({shownArea, pause, number, panel, play, name, toolbox});
+    ExpectOnScreen({shownArea, pause, number, panel, play, name, description, toolbox});
     ExpectInside({pause, number}, shownArea);
     ExpectInside({play}, panel);
     ExpectApart({pause, Letters(number)});
-    ExpectApart({shownArea, panel, name, toolbox});
+    ExpectApart({shownArea, panel, name, description, toolbox});
     EXPECT_TRUE(Widget("ButtonPlay").IsInteractable());
 }
 

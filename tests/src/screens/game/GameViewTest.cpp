@@ -2,6 +2,7 @@
 #include "src/screens/LetterBoxedScreen.h"
 
 #include "play/GameScreenController.h"
+#include "ui/resources/Localization.h"
 #include "ui/scenes/SceneManager.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/LabelView.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace screenstest
@@ -80,6 +82,49 @@ TEST_F(GameViewTest, ChapterLevelsShowTheirNumberAndDownloadedOnesNone)
             EXPECT_EQ(std::string(label.GetText().c_str()), c.text);
         }
     }
+}
+
+struct DescriptionCase
+{
+    const char* description;
+    const char* language;
+    bool shown;
+    const char* text;
+};
+
+// A chapter level's description names a text; own and downloaded levels carry their author's words.
+TEST_F(GameViewTest, TheBannerShowsTheLevelsDescriptionBelowTheNameTranslatedWhenItIsATextID)
+{
+    const DescriptionCase cases[] = {
+        {"LEVEL_CLASSROOM_PRESS_PLAY_DESCRIPTION", "en_EN", true,
+         "Everything is ready: press play and watch the ball roll into the bucket."},
+        {"LEVEL_CLASSROOM_PRESS_PLAY_DESCRIPTION", "de_DE", true,
+         "Alles ist bereit: Drück auf Start und sieh zu, wie der Ball in den Eimer rollt."},
+        {"Built on a rainy Sunday", "de_DE", true, "Built on a rainy Sunday"},
+        {"", "en_EN", false, ""},
+    };
+    LoadFixture("goal_touch_anything");
+    Enter(GameMode::Chapter);
+    const auto& name = static_cast<UI::LabelView&>(Widget("LabelLevelName"));
+    const auto& label = static_cast<UI::LabelView&>(Widget("LabelLevelDescription"));
+    EXPECT_EQ(label.GetParentView(), &name) << "it fades with the name";
+    for (const DescriptionCase& c : cases)
+    {
+        UI::Localization::Instance()->SetActiveLanguage(c.language);
+        std::snprintf(play.state->levelInfo.description, sizeof play.state->levelInfo.description, "%s",
+                      c.description);
+        View().UpdateLevelInfo();
+        EXPECT_EQ(label.IsVisible(), c.shown) << c.description;
+        if (c.shown)
+        {
+            EXPECT_EQ(std::string(label.GetText().c_str()), c.text) << c.language;
+        }
+    }
+    UI::Localization::Instance()->SetActiveLanguage("en_EN");
+    const UIRect title = name.GetFrame();
+    const UIRect below = label.GetFrame();
+    EXPECT_NEAR(below.x + below.width / 2, title.width / 2, 1.0f) << "centred under the name";
+    EXPECT_NEAR(below.y, title.height, 1.0f) << "right below the name";
 }
 
 TEST_F(GameViewTest, TheSolutionsButtonNeverShows)

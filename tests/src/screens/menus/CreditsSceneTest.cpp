@@ -101,7 +101,8 @@ TEST_F(CreditsSceneTest, EverySectionOfTheSettingsGetsItsLabels)
     EXPECT_EQ(names, (Lines{"LabelTitleCredits", "LabelCredits", "LabelTitleProgrammers", "LabelProgrammers",
                             "LabelTitleArtists", "LabelArtists", "LabelTitleLevelDesigners",
                             "LabelLevelDesigners", "LabelTitleMusicAndSound", "LabelMusicAndSound",
-                            "LabelTitlePhysicsPoweredBy", "LabelPhysicsPoweredBy", "LabelPlatformPort"}));
+                            "LabelTitlePhysicsPoweredBy", "LabelPhysicsPoweredBy", "LabelTitleOpenSource",
+                            "LabelOpenSource", "LabelPlatformPort"}));
     const lang::Array<UI::View*>& content = view().GetPanel().GetContentView().GetSubviews();
     EXPECT_EQ(content[content.size() - 1]->GetViewName(), "ImageFooter");
 }
