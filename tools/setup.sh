@@ -23,13 +23,18 @@ packages=(
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
+# One query for every package, so that a second run costs next to nothing.
+declare -A installed=()
+while IFS=$'\t' read -r name status; do
+  if [ "$status" = "install ok installed" ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${packages[@]}" libbox2d-dev 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 # A stock Box2D package would shadow our patched headers and CMake files.
-if dpkg-query -W -f='${Status}' libbox2d-dev 2>/dev/null | grep -q 'install ok installed'; then
+if [ -n "${installed[libbox2d-dev]:-}" ]; then
   echo "setup: removing libbox2d-dev, which would shadow the project's own Box2D build"
   "${sudo_cmd[@]}" apt-get remove -y libbox2d-dev
 fi

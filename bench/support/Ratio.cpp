@@ -67,8 +67,8 @@ public:
 bool printRatios()
 {
     bool within = true;
-    std::printf("\n%-44s %12s %12s %7s %6s\n", "ours / counterpart, median CPU time", "ours", "counterpart",
-                "ratio", "limit");
+    std::printf("\n%-44s %12s %12s %7s %6s  %s\n", "ours / counterpart, median CPU time", "ours",
+                "counterpart", "ratio", "limit", "counterpart family");
     for (const Pair& pair : pairs())
     {
         for (const auto& [name, time] : medians())
@@ -98,8 +98,10 @@ bool printRatios()
             const double ratio = time / counterpart->second;
             const bool ok = ratio <= pair.limit;
             within = within && ok;
-            std::printf("%-44s %10.4gus %10.4gus %7.2f %6.2f%s\n", name.c_str(), time * 1e6,
-                        counterpart->second * 1e6, ratio, pair.limit, ok ? "" : "  OVER");
+            // A family held against two counterparts shows which one each line is.
+            std::printf("%-44s %10.4gus %10.4gus %7.2f %6.2f  %s%s\n", name.c_str(), time * 1e6,
+                        counterpart->second * 1e6, ratio, pair.limit, pair.counterpart.c_str(),
+                        ok ? "" : "  OVER");
         }
     }
     return within;

@@ -1,5 +1,7 @@
 #include "GlesContext.h"
 
+#include "gr/EGL_State.h"
+
 namespace test
 {
 
@@ -10,6 +12,9 @@ GlesContext::GlesContext(int width, int height) : m_ok(m_surface.create(width, h
     // engine's state cache still matches.
     if (m_ok)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Nothing the engine's state cache recorded of an earlier test's context, such as the texture that
+    // a draw left bound, holds for this one.
+    EGL_State::forgetContext();
 }
 
 GlesContext::Rgba GlesContext::pixel(int x, int y) const

@@ -1,5 +1,6 @@
 #include "Containers/DataDictionary.h"
 #include "asset-build/Files.h"
+#include "asset-build/art/PictureManifest.h"
 #include "asset-build/art/WorldPageManifest.h"
 #include "asset-build/plists/PropertyListBuild.h"
 #include "asset-build/plists/PropertyListFile.h"
@@ -77,7 +78,7 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtPagesSoundsAndPropertyListsAndNo
             expected.insert(std::string(profile) + "/" + font + ".png");
         }
         expected.insert(std::string(profile) + "/XML/Fonts.xml");
-        // A sheet with its page, a composite set alone.
+        // A sheet with its page, a composite set alone, a picture list's pictures without a file of its own.
         for (const auto& entry : fs::directory_iterator(SOURCE + "/art"))
         {
             const std::string stem = entry.path().stem().string();
@@ -85,7 +86,16 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtPagesSoundsAndPropertyListsAndNo
             {
                 expected.insert(std::string(profile) + "/" + stem + ".png");
             }
-            if (entry.is_regular_file())
+            if (entry.path().extension() == ".pictures")
+            {
+                const std::string path = entry.path().string();
+                for (const auto& picture :
+                     assetbuild::PictureManifest::parse(path, assetbuild::Files::read(path)).pictures)
+                {
+                    expected.insert(std::string(profile) + "/" + picture.file);
+                }
+            }
+            else if (entry.is_regular_file())
             {
                 expected.insert(std::string(profile) + "/" + stem + ".dat");
             }
@@ -149,6 +159,7 @@ TEST_F(AssetBuildTool, TreeHoldsTheFontsTextsArtPagesSoundsAndPropertyListsAndNo
     EXPECT_EQ(expected.count("Common/Game/GameItems.plist"), 1u);
     EXPECT_EQ(expected.count("Common/Game/GameItems.pvr"), 1u);
     EXPECT_EQ(expected.count("Levels/00_Classroom/0_Location.plist"), 1u);
+    EXPECT_EQ(expected.count("2048X1536/StickerBalloon.png"), 1u);
     EXPECT_EQ(filesBelow(TREE), expected);
 }
 

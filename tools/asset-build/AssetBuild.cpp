@@ -1,6 +1,7 @@
 #include "asset-build/AssetBuild.h"
 
 #include "asset-build/AssetProfile.h"
+#include "asset-build/BuildCache.h"
 #include "asset-build/BuildError.h"
 #include "asset-build/Files.h"
 #include "asset-build/art/ArtBuild.h"
@@ -56,10 +57,11 @@ AssetTree AssetBuild::make(const Options& options)
     PropertyListBuild::build(options.source, {ART, CONFIG, SOUNDS, FONTS, TEXTS}, key, tree);
     TextBuild::build(texts, tree);
     FontBuild::build(fonts, AssetProfile::all(), key, tree);
-    const SvgRenderer renderer(options.rsvg, options.cache);
-    ArtBuild::build(source + ART, AssetProfile::all(), renderer, tree);
+    const BuildCache cache(options.cache);
+    const SvgRenderer renderer(options.rsvg, cache.within("art"));
+    ArtBuild::build(source + ART, AssetProfile::all(), renderer, cache.within("art-pages"), tree);
     WorldArtBuild::build(source + WORLD_ART, AssetProfile::all(), renderer, key, tree);
-    SoundBuild::build(source + SOUNDS, Mp3Encoder(options.lame), tree);
+    SoundBuild::build(source + SOUNDS, Mp3Encoder(options.lame), cache.within("sounds"), tree);
     return tree;
 }
 
@@ -70,7 +72,7 @@ AssetTree::WriteReport AssetBuild::write(const Options& options, const std::stri
         return make(options).write(out);
     }
     ThumbnailBuild thumbnails(options.source, out, options.levelPlay, options.keysFile,
-                              options.cache.empty() ? "" : options.cache + "/thumbnails");
+                              BuildCache(options.cache).within("thumbnails"));
     AssetTree tree = make(options);
     if (thumbnails.addCached(tree))
     {

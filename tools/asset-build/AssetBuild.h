@@ -23,7 +23,7 @@ public:
         std::string lame = "lame";
         // The SVG renderer program.
         std::string rsvg = "rsvg-convert";
-        // Where rendered pictures are kept between builds; empty keeps none.
+        // Where rendered pictures, thumbnails and encoded sounds are kept between builds; empty keeps none.
         std::string cache;
         // The level-play program that draws the chapter levels' thumbnails; empty makes none.
         std::string levelPlay;

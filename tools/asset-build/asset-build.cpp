@@ -6,9 +6,9 @@
 // Only files whose bytes change are written, so a second run with nothing changed writes nothing, and
 // files the sources no longer make are removed. The keys file defaults to the source's config/keys.txt,
 // the MP3 encoder to the lame found in PATH, the SVG renderer to the rsvg-convert found there. With a cache
-// folder, pictures rendered once are taken from it again while their SVG stays the same. With level-play,
-// the chapter levels' thumbnails are drawn too, again only when a level or the pages it is drawn with
-// change.
+// folder, pictures rendered once are taken from it again while their SVG stays the same, and sounds while
+// their recipe, the sound code and the encoder stay the same. With level-play, the chapter levels'
+// thumbnails are drawn too, again only when a level or the pages it is drawn with change.
 
 #include "asset-build/AssetBuild.h"
 #include "common/ToolOptions.h"
@@ -29,7 +29,7 @@ const char* const USAGE =
     "           (default: SOURCE/config/keys.txt)\n"
     "  --lame   the MP3 encoder (default: lame from PATH)\n"
     "  --rsvg   the SVG renderer (default: rsvg-convert from PATH)\n"
-    "  --cache  keeps rendered pictures for the next build\n"
+    "  --cache  keeps rendered pictures and encoded sounds for the next build\n"
     "  --level-play  draws the chapter levels' thumbnails with this level-play\n"
     "           (OUT must then be named Data)\n";
 

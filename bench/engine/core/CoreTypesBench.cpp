@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -106,6 +107,41 @@ template <class Vector> void ArrayAddInts(benchmark::State& state)
         benchmark::DoNotOptimize(numbers.data());
     }
     state.SetItemsProcessed(state.iterations() * count);
+}
+
+template <class T> int find(const lang::Array<T>& array, const T& element)
+{
+    return array.indexOf(element);
+}
+
+template <class T> int find(const std::vector<T>& array, const T& element)
+{
+    const auto found = std::find(array.begin(), array.end(), element);
+    return found != array.end() ? static_cast<int>(found - array.begin()) : -1;
+}
+
+// Ids looked up in a list, as the mixer finds its clip instances: one found at each quarter of the list,
+// and one missing, which scans it whole.
+template <class Vector> void ArrayFindInts(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Vector numbers;
+    for (int i = 0; i < count; ++i)
+    {
+        append(numbers, 3 * i);
+    }
+    const int targets[] = {3 * (count / 4), 3 * (count / 2), 3 * (3 * count / 4), 3 * (count - 1), -1};
+    for (auto _ : state)
+    {
+        long long sum = 0;
+        for (const int target : targets)
+        {
+            sum += find(numbers, target);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    // Elements compared: a quarter, a half, three quarters and twice the whole list.
+    state.SetItemsProcessed(state.iterations() * (count / 4 + count / 2 + 3 * count / 4 + 2 * count));
 }
 
 template <class Vector> void ArrayAddStrings(benchmark::State& state)
@@ -248,6 +284,7 @@ typedef std::unordered_map<std::string, int> StdTable;
 const double LIMIT = 1.2;
 const bench::Ratio ratios[] = {
     {"ArrayAddInts/lang", "ArrayAddInts/std", LIMIT},
+    {"ArrayFindInts/lang", "ArrayFindInts/std", LIMIT},
     {"ArrayAddStrings/lang", "ArrayAddStrings/std", LIMIT},
     {"ArrayCopyStrings/lang", "ArrayCopyStrings/std", LIMIT},
     {"ArrayCopyBytes/lang", "ArrayCopyBytes/std", LIMIT},
@@ -264,6 +301,8 @@ const bench::Ratio ratios[] = {
 
 BENCHMARK_TEMPLATE(ArrayAddInts, lang::Array<int>)->Name("ArrayAddInts/lang")->Arg(10000);
 BENCHMARK_TEMPLATE(ArrayAddInts, std::vector<int>)->Name("ArrayAddInts/std")->Arg(10000);
+BENCHMARK_TEMPLATE(ArrayFindInts, lang::Array<int>)->Name("ArrayFindInts/lang")->Arg(1000);
+BENCHMARK_TEMPLATE(ArrayFindInts, std::vector<int>)->Name("ArrayFindInts/std")->Arg(1000);
 BENCHMARK_TEMPLATE(ArrayAddStrings, lang::Array<lang::String>)->Name("ArrayAddStrings/lang")->Arg(1000);
 BENCHMARK_TEMPLATE(ArrayAddStrings, std::vector<lang::String>)->Name("ArrayAddStrings/std")->Arg(1000);
 BENCHMARK_TEMPLATE(ArrayCopyStrings, lang::Array<lang::String>)->Name("ArrayCopyStrings/lang")->Arg(1000);

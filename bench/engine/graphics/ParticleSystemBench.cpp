@@ -1,10 +1,11 @@
 // One update of a particle system at its limits, 16 emissions of 512 particles, beside a plain loop that
 // integrates as many particles the same way (ages, turns, sizes, colours, gravity, positions, frames and
-// the bound box); the aim is to stay within 4 times the plain loop.
+// the bound box); the aim is to stay within 4 times the plain loop, and the ratio is printed after the run.
 #include "hgr/ParticleSystem.h"
 #include "hgr/ParticleSystemDescription.h"
 #include "lang/Float.h"
 #include "lang/Ptr.h"
+#include "support/Ratio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -143,5 +144,7 @@ void BM_PlainIntegrationLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * EMISSIONS * PARTICLES);
 }
 BENCHMARK(BM_PlainIntegrationLoop);
+
+const bench::Ratio ratio("BM_ParticleSystemUpdate", "BM_PlainIntegrationLoop", 4.0);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "play/render/SpriteRenderer.h"
 #include "play/resources/GameResources.h"
 #include "shell/GameParams.h"
+#include "support/FrameGlCounts.h"
 #include "world/GamePhysicsUtils.h"
 #include "world/GameState.h"
 #include "world/LevelLayoutUtils.h"
@@ -47,16 +48,6 @@ std::string ReadFile(const std::string& path)
     return content.str();
 }
 
-// Quads drawn since the count was cleared, counted by a GL table that forwards every draw.
-int s_quads = 0;
-decltype(gr::GLFunctions::glDrawElements) s_drawElements = nullptr;
-
-void CountingDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
-{
-    s_quads += count / 6;
-    s_drawElements(mode, count, type, indices);
-}
-
 // The heaviest fixture level in its simulation world on a phone screen, with an items page of the
 // tree's frame list over a blank sheet.
 struct Scene
@@ -72,6 +63,7 @@ struct Scene
     zq::GameRenderState render;
     std::filesystem::path folder;
     int quads = 0;
+    bench::FrameGlCounts counts;
 
     Scene()
     {
@@ -121,16 +113,11 @@ struct Scene
         render.floorOffset = render.pixelToMeters * zq::GameParams::FloorHeightInPixels;
         render.manipulationScale = 1.0f;
 
-        // One counted pass gives the number of quads a frame draws.
-        gr::GLFunctions counting = gr::GLFunctions::load();
-        s_drawElements = counting.glDrawElements;
-        counting.glDrawElements = &CountingDrawElements;
-        const gr::GLFunctions real = gr::GLFunctions::load();
-        gr::GLFunctions::install(counting);
-        s_quads = 0;
+        // One counted pass gives the number of quads, draws, binds and unbinds of a frame; it follows a
+        // first frame, so that what one frame leaves set counts as the next one finds it.
         DrawWorld();
-        quads = s_quads;
-        gr::GLFunctions::install(real);
+        counts = bench::FrameGlCounts::of([this] { DrawWorld(); });
+        quads = counts.quads;
         if (quads <= 0 || quads > MaxQuads)
         {
             Fail("unexpected quad count", std::to_string(quads).c_str());
@@ -192,10 +179,16 @@ void Run(benchmark::State& bench, void (Scene::*draw)())
     bench.counters["quads"] = scene.quads;
 }
 
+// The world frame's counts, with its texture binds and unbinds beside its draw calls.
 void BM_RenderWorldHeaviestLevel(benchmark::State& bench)
 {
     Run(bench, &Scene::DrawWorld);
+    const Scene& scene = TheScene();
+    bench.counters["draws"] = scene.counts.draws;
+    bench.counters["binds"] = scene.counts.binds;
+    bench.counters["unbinds"] = scene.counts.unbinds;
 }
+
 BENCHMARK(BM_RenderWorldHeaviestLevel);
 
 void BM_OneBatchOfAsManyQuads(benchmark::State& bench)

@@ -3,6 +3,7 @@
 // that their ratio is what the screen adds to a frame of level play.
 #include "EglSurface.h"
 #include "JniRecords.h"
+#include "support/FrameGlCounts.h"
 #include "support/Ratio.h"
 
 #include "Ads/VemoAds/VemoAds.h"
@@ -35,6 +36,8 @@
 #include "world/base/ActionQueue.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 #include <cstdio>
 #include <cstdlib>
@@ -192,6 +195,16 @@ Scene& TheScene()
     return scene;
 }
 
+// A frame's draw calls beside its texture binds and unbinds, counted on one frame after a first one.
+void CountFrame(benchmark::State& bench, const std::function<void()>& frame)
+{
+    frame();
+    const bench::FrameGlCounts counts = bench::FrameGlCounts::of(frame);
+    bench.counters["draws"] = counts.draws;
+    bench.counters["binds"] = counts.binds;
+    bench.counters["unbinds"] = counts.unbinds;
+}
+
 void BM_InGameFrame(benchmark::State& bench)
 {
     Scene& scene = TheScene();
@@ -199,6 +212,7 @@ void BM_InGameFrame(benchmark::State& bench)
     {
         scene.ScreenFrame();
     }
+    CountFrame(bench, [&scene] { scene.ScreenFrame(); });
 }
 BENCHMARK(BM_InGameFrame);
 
@@ -209,6 +223,7 @@ void BM_ControllerFrame(benchmark::State& bench)
     {
         scene.ControllerFrame();
     }
+    CountFrame(bench, [&scene] { scene.ControllerFrame(); });
 }
 BENCHMARK(BM_ControllerFrame);
 

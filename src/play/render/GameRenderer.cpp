@@ -1,5 +1,6 @@
 #include "play/render/GameRenderer.h"
 
+#include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 #include "play/render/ItemRenderer.h"
 #include "play/render/PrimitiveDrawUtils.h"
@@ -550,7 +551,7 @@ void DrawParticles(int quadCount, int maxQuads, const ParticleVertex* vertices, 
     gl.glDisable(GL_CULL_FACE);
     device.SetBlendingMode(BlendingType::Additive);
     gl.glEnable(GL_TEXTURE_2D);
-    gl.glBindTexture(GL_TEXTURE_2D, page.texture.name);
+    EGL_State::bindTexture(0, page.texture.name);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     gl.glVertexPointer(2, GL_FLOAT, sizeof(ParticleVertex), &vertices[0].x);
     gl.glEnableClientState(GL_COLOR_ARRAY);
@@ -561,7 +562,6 @@ void DrawParticles(int quadCount, int maxQuads, const ParticleVertex* vertices, 
     gl.glDisableClientState(GL_VERTEX_ARRAY);
     gl.glDisableClientState(GL_COLOR_ARRAY);
     gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
     gl.glDisable(GL_TEXTURE_2D);
 }
 
@@ -660,80 +660,10 @@ void DrawHandSlot(const HandSlot& slot, const GameRenderState& state, GraphicsDe
     gl.glPopMatrix();
 }
 
-} // namespace
-
-Rect GameRenderer::WorldViewport()
-{
-    const float scale = GameParams::WorldScaleWithFloor;
-    const float offset = GameParams::LetterBoxViewportYOffset;
-    return Rect{std::ceil(static_cast<float>(GameParams::NativeScreenHeight) * scale + offset), offset, 0.0f,
-                std::ceil(static_cast<float>(GameParams::NativeScreenWidth) * scale)};
-}
-
-void GameRenderer::Render(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
-                          const VisualWorldState& visual, const Toolbox& toolbox,
-                          const GameResources& resources)
-{
-    RenderLevel(state, device, world, visual, resources);
-    RenderOverlays(state, device, world, visual, toolbox, resources);
-}
-
-void GameRenderer::RenderLevel(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
-                               const VisualWorldState& visual, const GameResources& resources)
-{
-    device.Clear(Color{0.85f, 0.8f, 0.8f, 1.0f});
-    WorldCamera(state, world.camera);
-    RenderWorld(state, device, world, visual, resources);
-}
-
-void GameRenderer::RenderOverlays(const GameRenderState& state, GraphicsDevice& device,
-                                  const WorldState& world, const VisualWorldState& visual,
-                                  const Toolbox& toolbox, const GameResources& resources)
-{
-    const gr::GLFunctions& gl = GL();
-    TakeOverFromUI();
-    gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glPushMatrix();
-    gl.glLoadIdentity();
-    RotateOrientation();
-    gl.glOrthof(0.0f, static_cast<float>(GameParams::NativeScreenWidth), 0.0f,
-                static_cast<float>(GameParams::NativeScreenHeight), 0.0f, 1.0f);
-    if (state.drawToolbox)
-    {
-        ToolboxRenderer::Render(nullptr, toolbox, ToolboxRenderState{1.0f, state.toolboxAnimationValue},
-                                device, resources);
-    }
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glPopMatrix();
-
-    WorldCamera(state, world.camera);
-    const SpritePage& page = resources.itemsPage;
-    if (state.selectedObject >= 0 && state.selectedObject < world.physicsObjects.count)
-    {
-        const PhysicsObject& object = world.physicsObjects.objects[state.selectedObject];
-        if (!IsFixed(object))
-        {
-            RenderItemLayer(object, ItemRenderer::BackPass, world.handleManager, visual, device, page, state);
-            RenderItemLayer(object, ItemRenderer::FrontPass, world.handleManager, visual, device, page,
-                            state);
-            RenderAttachmentPoints(object, device, page, state);
-        }
-        DrawSelection(state.selectionKind, object, state, device, page);
-    }
-    const int slots = std::min(visual.handSlotCount, static_cast<int32_t>(VisualWorldState::MaxHandSlots));
-    for (int i = 0; i < slots; ++i)
-    {
-        if (visual.handSlots[i].active)
-        {
-            DrawHandSlot(visual.handSlots[i], state, device, world, visual, resources);
-        }
-    }
-    gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
-void GameRenderer::RenderWorld(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
-                               const VisualWorldState& visual, const GameResources& resources)
+// The level frame's parts, each leaving the last sheet it drew with bound for the next part; the
+// public entries unbind it once at their end, before the widgets draw through the engine's cache.
+void DrawWorld(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
+               const VisualWorldState& visual, const GameResources& resources)
 {
     const gr::GLFunctions& gl = GL();
     TakeOverFromUI();
@@ -773,13 +703,114 @@ void GameRenderer::RenderWorld(const GameRenderState& state, GraphicsDevice& dev
                   visual.confettiIndices, device, page);
 }
 
+void DrawLevel(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
+               const VisualWorldState& visual, const GameResources& resources)
+{
+    device.Clear(Color{0.85f, 0.8f, 0.8f, 1.0f});
+    WorldCamera(state, world.camera);
+    DrawWorld(state, device, world, visual, resources);
+}
+
+void DrawOverlays(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
+                  const VisualWorldState& visual, const Toolbox& toolbox, const GameResources& resources)
+{
+    const gr::GLFunctions& gl = GL();
+    TakeOverFromUI();
+    gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPushMatrix();
+    gl.glLoadIdentity();
+    RotateOrientation();
+    gl.glOrthof(0.0f, static_cast<float>(GameParams::NativeScreenWidth), 0.0f,
+                static_cast<float>(GameParams::NativeScreenHeight), 0.0f, 1.0f);
+    if (state.drawToolbox)
+    {
+        ToolboxRenderer::Render(nullptr, toolbox, ToolboxRenderState{1.0f, state.toolboxAnimationValue},
+                                device, resources);
+    }
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPopMatrix();
+
+    WorldCamera(state, world.camera);
+    const SpritePage& page = resources.itemsPage;
+    if (state.selectedObject >= 0 && state.selectedObject < world.physicsObjects.count)
+    {
+        const PhysicsObject& object = world.physicsObjects.objects[state.selectedObject];
+        if (!IsFixed(object))
+        {
+            GameRenderer::RenderItemLayer(object, ItemRenderer::BackPass, world.handleManager, visual, device,
+                                          page, state);
+            GameRenderer::RenderItemLayer(object, ItemRenderer::FrontPass, world.handleManager, visual,
+                                          device, page, state);
+            GameRenderer::RenderAttachmentPoints(object, device, page, state);
+        }
+        DrawSelection(state.selectionKind, object, state, device, page);
+    }
+    const int slots = std::min(visual.handSlotCount, static_cast<int32_t>(VisualWorldState::MaxHandSlots));
+    for (int i = 0; i < slots; ++i)
+    {
+        if (visual.handSlots[i].active)
+        {
+            DrawHandSlot(visual.handSlots[i], state, device, world, visual, resources);
+        }
+    }
+    gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void UnbindTexture()
+{
+    EGL_State::bindTexture(0, 0);
+}
+
+} // namespace
+
+Rect GameRenderer::WorldViewport()
+{
+    const float scale = GameParams::WorldScaleWithFloor;
+    const float offset = GameParams::LetterBoxViewportYOffset;
+    return Rect{std::ceil(static_cast<float>(GameParams::NativeScreenHeight) * scale + offset), offset, 0.0f,
+                std::ceil(static_cast<float>(GameParams::NativeScreenWidth) * scale)};
+}
+
+void GameRenderer::Render(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
+                          const VisualWorldState& visual, const Toolbox& toolbox,
+                          const GameResources& resources)
+{
+    DrawLevel(state, device, world, visual, resources);
+    DrawOverlays(state, device, world, visual, toolbox, resources);
+    UnbindTexture();
+}
+
+void GameRenderer::RenderLevel(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
+                               const VisualWorldState& visual, const GameResources& resources)
+{
+    DrawLevel(state, device, world, visual, resources);
+    UnbindTexture();
+}
+
+void GameRenderer::RenderOverlays(const GameRenderState& state, GraphicsDevice& device,
+                                  const WorldState& world, const VisualWorldState& visual,
+                                  const Toolbox& toolbox, const GameResources& resources)
+{
+    DrawOverlays(state, device, world, visual, toolbox, resources);
+    UnbindTexture();
+}
+
+void GameRenderer::RenderWorld(const GameRenderState& state, GraphicsDevice& device, const WorldState& world,
+                               const VisualWorldState& visual, const GameResources& resources)
+{
+    DrawWorld(state, device, world, visual, resources);
+    UnbindTexture();
+}
+
 void GameRenderer::RenderWorldForScreenshot(const WorldState& world, const VisualWorldState& visual,
                                             GraphicsDevice& device, const GameResources& resources)
 {
     const GameRenderState state = PlainState(world, WorldViewport());
     WorldCamera(state, world.camera);
     device.Clear(Color{0.1f, 0.1f, 0.3f, 1.0f});
-    RenderWorld(state, device, world, visual, resources);
+    DrawWorld(state, device, world, visual, resources);
+    UnbindTexture();
 }
 
 void GameRenderer::RenderWorldToFrameBuffer(const WorldState& world, const VisualWorldState& visual, int slot,
@@ -804,7 +835,8 @@ void GameRenderer::RenderWorldToFrameBuffer(const WorldState& world, const Visua
     gl.glScalef(1.0f / state.pixelToMeters, 1.0f / state.pixelToMeters, 1.0f);
     gl.glTranslatef(0.0f, state.floorOffset / camera.zoom, 0.0f);
     device.Clear(Color{0.1f, 0.1f, 0.3f, 1.0f});
-    RenderWorld(state, device, world, visual, resources);
+    DrawWorld(state, device, world, visual, resources);
+    UnbindTexture();
     device.SetFrameBuffer(previous);
 }
 

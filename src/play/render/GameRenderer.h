@@ -17,7 +17,9 @@ namespace zq
 // Draws one frame of the level screen with the GL directly, on the context the UI shares: the location
 // background, the items in their fixed layer order, the foregrounds, the goal markers and particles,
 // the toolbox tray, and over everything the handled item with its marks and the tutorial hand's
-// pictures. Items are drawn through one shared sprite batch, one flush per item layer.
+// pictures. Items are drawn through one shared sprite batch, one flush per item layer. A sheet stays
+// bound from one draw to the next; every entry below unbinds it once at its end, so that the engine's
+// state cache, which the widgets draw through, holds the truth.
 class GameRenderer
 {
 public:

@@ -137,13 +137,13 @@ int GraphicsDevice::CreateFrameBuffer(const Texture& texture)
     gl.glGenFramebuffersOES(1, &frameBuffer.framebuffer);
     frameBuffer.colorRenderbuffer = 0;
     frameBuffer.depthRenderbuffer = 0;
-    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+    EGL_State::bindTexture(0, texture.name);
     gl.glBindFramebufferOES(GL_FRAMEBUFFER_OES, frameBuffer.framebuffer);
     gl.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture.name,
                                  0);
     // The status is not acted on: an incomplete target draws nothing, which is all a caller could do.
     gl.glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    EGL_State::bindTexture(0, 0);
     current = slot;
     return slot;
 }
@@ -369,7 +369,7 @@ void GraphicsDevice::Draw(PrimitiveType::Enum type, const VertexBuffer& vertices
     SetState(state);
     if (texture != nullptr)
     {
-        gl.glBindTexture(GL_TEXTURE_2D, texture->name);
+        EGL_State::bindTexture(0, texture->name);
         gl.glEnable(GL_TEXTURE_2D);
         gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
@@ -385,7 +385,6 @@ void GraphicsDevice::Draw(PrimitiveType::Enum type, const VertexBuffer& vertices
     UnbindVertexBuffer(vertices);
     if (texture != nullptr)
     {
-        gl.glBindTexture(GL_TEXTURE_2D, 0);
         gl.glDisable(GL_TEXTURE_2D);
     }
 }

@@ -24,6 +24,8 @@ extern MemoryHeap g_indexHeap;
 // The level screen's own thin layer over the GL: four framebuffer slots (the window and render
 // targets), the current viewport and the per-draw render state. It keeps no cache of GL state: every
 // request issues its GL calls, and what it leaves set stays set for the next user of the context.
+// Textures alone are bound through the engine's state cache and stay bound after a draw, so that the
+// next draw of the same sheet binds nothing; the world renderer unbinds once at the end of its frame.
 class GraphicsDevice
 {
 public:

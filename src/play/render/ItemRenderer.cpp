@@ -1,5 +1,6 @@
 #include "play/render/ItemRenderer.h"
 
+#include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 #include "play/render/ItemSprites.h"
 #include "play/render/SpriteRenderer.h"
@@ -194,7 +195,7 @@ void DrawStrip(Layer& layer, int frame, const Vec2* points, int pointCount, cons
     gl.glDisable(GL_CULL_FACE);
     layer.device.SetBlendingMode(BlendingType::Alpha);
     gl.glEnable(GL_TEXTURE_2D);
-    gl.glBindTexture(GL_TEXTURE_2D, layer.page.texture.name);
+    EGL_State::bindTexture(0, layer.page.texture.name);
     gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (ItemRenderer::Spotlit(layer.object, layer.state))
     {
@@ -217,7 +218,6 @@ void DrawStrip(Layer& layer, int frame, const Vec2* points, int pointCount, cons
     ItemRenderer::ModulateTexture();
     gl.glDisableClientState(GL_VERTEX_ARRAY);
     gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
     gl.glDisable(GL_TEXTURE_2D);
 }
 

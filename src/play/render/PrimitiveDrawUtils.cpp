@@ -1,5 +1,6 @@
 #include "play/render/PrimitiveDrawUtils.h"
 
+#include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 
 namespace zq
@@ -85,7 +86,7 @@ void PrimitiveDrawUtils::DrawQuad(const float (&positions)[12], const float (&te
                                   const Texture& texture)
 {
     const gr::GLFunctions& gl = gr::GLFunctions::load();
-    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+    EGL_State::bindTexture(0, texture.name);
     gl.glEnable(GL_TEXTURE_2D);
     gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
@@ -95,7 +96,6 @@ void PrimitiveDrawUtils::DrawQuad(const float (&positions)[12], const float (&te
     gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl.glDisableClientState(GL_VERTEX_ARRAY);
     gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
     gl.glDisable(GL_TEXTURE_2D);
 }
 

@@ -1,5 +1,6 @@
 #include "play/render/ScreenSpaceRenderer.h"
 
+#include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 #include "play/render/GraphicsDevice.h"
 #include "shell/GameParams.h"
@@ -83,10 +84,9 @@ void ScreenSpaceRenderer::RenderQuadNoTexEnv(const Rect& rect, const Rect& sourc
     const float texcoords[8] = {source.left / w, source.top / h,    source.right / w, source.top / h,
                                 source.left / w, source.bottom / h, source.right / w, source.bottom / h};
     const gr::GLFunctions& gl = GL();
-    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+    EGL_State::bindTexture(0, texture.name);
     gl.glEnable(GL_TEXTURE_2D);
     DrawStrip(Strip(rect), texcoords);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
     gl.glDisable(GL_TEXTURE_2D);
 }
 

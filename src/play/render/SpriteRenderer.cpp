@@ -1,5 +1,6 @@
 #include "play/render/SpriteRenderer.h"
 
+#include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 #include "play/render/GraphicsDevice.h"
 #include "world/base/math/GameMath.h"
@@ -115,7 +116,7 @@ void SpriteRenderer::Render(Vertices& vertices, Indices& indices, const Texture&
     gl.glDisable(GL_CULL_FACE);
     device.SetBlendingMode(blending);
     gl.glEnable(GL_TEXTURE_2D);
-    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+    EGL_State::bindTexture(0, texture.name);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     gl.glVertexPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices.elements[0].x);
     gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -123,7 +124,6 @@ void SpriteRenderer::Render(Vertices& vertices, Indices& indices, const Texture&
     gl.glDrawElements(GL_TRIANGLES, indices.count, GL_UNSIGNED_SHORT, indices.elements);
     gl.glDisableClientState(GL_VERTEX_ARRAY);
     gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
     gl.glDisable(GL_TEXTURE_2D);
     vertices.count = 0;
     indices.count = 0;

@@ -4,6 +4,7 @@
 #include "asset-build/Files.h"
 #include "asset-build/Parallel.h"
 #include "asset-build/art/CompositeManifest.h"
+#include "asset-build/art/PictureManifest.h"
 #include "asset-build/art/SheetLayout.h"
 #include "asset-build/art/SheetManifest.h"
 #include "common/PngFile.h"
@@ -15,15 +16,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace assetbuild
 {
 
 const char* const ArtBuild::SHEET_EXTENSION = ".sheet";
 const char* const ArtBuild::COMPOSITE_EXTENSION = ".compo";
+const char* const ArtBuild::PICTURES_EXTENSION = ".pictures";
 
 namespace
 {
@@ -32,6 +36,7 @@ struct Art
 {
     std::vector<SheetManifest> sheets;
     std::vector<CompositeManifest> composites;
+    std::vector<PictureManifest> pictures;
     // The 1024X768 size of every sprite's SVG, by path.
     std::map<std::string, std::pair<int, int>> sizes;
 };
@@ -75,6 +80,7 @@ Art readArt(const std::string& folder)
         if (extension == ArtBuild::SHEET_EXTENSION)
         {
             art.sheets.push_back(SheetManifest::parse(path, Files::read(path)));
+            claim(art.sheets.back().name + ".png", path, path);
             for (const SheetManifest::Sprite& sprite : art.sheets.back().sprites)
             {
                 claim(sprite.name, path, sprite.where);
@@ -92,11 +98,24 @@ Art readArt(const std::string& folder)
                 claim(composite.name, path, composite.where);
             }
         }
+        else if (extension == ArtBuild::PICTURES_EXTENSION)
+        {
+            art.pictures.push_back(PictureManifest::parse(path, Files::read(path)));
+            for (const PictureManifest::Picture& picture : art.pictures.back().pictures)
+            {
+                // A picture shares the profile's folder with the sheets' pages.
+                claim(picture.file, path, picture.where);
+                int width = 0;
+                int height = 0;
+                SvgRenderer::size(picture.svg, Files::read(picture.svg), width, height);
+                art.sizes[picture.svg] = {width, height};
+            }
+        }
         else
         {
             throw BuildError(path + ": the art folder holds sheets (" + ArtBuild::SHEET_EXTENSION +
-                             "), composite sets (" + ArtBuild::COMPOSITE_EXTENSION +
-                             ") and folders of SVG files only");
+                             "), composite sets (" + ArtBuild::COMPOSITE_EXTENSION + "), picture lists (" +
+                             ArtBuild::PICTURES_EXTENSION + ") and folders of SVG files only");
         }
     }
     return art;
@@ -224,51 +243,169 @@ void addComposites(const CompositeManifest& set, const AssetProfile& profile, As
     }
 }
 
+// One PNG file of the art, a sheet's page with its sheet file or a picture of a list, with the pictures it
+// is made from and the cache key that digests all of it.
+struct Output
+{
+    Output(const AssetProfile& profile, const SheetManifest* sheet, std::string path)
+        : profile(&profile), sheet(sheet), path(std::move(path))
+    {
+    }
+
+    const AssetProfile* profile;
+    // Null for a picture of a list.
+    const SheetManifest* sheet;
+    std::string path;
+    std::vector<SvgRenderer::Job> jobs;
+    std::string key;
+    std::string sheetFile;
+    std::string png;
+};
+
+// Exact, unlike a decimal rendering of the value.
+std::string exact(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", value);
+    return text;
+}
+
+// Besides the pictures, a page is made from the code that lays it out, premultiplies and encodes it and the
+// manifest's sprites at the profile's scale; a picture of a list from that code alone.
+std::string keyOf(const Output& output)
+{
+    std::vector<std::string> inputs = {output.sheet == nullptr ? "picture" : "sheet page",
+                                       LU4M_ART_CODE_DIGEST};
+    if (output.sheet != nullptr)
+    {
+        inputs.insert(inputs.end(),
+                      {output.sheet->name, output.profile->name, exact(output.profile->pixelScale),
+                       std::to_string(SheetLayout::GUTTER), std::to_string(SheetLayout::BLEED),
+                       std::to_string(SheetLayout::LARGEST)});
+        for (const SheetManifest::Sprite& sprite : output.sheet->sprites)
+        {
+            inputs.insert(inputs.end(), {sprite.name, exact(sprite.pivotX), exact(sprite.pivotY)});
+        }
+    }
+    for (const SvgRenderer::Job& job : output.jobs)
+    {
+        inputs.push_back(SvgRenderer::keyOf(job));
+    }
+    return BuildCache::keyOf(inputs);
+}
+
+// A cache entry holds the sheet file's length in decimal, a line break, the sheet file and the PNG.
+std::string entryOf(const Output& output)
+{
+    return std::to_string(output.sheetFile.size()) + "\n" + output.sheetFile + output.png;
+}
+
+// False for an entry that is not one, which is then made again.
+bool readEntry(const std::string& entry, Output& output)
+{
+    const size_t line = entry.find('\n');
+    if (line == std::string::npos || line == 0 || line > 9 || entry.find_first_not_of("0123456789") != line)
+    {
+        return false;
+    }
+    const size_t length = std::stoul(entry.substr(0, line));
+    if (length > entry.size() - line - 1 || (output.sheet == nullptr) != (length == 0))
+    {
+        return false;
+    }
+    output.sheetFile = entry.substr(line + 1, length);
+    output.png = entry.substr(line + 1 + length);
+    return true;
+}
+
 } // namespace
 
-void ArtBuild::build(const std::string& folder, const std::vector<AssetProfile>& profiles,
-                     const SvgRenderer& renderer, AssetTree& tree)
+ArtBuild::Report ArtBuild::build(const std::string& folder, const std::vector<AssetProfile>& profiles,
+                                 const SvgRenderer& renderer, const BuildCache& cache, AssetTree& tree)
 {
     const Art art = readArt(folder);
     checkParts(art);
 
-    // Every picture of every profile in one go, so that all of them render side by side.
-    std::vector<SvgRenderer::Job> jobs;
+    const auto jobOf = [&](const std::string& svg, const AssetProfile& profile) -> SvgRenderer::Job
+    {
+        const std::pair<int, int> size = art.sizes.at(svg);
+        return {svg, std::max(1, scaled(size.first, profile.pixelScale)),
+                std::max(1, scaled(size.second, profile.pixelScale))};
+    };
+    std::vector<Output> outputs;
     for (const AssetProfile& profile : profiles)
     {
         for (const SheetManifest& sheet : art.sheets)
         {
+            outputs.emplace_back(profile, &sheet, profile.name + "/" + sheet.name + ".png");
             for (const SheetManifest::Sprite& sprite : sheet.sprites)
             {
-                const std::pair<int, int> size = art.sizes.at(sprite.svg);
-                jobs.push_back({sprite.svg, std::max(1, scaled(size.first, profile.pixelScale)),
-                                std::max(1, scaled(size.second, profile.pixelScale))});
+                outputs.back().jobs.push_back(jobOf(sprite.svg, profile));
             }
         }
     }
-    const std::vector<SvgRenderer::Picture> pictures = renderer.render(jobs);
-
-    // The pages are encoded side by side too; the files go into the tree in a fixed order.
-    std::vector<std::pair<const AssetProfile*, const SheetManifest*>> sheets;
-    std::vector<size_t> firsts;
-    size_t first = 0;
     for (const AssetProfile& profile : profiles)
     {
-        for (const SheetManifest& sheet : art.sheets)
+        for (const PictureManifest& list : art.pictures)
         {
-            sheets.emplace_back(&profile, &sheet);
-            firsts.push_back(first);
-            first += sheet.sprites.size();
+            for (const PictureManifest::Picture& picture : list.pictures)
+            {
+                outputs.emplace_back(profile, nullptr, profile.name + "/" + picture.file);
+                outputs.back().jobs.push_back(jobOf(picture.svg, profile));
+            }
         }
     }
-    std::vector<std::pair<std::string, std::string>> files(sheets.size());
-    Parallel::run(sheets.size(), [&](size_t s)
-                  { files[s] = sheetFiles(*sheets[s].second, *sheets[s].first, &pictures[firsts[s]]); });
-    for (size_t s = 0; s < sheets.size(); ++s)
+
+    // A file found whole in the cache needs none of its pictures, so an unchanged build neither decodes
+    // nor encodes any.
+    std::vector<char> found(outputs.size(), 0);
+    Parallel::run(outputs.size(),
+                  [&](size_t o)
+                  {
+                      outputs[o].key = keyOf(outputs[o]);
+                      std::string entry;
+                      found[o] = cache.find(outputs[o].key, entry) && readEntry(entry, outputs[o]);
+                  });
+    std::vector<size_t> missing;
+    std::vector<size_t> firsts;
+    std::vector<SvgRenderer::Job> jobs;
+    for (size_t o = 0; o < outputs.size(); ++o)
     {
-        const std::string stem = sheets[s].first->name + "/" + sheets[s].second->name;
-        tree.add(stem + ".dat", files[s].first);
-        tree.add(stem + ".png", files[s].second);
+        if (!found[o])
+        {
+            missing.push_back(o);
+            firsts.push_back(jobs.size());
+            jobs.insert(jobs.end(), outputs[o].jobs.begin(), outputs[o].jobs.end());
+        }
+    }
+    // Every missing picture of every profile in one go, so that all of them render side by side, and the
+    // files are encoded side by side too.
+    const std::vector<SvgRenderer::Picture> pictures = renderer.render(jobs);
+    Parallel::run(missing.size(),
+                  [&](size_t m)
+                  {
+                      Output& output = outputs[missing[m]];
+                      const SvgRenderer::Picture& first = pictures[firsts[m]];
+                      if (output.sheet == nullptr)
+                      {
+                          output.png = tools::PngFile::encode(first.width, first.height, first.rgba.data());
+                      }
+                      else
+                      {
+                          std::tie(output.sheetFile, output.png) =
+                              sheetFiles(*output.sheet, *output.profile, &first);
+                      }
+                      cache.keep(output.key, entryOf(output));
+                  });
+
+    // The files go into the tree in a fixed order.
+    for (Output& output : outputs)
+    {
+        if (output.sheet != nullptr)
+        {
+            tree.add(output.profile->name + "/" + output.sheet->name + ".dat", std::move(output.sheetFile));
+            tree.add(output.path, std::move(output.png));
+        }
     }
     for (const AssetProfile& profile : profiles)
     {
@@ -277,6 +414,14 @@ void ArtBuild::build(const std::string& folder, const std::vector<AssetProfile>&
             addComposites(set, profile, tree);
         }
     }
+    for (Output& output : outputs)
+    {
+        if (output.sheet == nullptr)
+        {
+            tree.add(output.path, std::move(output.png));
+        }
+    }
+    return {missing.size(), outputs.size() - missing.size()};
 }
 
 } // namespace assetbuild

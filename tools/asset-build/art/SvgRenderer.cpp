@@ -6,13 +6,11 @@
 #include "asset-build/Parallel.h"
 #include "asset-build/TemporaryFolder.h"
 #include "common/PngFile.h"
-#include "crypto/SHA1.h"
 
 #include <tinyxml.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 namespace assetbuild
@@ -63,7 +61,7 @@ void SvgRenderer::Picture::copyInto(std::vector<unsigned char>& page, int pageWi
     }
 }
 
-SvgRenderer::SvgRenderer(std::string program, std::string cache)
+SvgRenderer::SvgRenderer(std::string program, BuildCache cache)
     : m_program(std::move(program)), m_cache(std::move(cache))
 {
 }
@@ -81,70 +79,73 @@ void SvgRenderer::size(const std::string& path, const std::string& text, int& wi
     height = pixels(path, *root, "height");
 }
 
+std::string SvgRenderer::keyOf(const Job& job)
+{
+    return BuildCache::keyOf(
+        {std::to_string(job.width) + "x" + std::to_string(job.height), Files::read(job.svg)});
+}
+
 std::vector<SvgRenderer::Picture> SvgRenderer::render(const std::vector<Job>& jobs) const
 {
-    // One file name per SVG and size: jobs asking for the same picture share it.
-    const crypto::SHA1 digest;
+    // One entry per SVG and size: jobs asking for the same picture share it.
     std::vector<std::string> keys;
-    std::map<std::string, const Job*> missing;
-    const TemporaryFolder scratch("svg-render");
-    const std::string folder = m_cache.empty() ? scratch.path() : m_cache;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::map<std::string, const Job*> unique;
     for (const Job& job : jobs)
     {
-        const std::string bytes = Files::read(job.svg);
-        const std::string key =
-            digest
-                .getHashAsHex(
-                    (std::to_string(job.width) + "x" + std::to_string(job.height) + "\n" + bytes).c_str())
-                .c_str();
-        keys.push_back(key);
-        if (!std::filesystem::exists(folder + "/" + key + ".png"))
-        {
-            missing.emplace(key, &job);
-        }
+        keys.push_back(keyOf(job));
+        unique.emplace(keys.back(), &job);
     }
 
-    const std::vector<std::pair<std::string, const Job*>> work(missing.begin(), missing.end());
+    const std::vector<std::pair<std::string, const Job*>> work(unique.begin(), unique.end());
+    std::vector<std::string> pngs(work.size());
+    const TemporaryFolder scratch("svg-render");
     Parallel::run(
         work.size(),
         [&](size_t index)
         {
+            const std::string& key = work[index].first;
+            if (m_cache.find(key, pngs[index]))
+            {
+                return;
+            }
             const Job& job = *work[index].second;
-            // Drawn beside and copied in whole, so no half picture is ever found in the cache.
-            const std::string drawn = scratch.file(work[index].first + ".png");
+            const std::string drawn = scratch.file(key + ".png");
             if (!ChildProcess::run({m_program, "--format=png", "--width=" + std::to_string(job.width),
                                     "--height=" + std::to_string(job.height), "--output=" + drawn, job.svg}))
             {
                 throw BuildError(job.svg + ": " + m_program + " cannot render it");
             }
-            Files::write(folder + "/" + work[index].first + ".png", Files::read(drawn));
+            pngs[index] = Files::read(drawn);
+            m_cache.keep(key, pngs[index]);
         });
+    std::map<std::string, const std::string*> pngOf;
+    for (size_t index = 0; index < work.size(); ++index)
+    {
+        pngOf[work[index].first] = &pngs[index];
+    }
 
     std::vector<Picture> pictures(jobs.size());
-    Parallel::run(jobs.size(),
-                  [&](size_t j)
-                  {
-                      Picture& picture = pictures[j];
-                      try
-                      {
-                          picture.rgba = tools::PngFile::decode(Files::read(folder + "/" + keys[j] + ".png"),
-                                                                picture.width, picture.height);
-                      }
-                      catch (const std::runtime_error& error)
-                      {
-                          throw BuildError(jobs[j].svg + ": " + error.what());
-                      }
-                      if (picture.width != jobs[j].width || picture.height != jobs[j].height)
-                      {
-                          throw BuildError(
-                              jobs[j].svg + ": " + m_program + " gave " + std::to_string(picture.width) +
-                              " x " + std::to_string(picture.height) + " pixels, not " +
-                              std::to_string(jobs[j].width) + " x " + std::to_string(jobs[j].height));
-                      }
-                      premultiply(picture.rgba);
-                  });
+    Parallel::run(
+        jobs.size(),
+        [&](size_t j)
+        {
+            Picture& picture = pictures[j];
+            try
+            {
+                picture.rgba = tools::PngFile::decode(*pngOf.at(keys[j]), picture.width, picture.height);
+            }
+            catch (const std::runtime_error& error)
+            {
+                throw BuildError(jobs[j].svg + ": " + error.what());
+            }
+            if (picture.width != jobs[j].width || picture.height != jobs[j].height)
+            {
+                throw BuildError(jobs[j].svg + ": " + m_program + " gave " + std::to_string(picture.width) +
+                                 " x " + std::to_string(picture.height) + " pixels, not " +
+                                 std::to_string(jobs[j].width) + " x " + std::to_string(jobs[j].height));
+            }
+            premultiply(picture.rgba);
+        });
     return pictures;
 }
 

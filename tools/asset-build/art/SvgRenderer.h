@@ -1,5 +1,7 @@
 #pragma once
 
+#include "asset-build/BuildCache.h"
+
 #include <string>
 #include <vector>
 
@@ -7,9 +9,9 @@ namespace assetbuild
 {
 
 // Renders SVG files to pixels with librsvg's rsvg-convert, run without a shell, several at a time.
-// Every picture is kept in a cache folder under the digest of the SVG's bytes and the size asked for, so
-// a build that finds its pictures there renders nothing; an SVG therefore draws from its own bytes only
-// (no linked files or images).
+// Every picture is kept in the build cache under the digest of the SVG's bytes and the size asked for,
+// so a build that finds its pictures there renders nothing; an SVG therefore draws from its own bytes
+// only (no linked files or images).
 class SvgRenderer
 {
 public:
@@ -31,13 +33,15 @@ public:
         void copyInto(std::vector<unsigned char>& page, int pageWidth, int x, int y) const;
     };
 
-    // program is rsvg-convert's path, or its name to be looked up in PATH; an empty cache folder keeps
-    // nothing between builds.
-    SvgRenderer(std::string program, std::string cache);
+    // program is rsvg-convert's path, or its name to be looked up in PATH.
+    SvgRenderer(std::string program, BuildCache cache);
 
     // The pictures of the jobs, in their order, each exactly the size asked for. An SVG that cannot be
     // read or rendered is a BuildError naming it.
     std::vector<Picture> render(const std::vector<Job>& jobs) const;
+    // The cache key of the job's picture, which digests everything the picture is drawn from; an SVG that
+    // cannot be read is a BuildError naming it.
+    static std::string keyOf(const Job& job);
 
     // The width and height that an SVG's root element gives, in pixels: whole numbers, optionally with
     // "px". A BuildError naming the path otherwise.
@@ -45,7 +49,7 @@ public:
 
 private:
     std::string m_program;
-    std::string m_cache;
+    BuildCache m_cache;
 };
 
 } // namespace assetbuild

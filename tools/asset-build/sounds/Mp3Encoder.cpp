@@ -13,6 +13,7 @@ namespace
 {
 
 const int RATE = 16000;
+const char* const SETTINGS[] = {"--quiet", "--noreplaygain", "-m", "m", "-b", "48", "--resample", "16"};
 
 } // namespace
 
@@ -24,12 +25,30 @@ std::string Mp3Encoder::encode(const std::string& name, const std::vector<std::i
     const std::string wav = folder.file("sound.wav");
     const std::string mp3 = folder.file("sound.mp3");
     Files::write(wav, WavFile::pcm16(samples, RATE, 1));
-    if (!ChildProcess::run(
-            {m_lame, "--quiet", "--noreplaygain", "-m", "m", "-b", "48", "--resample", "16", wav, mp3}))
+    std::vector<std::string> arguments = {m_lame};
+    arguments.insert(arguments.end(), std::begin(SETTINGS), std::end(SETTINGS));
+    arguments.insert(arguments.end(), {wav, mp3});
+    if (!ChildProcess::run(arguments))
     {
         throw BuildError(name + ": lame failed to encode it");
     }
     return Files::read(mp3);
+}
+
+std::string Mp3Encoder::identity() const
+{
+    const TemporaryFolder folder("asset-build");
+    const std::string version = folder.file("version.txt");
+    if (!ChildProcess::run({m_lame, "--version"}, version))
+    {
+        throw BuildError(m_lame + " cannot tell its version");
+    }
+    std::string identity = Files::read(version);
+    for (const char* setting : SETTINGS)
+    {
+        identity += std::string("\n") + setting;
+    }
+    return identity;
 }
 
 } // namespace assetbuild

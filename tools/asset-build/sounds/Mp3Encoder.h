@@ -18,6 +18,9 @@ public:
 
     // The MP3 of 16-bit mono samples at 16000 Hz; a failing encoder is a BuildError naming name.
     std::string encode(const std::string& name, const std::vector<std::int16_t>& samples) const;
+    // What the bytes depend on besides the samples: the settings and the version lame reports. A lame
+    // that cannot report it is a BuildError.
+    std::string identity() const;
 
 private:
     std::string m_lame;

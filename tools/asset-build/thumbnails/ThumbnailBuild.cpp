@@ -1,12 +1,12 @@
 #include "asset-build/thumbnails/ThumbnailBuild.h"
 
+#include "asset-build/BuildCache.h"
 #include "asset-build/BuildError.h"
 #include "asset-build/ChildProcess.h"
 #include "asset-build/Files.h"
 #include "asset-build/Parallel.h"
 #include "asset-build/TemporaryFolder.h"
 #include "asset-build/plists/PropertyListBuild.h"
-#include "crypto/SHA1.h"
 
 #include <tinyxml.h>
 
@@ -95,20 +95,6 @@ int backgroundIndex(const std::string& level)
     return index;
 }
 
-// The digest of a file's bytes, which may hold any byte, through their hexadecimal digits.
-std::string digestOf(const std::string& bytes)
-{
-    static const char DIGITS[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (const char byte : bytes)
-    {
-        hex += DIGITS[static_cast<unsigned char>(byte) >> 4];
-        hex += DIGITS[static_cast<unsigned char>(byte) & 15];
-    }
-    return crypto::SHA1().getHashAsHex(hex.c_str()).c_str();
-}
-
 } // namespace
 
 const std::vector<ThumbnailBuild::Size>& ThumbnailBuild::sizes()
@@ -119,7 +105,7 @@ const std::vector<ThumbnailBuild::Size>& ThumbnailBuild::sizes()
 }
 
 ThumbnailBuild::ThumbnailBuild(const std::string& source, const std::string& out, std::string levelPlay,
-                               std::string keysFile, std::string cache)
+                               std::string keysFile, BuildCache cache)
     : m_out(fs::absolute(out).lexically_normal().string()), m_levelPlay(std::move(levelPlay)),
       m_keysFile(std::move(keysFile)), m_cache(std::move(cache))
 {
@@ -165,26 +151,30 @@ bool ThumbnailBuild::addCached(AssetTree& tree)
         if (known == digests.end())
         {
             const auto file = tree.files().find(path);
-            known = digests.emplace(path, file == tree.files().end() ? "none" : digestOf(file->second)).first;
+            known =
+                digests.emplace(path, file == tree.files().end() ? "none" : BuildCache::keyOf({file->second}))
+                    .first;
         }
         return known->second;
     };
     m_missing.clear();
     for (Job& job : m_jobs)
     {
-        std::string parts = std::to_string(job.size.screenWidth) + "x" +
-                            std::to_string(job.size.screenHeight) + " " + digest(job.level);
+        std::vector<std::string> inputs = {std::to_string(job.size.screenWidth) + "x" +
+                                               std::to_string(job.size.screenHeight),
+                                           digest(job.level)};
         std::vector<std::string> pages(std::begin(ITEM_PAGES), std::end(ITEM_PAGES));
         pages.push_back(backgroundPage(job.background));
         for (const std::string& page : pages)
         {
-            parts += " " + digest(page + ".pvr") + " " + digest(page + ".plist");
+            inputs.push_back(digest(page + ".pvr"));
+            inputs.push_back(digest(page + ".plist"));
         }
-        job.key = crypto::SHA1().getHashAsHex(parts.c_str()).c_str();
-        const std::string cached = m_cache + "/" + job.key + ".jpg";
-        if (!m_cache.empty() && fs::is_regular_file(cached))
+        job.key = BuildCache::keyOf(inputs);
+        std::string cached;
+        if (m_cache.find(job.key, cached))
         {
-            tree.add(job.thumbnail, Files::read(cached));
+            tree.add(job.thumbnail, cached);
         }
         else
         {
@@ -236,10 +226,7 @@ void ThumbnailBuild::render(AssetTree& tree)
                                            job.thumbnail);
                       }
                       pictures[index] = Files::read(picture);
-                      if (!m_cache.empty())
-                      {
-                          Files::write(m_cache + "/" + job.key + ".jpg", pictures[index]);
-                      }
+                      m_cache.keep(job.key, pictures[index]);
                   });
     for (size_t index = 0; index < m_missing.size(); ++index)
     {

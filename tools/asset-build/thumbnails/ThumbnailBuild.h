@@ -1,6 +1,7 @@
 #pragma once
 
 #include "asset-build/AssetTree.h"
+#include "asset-build/BuildCache.h"
 
 #include <string>
 #include <vector>
@@ -11,8 +12,8 @@ namespace assetbuild
 // The chapter levels' thumbnails as the level list shows them: every level of the location lists under
 // Levels/, drawn as it ships by level-play at the screen size of each thumbnail size, which cuts and
 // scales it as an own level's thumbnail, into "LevelThumbnails_{side}/{level}_{side}.jpg". level-play
-// reads the written tree, so the build writes the rest of it first. A thumbnail is kept in the cache
-// folder under the digest of its size, its level file and the sprite pages the level is drawn with, and
+// reads the written tree, so the build writes the rest of it first. A thumbnail is kept in the build
+// cache under the digest of its size, its level file and the sprite pages the level is drawn with, and
 // rendered again only when one of them changes.
 class ThumbnailBuild
 {
@@ -28,11 +29,10 @@ public:
     static const std::vector<Size>& sizes();
 
     // out is where the tree is written, a folder named "Data" (where the game finds its data); levelPlay
-    // the level-play program; keysFile the keys the tree is enciphered with; an empty cache folder keeps
-    // nothing between builds. Another out, or a location list or level source that names no background,
-    // is a BuildError naming it.
+    // the level-play program; keysFile the keys the tree is enciphered with. Another out, or a location
+    // list or level source that names no background, is a BuildError naming it.
     ThumbnailBuild(const std::string& source, const std::string& out, std::string levelPlay,
-                   std::string keysFile, std::string cache);
+                   std::string keysFile, BuildCache cache);
     ThumbnailBuild(const ThumbnailBuild&) = delete;
     ThumbnailBuild& operator=(const ThumbnailBuild&) = delete;
 
@@ -63,7 +63,7 @@ private:
     std::string m_out;
     std::string m_levelPlay;
     std::string m_keysFile;
-    std::string m_cache;
+    BuildCache m_cache;
     std::vector<Job> m_jobs;
     std::vector<const Job*> m_missing;
 };

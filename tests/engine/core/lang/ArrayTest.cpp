@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using lang::Array;
@@ -40,6 +41,39 @@ public:
 private:
     int* m_alive;
 };
+
+// A value that counts its live instances, so that a slot built twice or never destroyed shows.
+struct Tracked
+{
+    static int alive;
+    int value;
+
+    Tracked(int v = 0) : value(v) { ++alive; }
+    Tracked(const Tracked& other) : value(other.value) { ++alive; }
+    Tracked& operator=(const Tracked& other) = default;
+    ~Tracked() { --alive; }
+    bool operator==(const Tracked& other) const { return value == other.value; }
+};
+
+int Tracked::alive = 0;
+
+// Every index of count numbers 0, 1, ... as the search of that type reports it, with -1 for a missing
+// number.
+template <class T> std::vector<int> foundIndices(int count)
+{
+    Array<T> array;
+    for (int i = 0; i < count; ++i)
+    {
+        array.add(static_cast<T>(i));
+    }
+    std::vector<int> found;
+    for (int i = 0; i < count; ++i)
+    {
+        found.push_back(array.indexOf(static_cast<T>(i)));
+    }
+    found.push_back(array.indexOf(static_cast<T>(count)));
+    return found;
+}
 
 } // namespace
 
@@ -93,6 +127,83 @@ TEST(Array, RemovesByMovingTheTailDown)
     EXPECT_EQ(0, numbers.data()[4]);
     EXPECT_EQ(2, numbers.indexOf(3));
     EXPECT_EQ(-1, numbers.indexOf(1));
+}
+
+// Sizes around the search's blocks of 16 to 64 bytes, for each width of number it compares in lanes.
+TEST(Array, FindsTheFirstMatchAtEveryPosition)
+{
+    for (const int count : {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 130})
+    {
+        std::vector<int> expected;
+        for (int i = 0; i < count; ++i)
+        {
+            expected.push_back(i);
+        }
+        expected.push_back(-1);
+        EXPECT_EQ(expected, foundIndices<int>(count)) << count;
+        EXPECT_EQ(expected, foundIndices<long long>(count)) << count;
+        EXPECT_EQ(expected, foundIndices<short>(count)) << count;
+        EXPECT_EQ(expected, foundIndices<double>(count)) << count;
+        if (count < 127)
+        {
+            EXPECT_EQ(expected, foundIndices<signed char>(count)) << count;
+        }
+    }
+
+    Array<float> numbers;
+    numbers.resize(100, 1.0f);
+    numbers[70] = -0.0f;
+    numbers[90] = 2.0f;
+    numbers[95] = 2.0f;
+    EXPECT_EQ(90, numbers.indexOf(2.0f));
+    EXPECT_EQ(70, numbers.indexOf(0.0f));
+    numbers[99] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(-1, numbers.indexOf(std::numeric_limits<float>::quiet_NaN()));
+
+    Array<String> strings;
+    strings.add(String("a"));
+    strings.add(String("b"));
+    EXPECT_EQ(1, strings.indexOf(String("b")));
+    EXPECT_EQ(-1, strings.indexOf(String("c")));
+}
+
+// Growing, copying, resizing and removing build each slot once and destroy every slot built.
+TEST(Array, DestroysEverySlotItBuilds)
+{
+    {
+        Array<Tracked> array;
+        for (int i = 0; i < 9; ++i)
+        {
+            array.add(Tracked(i));
+        }
+        array.add(array[0]);
+        EXPECT_EQ(0, array[9].value);
+        EXPECT_EQ(10, Tracked::alive);
+
+        array.remove(0);
+        array.resize(3);
+        EXPECT_EQ(10, Tracked::alive);
+        EXPECT_EQ(0, array.data()[5].value);
+        array.resize(12, Tracked(7));
+        EXPECT_EQ(7, array[11].value);
+        EXPECT_EQ(12, Tracked::alive);
+
+        Array<Tracked> copy(array);
+        EXPECT_EQ(24, Tracked::alive);
+        Array<Tracked> shorter;
+        shorter.add(Tracked(5));
+        copy = shorter;
+        EXPECT_EQ(1, copy.size());
+        EXPECT_EQ(5, copy[0].value);
+        shorter = array;
+        EXPECT_EQ(12, shorter.size());
+        EXPECT_EQ(7, shorter[11].value);
+        copy.swap(shorter);
+        EXPECT_EQ(12, copy.size());
+        copy.clear();
+        EXPECT_EQ(0, copy.data()[11].value);
+    }
+    EXPECT_EQ(0, Tracked::alive);
 }
 
 TEST(Array, KeepsCapacityWhenCleared)

@@ -1,6 +1,7 @@
 #include "GameGl.h"
 
 #include "crypto/KeyStore.h"
+#include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 #include "lang/AESUtil.h"
 
@@ -119,10 +120,11 @@ void MakeQuadrantTexture(zq::Texture& texture, int size)
         TextureFile(0x12, static_cast<unsigned>(size), static_cast<unsigned>(size), 0xff000000u, pixels);
     ASSERT_TRUE(texture.Load(file.data(), static_cast<int>(file.size())));
     const gr::GLFunctions& gl = gr::gl();
-    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+    // Through the engine's cache, which the renderers' binds read.
+    EGL_State::bindTexture(0, texture.name);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    EGL_State::bindTexture(0, 0);
 }
 
 void MakePage(zq::SpritePage& page, int width, int height, const std::vector<std::uint32_t>& rgbaTexels,
@@ -143,10 +145,11 @@ void MakePage(zq::SpritePage& page, int width, int height, const std::vector<std
     ASSERT_TRUE(page.texture.Load(file.data(), static_cast<int>(file.size())));
     // Sampled nearest, so that each texel shows unmixed.
     const gr::GLFunctions& gl = gr::gl();
-    gl.glBindTexture(GL_TEXTURE_2D, page.texture.name);
+    // Through the engine's cache, which the renderers' binds read.
+    EGL_State::bindTexture(0, page.texture.name);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    EGL_State::bindTexture(0, 0);
     for (const zq::Rect& r : frames)
     {
         page.frames.elements[page.frames.count++] = zq::Frame{r};

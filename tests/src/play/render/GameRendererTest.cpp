@@ -3,6 +3,7 @@
 #include "../SetUpWorld.h"
 #include "GameGl.h"
 
+#include "gr/EGL_State.h"
 #include "gr/GLFunctions.h"
 #include "play/render/ItemRenderer.h"
 #include "play/render/VisibilitySortingUtils.h"
@@ -234,6 +235,29 @@ TEST_F(GameRendererTest, AShelfAtRestShowsItsFrontFrameWhereTheCameraPutsItsPosi
     EXPECT_EQ(Text(At({1.0f, 0.5f})), Text(ColourOf(1)));
     // The shelf's front covers its back; beside it the clear shows.
     EXPECT_TRUE(Near(At({1.3f, 0.5f}), Rgba{26, 26, 77, 255})) << Text(At({1.3f, 0.5f}));
+}
+
+// Each item layer is its own draw; the sheet they share stays bound from one to the next, and the frame
+// hands the context back with nothing bound, as the widgets' state cache believes.
+TEST_F(GameRendererTest, AFrameOfSpritesOfOneSheetBindsItOnceAndUnbindsItOnceAtItsEnd)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        world.Add(ItemType::Shelf, {0.5f + 0.8f * static_cast<float>(i), 0.5f});
+        world.Add(ItemType::Bucket, {0.5f + 0.8f * static_cast<float>(i), 1.5f});
+    }
+    const std::vector<std::string> bindOnce = {
+        test::RecordingGL::call("glBindTexture", GL_TEXTURE_2D, resources.itemsPage.texture.name),
+        test::RecordingGL::call("glBindTexture", GL_TEXTURE_2D, 0)};
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        gl.clear();
+        GameRenderer::RenderWorldForScreenshot(world.state->world, *visual, device, resources);
+        EXPECT_GE(gl.count("glDrawElements"), 12) << frame;
+        EXPECT_EQ(bindOnce, gl.calls("glBindTexture")) << frame;
+    }
+    EXPECT_EQ(Text(At({0.5f, 0.5f})), Text(ColourOf(1)));
+    EXPECT_EQ(0u, EGL_State::sm_current.boundTexture[0]);
 }
 
 TEST_F(GameRendererTest, ItemsHangingInFrontOfEachOtherAreOrderedAlongTheirFacing)

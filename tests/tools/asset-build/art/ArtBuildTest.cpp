@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@ namespace
 using assetbuild::ArtBuild;
 using assetbuild::AssetProfile;
 using assetbuild::AssetTree;
+using assetbuild::BuildCache;
 using assetbuild::SheetLayout;
 using assetbuild::SvgRenderer;
 using assetbuildtest::buildErrorOf;
@@ -44,13 +48,29 @@ protected:
         temp.write("art/SET.compo", "after ONE\ncomposite PAIR\npart HALVES 0 0\npart OTHER 30 -10\n");
     }
 
-    std::string build(const std::string& renderer = LU4M_RSVG)
+    // Keeping the pages and pictures made in pages unless it is empty.
+    std::string build(const std::string& renderer = LU4M_RSVG, const std::string& pages = "pages")
     {
         tree = AssetTree();
         return buildErrorOf(
-            [&] {
-                ArtBuild::build(temp.file("art"), profiles, SvgRenderer(renderer, temp.file("cache")), tree);
+            [&]
+            {
+                report = ArtBuild::build(temp.file("art"), profiles,
+                                         SvgRenderer(renderer, BuildCache(temp.file("cache"))),
+                                         BuildCache(pages.empty() ? "" : temp.file(pages)), tree);
             });
+    }
+
+    // The files a build that keeps no page or picture makes of the art as it stands.
+    std::map<std::string, std::string> uncachedFiles()
+    {
+        const AssetTree keptTree = tree;
+        const ArtBuild::Report keptReport = report;
+        EXPECT_EQ(build(LU4M_RSVG, ""), "no error");
+        const std::map<std::string, std::string> files = tree.files();
+        tree = keptTree;
+        report = keptReport;
+        return files;
     }
 
     game::SpriteSheetChunk sheetOf(const std::string& path)
@@ -82,6 +102,7 @@ protected:
     const std::vector<AssetProfile> profiles = {{"1024X768", 1024, 768, 1.0f},
                                                 {"2048X1536", 2048, 1536, 2.0f}};
     AssetTree tree;
+    ArtBuild::Report report;
 };
 
 TEST_F(Art, SheetsAndSetsOfEveryProfileWithScaledSizesPivotsAndOffsets)
@@ -127,6 +148,26 @@ TEST_F(Art, PagePixelsArePremultiplied)
     EXPECT_NEAR(blue[3], 128, 1);
     EXPECT_NEAR(blue[2], blue[3], 1);
     EXPECT_EQ(blue[0], 0);
+}
+
+TEST_F(Art, PicturesAreWholePremultipliedPngsOfEveryProfileAtTheScaledSize)
+{
+    temp.write("art/LOOSE.pictures", "picture Halves.png pictures/halves.svg\n");
+    ASSERT_EQ(build(), "no error");
+    EXPECT_EQ(tree.files().size(), 8u) << "no sheet file beside the pictures";
+    for (const AssetProfile& profile : profiles)
+    {
+        const int scale = static_cast<int>(profile.pixelScale);
+        int width = 0;
+        int height = 0;
+        const std::vector<unsigned char> rgba =
+            tools::PngFile::decode(tree.files().at(profile.name + "/Halves.png"), width, height);
+        EXPECT_EQ(width, 40 * scale);
+        EXPECT_EQ(height, 20 * scale);
+        const unsigned char* const blue = &rgba[(5 * width + 30 * scale) * 4];
+        EXPECT_NEAR(blue[3], 128, 1);
+        EXPECT_NEAR(blue[2], blue[3], 1);
+    }
 }
 
 TEST_F(Art, EverySpriteBleedsItsEdgeIntoItsGutterAndKeepsItsRectangle)
@@ -190,6 +231,113 @@ TEST_F(Art, SecondBuildTakesEveryPictureFromTheCache)
     EXPECT_EQ(build("false"), temp.file("art/pictures/halves.svg") + ": false cannot render it");
 }
 
+// The paths of the entries the build keeps its pages and pictures in.
+std::vector<std::string> entriesIn(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        paths.push_back(entry.path().string());
+    }
+    return paths;
+}
+
+TEST_F(Art, WarmBuildWritesTheSameFilesWithoutDecodingOrEncodingPictures)
+{
+    temp.write("art/LOOSE.pictures", "picture Halves.png pictures/halves.svg\n");
+    ASSERT_EQ(build(), "no error");
+    EXPECT_EQ(report.encoded, 4u) << "a page and a picture per profile";
+    EXPECT_EQ(report.cached, 0u);
+    const std::map<std::string, std::string> first = tree.files();
+    EXPECT_EQ(first, uncachedFiles());
+    // Without the rendered pictures and a renderer, every page and picture comes whole from the cache.
+    std::filesystem::remove_all(temp.file("cache"));
+    ASSERT_EQ(build("false"), "no error");
+    EXPECT_EQ(report.encoded, 0u);
+    EXPECT_EQ(report.cached, 4u);
+    EXPECT_EQ(tree.files(), first);
+}
+
+TEST_F(Art, ChangedSourceRebuildsOnlyItsPages)
+{
+    temp.write("art/pictures/other.svg", HALVES);
+    temp.write("art/TWO.sheet", "sprite THIRD pictures/other.svg 5 5\n");
+    temp.write("art/LOOSE.pictures", "picture Other.png pictures/other.svg\n");
+    const std::string changedSvg =
+        std::string(HALVES).replace(std::string(HALVES).find("#FF0000"), 7, "#00FF00");
+    const struct
+    {
+        const char* change;
+        const char* file;
+        std::string text;
+        // Made again per profile: TWO's page, and the picture too when its SVG changes.
+        size_t encoded;
+    } cases[] = {
+        {"a sprite's SVG", "art/pictures/other.svg", changedSvg, 2},
+        {"a change undone, whose files are still kept", "art/pictures/other.svg", HALVES, 0},
+        {"a sprite's pivot", "art/TWO.sheet", "sprite THIRD pictures/other.svg 6 5\n", 1},
+        {"a sprite's name", "art/TWO.sheet", "sprite FOURTH pictures/other.svg 6 5\n", 1},
+        {"another sprite", "art/TWO.sheet",
+         "sprite FOURTH pictures/other.svg 6 5\nsprite FIFTH pictures/halves.svg 0 0\n", 1},
+    };
+    ASSERT_EQ(build(), "no error");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        const std::map<std::string, std::string> before = tree.files();
+        temp.write(c.file, c.text);
+        ASSERT_EQ(build(), "no error");
+        EXPECT_EQ(report.encoded, c.encoded * profiles.size());
+        EXPECT_EQ(report.cached, 6u - report.encoded);
+        EXPECT_EQ(tree.files(), uncachedFiles());
+        for (const AssetProfile& profile : profiles)
+        {
+            EXPECT_EQ(tree.files().at(profile.name + "/ONE.png"), before.at(profile.name + "/ONE.png"));
+            EXPECT_EQ(tree.files().at(profile.name + "/ONE.dat"), before.at(profile.name + "/ONE.dat"));
+        }
+    }
+}
+
+TEST_F(Art, DamagedEntryIsMadeAgain)
+{
+    const struct
+    {
+        const char* damage;
+        std::function<void(const std::string&)> apply;
+    } cases[] = {
+        {"a changed byte",
+         [](const std::string& path)
+         {
+             std::string bytes = test::TempDir::read(path);
+             bytes[bytes.size() / 2] ^= 1;
+             std::ofstream(path, std::ios::binary) << bytes;
+         }},
+        {"cut short", [](const std::string& path)
+         { std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2); }},
+        {"emptied", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
+        {"an intact entry that holds no page",
+         [](const std::string& path)
+         {
+             const std::filesystem::path entry(path);
+             BuildCache(entry.parent_path().string()).keep(entry.filename().string(), "99\nshort");
+         }},
+    };
+    ASSERT_EQ(build(), "no error");
+    const std::map<std::string, std::string> first = tree.files();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        const std::vector<std::string> entries = entriesIn(temp.file("pages"));
+        ASSERT_EQ(entries.size(), profiles.size());
+        c.apply(entries.front());
+        ASSERT_EQ(build(), "no error");
+        EXPECT_EQ(report.encoded, 1u);
+        EXPECT_EQ(tree.files(), first);
+        ASSERT_EQ(build(), "no error");
+        EXPECT_EQ(report.encoded, 0u) << "kept again";
+    }
+}
+
 TEST_F(Art, NameOnTwoSheetsFailsNamingBothManifests)
 {
     temp.write("art/TWO.sheet", "sprite OTHER pictures/halves.svg 0 0\n");
@@ -214,6 +362,15 @@ TEST_F(Art, MistakesOfTheSourcesFailNamingThem)
          ":3: ELSEWHERE lies on none of the sheets that the set comes after"},
         {"art/SET.compo", "after NONE\ncomposite PAIR\npart HALVES 0 0\n", ": no sheet NONE for the parts"},
         {"art/TWO.sheet", "sprite BAD pictures/bad.svg 0 0\n", ""},
+        {"art/TWO.pictures", "picture Loose.jpg pictures/halves.svg\n",
+         ":1: Loose.jpg: a picture is a file name ending in \".png\", without a folder"},
+        {"art/TWO.pictures", "picture sub/Loose.png pictures/halves.svg\n",
+         ":1: sub/Loose.png: a picture is a file name ending in \".png\", without a folder"},
+        {"art/TWO.pictures", "picture Loose.png pictures/lost.svg\n",
+         ":1: {art}/pictures/lost.svg: no such SVG"},
+        {"art/TWO.pictures", "picture ONE.png pictures/halves.svg\n",
+         ":1: ONE.png is also named by {art}/ONE.sheet; a name may stand in one sheet or set only"},
+        {"art/TWO.pictures", "# nothing\n", ": a picture list needs at least one picture"},
     };
     for (const auto& mistake : cases)
     {
@@ -224,7 +381,11 @@ TEST_F(Art, MistakesOfTheSourcesFailNamingThem)
         fresh.write(mistake.file, mistake.text);
         AssetTree ignored;
         const std::string message = buildErrorOf(
-            [&] { ArtBuild::build(fresh.file("art"), profiles, SvgRenderer(LU4M_RSVG, ""), ignored); });
+            [&]
+            {
+                ArtBuild::build(fresh.file("art"), profiles, SvgRenderer(LU4M_RSVG, BuildCache("")),
+                                BuildCache(""), ignored);
+            });
         std::string expected =
             mistake.message.empty()
                 ? fresh.file("art/pictures/bad.svg") + ": the svg element needs a width of 1 to 4096 pixels"

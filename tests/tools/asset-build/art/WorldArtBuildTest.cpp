@@ -17,6 +17,7 @@ namespace
 
 using assetbuild::AssetProfile;
 using assetbuild::AssetTree;
+using assetbuild::BuildCache;
 using assetbuild::FrameList;
 using assetbuild::SvgRenderer;
 using assetbuild::WorldArtBuild;
@@ -58,7 +59,7 @@ protected:
             [&]
             {
                 WorldArtBuild::build(temp.file("art/world"), profiles,
-                                     SvgRenderer(LU4M_RSVG, temp.file("cache")), key, tree);
+                                     SvgRenderer(LU4M_RSVG, BuildCache(temp.file("cache"))), key, tree);
             });
     }
 
