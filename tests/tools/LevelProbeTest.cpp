@@ -61,8 +61,9 @@ TEST_F(LevelProbeTest, ReadsPlainAndEncipheredFilesAlikeAndNamesWhatItCannotRead
         bytes.add(static_cast<unsigned char>(c));
     }
     lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).encrypt(crypto::KeyStore::getFileKey(), bytes, bytes);
-    const std::string enciphered = temp.write(
-        "solution.plist", std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(bytes.size())));
+    const std::string enciphered =
+        temp.write("solution.plist", std::string(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<size_t>(bytes.size())));
 
     const std::unique_ptr<LevelLayout> read = std::make_unique<LevelLayout>();
     std::string error;
@@ -73,6 +74,32 @@ TEST_F(LevelProbeTest, ReadsPlainAndEncipheredFilesAlikeAndNamesWhatItCannotRead
         EXPECT_EQ(solution->items[i].handle, read->items[i].handle);
         EXPECT_EQ(solution->items[i].center.x, read->items[i].center.x);
     }
+
+    // An enciphered file may open with the byte of "<" as well as any other: its first block follows
+    // the key and the text's first bytes, here a run of white space before the declaration.
+    const char* const blanks = " \t\r\n";
+    lang::Array<unsigned char> angled;
+    for (unsigned seed = 1; seed < 100000 && (angled.size() == 0 || angled[0] != '<'); ++seed)
+    {
+        std::string padded;
+        for (unsigned bits = seed, i = 0; i < 16; ++i, bits = bits * 1103515245u + 12345u)
+        {
+            padded += blanks[(bits >> 16) & 3];
+        }
+        padded += plain;
+        angled.clear();
+        for (const char c : padded)
+        {
+            angled.add(static_cast<unsigned char>(c));
+        }
+        lang::AESUtil(lang::AESUtil::KEY_LENGTH_256).encrypt(crypto::KeyStore::getFileKey(), angled, angled);
+    }
+    ASSERT_EQ('<', angled[0]);
+    const std::string opening =
+        temp.write("angled.plist", std::string(reinterpret_cast<const char*>(angled.data()),
+                                               static_cast<size_t>(angled.size())));
+    EXPECT_TRUE(LevelProbe::ReadLayout(opening, *read, error)) << error;
+    EXPECT_EQ(solution->itemCount, read->itemCount);
 
     const std::string cases[] = {temp.write("garbage.plist", "not a level at all"),
                                  temp.write("bad.xml", "<?xml version=\"1.0\"?><plist><dict>"),
@@ -119,7 +146,8 @@ TEST_F(LevelProbeTest, APieceTouchingAnythingIsRefusedAndNamesWhatItTouches)
         const char* touched;
     };
     // On the ball, under the floor's top, and through the left wall.
-    const Case cases[] = {{1.0f, 2.0f, "touches 2 at"}, {1.5f, 0.0f, "touches 31 at"}, {0.0f, 1.0f, "touches 31 at"}};
+    const Case cases[] = {
+        {1.0f, 2.0f, "touches 2 at"}, {1.5f, 0.0f, "touches 31 at"}, {0.0f, 1.0f, "touches 31 at"}};
     for (const Case& c : cases)
     {
         const std::unique_ptr<LevelLayout> moved = std::make_unique<LevelLayout>(*solution);

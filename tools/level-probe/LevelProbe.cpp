@@ -40,10 +40,14 @@ const int DropAttempts = 40;
 // Drops keep this far inside the field's sides and top, where a finger can still put a piece.
 const float DropMargin = 0.05f;
 
+// A plain property list opens with its XML declaration or its root. An enciphered file's first byte
+// follows the key and the text's first block, so a lone "<" would take every file of one key in 256 for
+// plain text.
 bool IsPlainText(const std::string& bytes)
 {
     const size_t start = bytes.find_first_not_of(" \t\r\n");
-    return start != std::string::npos && bytes.compare(start, 1, "<") == 0;
+    return start != std::string::npos &&
+           (bytes.compare(start, 5, "<?xml") == 0 || bytes.compare(start, 6, "<plist") == 0);
 }
 
 bool HoldsHandle(const LevelLayout& layout, zq::Handle handle)
@@ -83,12 +87,13 @@ public:
     {
         zq::WorldState& world = state->world;
         const auto* item = static_cast<const zq::GameItem*>(world.handleManager.Get(handle));
-        if (item == nullptr || item->physicsObjectIndex < 0 || item->physicsObjectIndex >= world.physicsObjects.count)
+        if (item == nullptr || item->physicsObjectIndex < 0 ||
+            item->physicsObjectIndex >= world.physicsObjects.count)
         {
             return false;
         }
-        return !zq::GhostManipulationUtils::IsInConflict(world.physicsObjects.objects[item->physicsObjectIndex],
-                                                         world);
+        return !zq::GhostManipulationUtils::IsInConflict(
+            world.physicsObjects.objects[item->physicsObjectIndex], world);
     }
 
     // What the item touches, for the designer: the other items' types and places.
@@ -97,14 +102,16 @@ public:
         zq::WorldState& world = state->world;
         const auto* item = static_cast<const zq::GameItem*>(world.handleManager.Get(handle));
         std::string names;
-        if (item == nullptr || item->physicsObjectIndex < 0 || item->physicsObjectIndex >= world.physicsObjects.count)
+        if (item == nullptr || item->physicsObjectIndex < 0 ||
+            item->physicsObjectIndex >= world.physicsObjects.count)
         {
             return names;
         }
         const zq::PhysicsObject& object = world.physicsObjects.objects[item->physicsObjectIndex];
         for (int i = 0; i < object.bodyCount; ++i)
         {
-            for (const b2ContactEdge* edge = object.bodies[i]->GetContactList(); edge != nullptr; edge = edge->next)
+            for (const b2ContactEdge* edge = object.bodies[i]->GetContactList(); edge != nullptr;
+                 edge = edge->next)
             {
                 if (!edge->contact->IsTouching() || !edge->contact->IsEnabled())
                 {
@@ -113,7 +120,8 @@ public:
                 const zq::PhysicsObject* other = zq::PhysicsObjectUtils::GetPhysicsObject(edge->other);
                 char text[64];
                 std::snprintf(text, sizeof text, "%s%d at %.3g, %.3g", names.empty() ? "" : "; ",
-                              other != nullptr ? other->type : -1, other != nullptr ? other->position.x : 0.0f,
+                              other != nullptr ? other->type : -1,
+                              other != nullptr ? other->position.x : 0.0f,
                               other != nullptr ? other->position.y : 0.0f);
                 names += text;
             }
@@ -296,9 +304,9 @@ ProbeDrops LevelProbe::dropAtRandom(int trials, uint32_t seed) const
                         break;
                     }
                     const zq::Handle handle = item->handle;
-                    zq::PhysicsObjectUtils::CreatePhysics(state.physicsObjects.objects[item->physicsObjectIndex],
-                                                          *state.physicsWorld, state.handleManager,
-                                                          zq::PhysicsMode::SetUp);
+                    zq::PhysicsObjectUtils::CreatePhysics(
+                        state.physicsObjects.objects[item->physicsObjectIndex], *state.physicsWorld,
+                        state.handleManager, zq::PhysicsMode::SetUp);
                     world.settle();
                     if (world.fits(handle))
                     {
@@ -359,8 +367,8 @@ std::string LevelProbe::toJson(const ProbeRun& solution, const std::vector<Probe
         out += "]}";
     }
     out += "], \"randomDrops\": {\"trials\": " + std::to_string(drops.trials) +
-           ", \"wins\": " + std::to_string(drops.wins) + ", \"incomplete\": " + std::to_string(drops.incomplete) +
-           ", \"rate\": ";
+           ", \"wins\": " + std::to_string(drops.wins) +
+           ", \"incomplete\": " + std::to_string(drops.incomplete) + ", \"rate\": ";
     AppendNumber(out, drops.rate());
     out += "}}";
     return out;
