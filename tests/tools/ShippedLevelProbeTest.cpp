@@ -2,8 +2,6 @@
 
 #include "src/world/LevelRunFixture.h"
 
-#include "Containers/DataDictionary.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,9 +19,6 @@ using tools::ProbeDrops;
 using tools::ProbePiece;
 using tools::ProbeRun;
 
-// The chapters' folders under assets/Levels, in the game's order.
-const char* const ChapterFolders[] = {"00_Classroom", "01_Backyard", "02_Room", "03_Treehouse"};
-
 // Random drops per level and their seed: the rates the shipped levels are held to are measured so.
 const int DropTrials = 100;
 const uint32_t DropSeed = 1;
@@ -32,7 +27,7 @@ const float RunSeconds = 20.0f;
 
 // The most a level of each chapter may win by dropping its toolbox at random: the first chapter
 // teaches and may be easy, later ones ask for a thought.
-const double MostRandomWins[] = {1.0, 0.20, 0.20, 0.20};
+const double MostRandomWins[zq::LocationInfoUtils::ChapterCount] = {1.0, 0.20, 0.20, 0.20};
 
 struct ShippedLevel
 {
@@ -49,16 +44,11 @@ void PrintTo(const ShippedLevel& level, std::ostream* out)
 std::vector<ShippedLevel> ShippedLevels()
 {
     std::vector<ShippedLevel> levels;
-    for (int chapter = 0; chapter < 4; ++chapter)
+    for (int chapter = 0; chapter < zq::LocationInfoUtils::ChapterCount; ++chapter)
     {
-        Containers::DataDictionary list;
-        const std::string text = test::ReadFile(
-            test::SourcePath(std::string("assets/Levels/") + ChapterFolders[chapter] + "/0_Location.xml"));
-        const Containers::DataDictionary* const names =
-            list.FromString(text.c_str()) ? list.GetValueArray("levels") : nullptr;
-        for (int i = 0; names != nullptr && i < names->Size(); ++i)
+        for (const std::string& name : test::ChapterLevelNames(chapter))
         {
-            levels.push_back({chapter, names->GetValueString(i).c_str()});
+            levels.push_back({chapter, name});
         }
     }
     return levels;
@@ -66,7 +56,7 @@ std::vector<ShippedLevel> ShippedLevels()
 
 std::string LevelPath(const ShippedLevel& level, const std::string& suffix)
 {
-    return test::SourcePath(std::string("assets/Levels/") + ChapterFolders[level.chapter] + "/" + level.name +
+    return test::SourcePath("assets/Levels/" + test::ChapterFolder(level.chapter) + "/" + level.name +
                             suffix + ".xml");
 }
 
@@ -114,7 +104,8 @@ TEST_P(ShippedLevelRun, ToolboxDroppedAtRandomRarelyWins)
     Read(entry);
     const ProbeDrops drops = LevelProbe(*level, *solution, RunSeconds).dropAtRandom(DropTrials, DropSeed);
     EXPECT_EQ(0, drops.incomplete);
-    EXPECT_LE(drops.rate(), MostRandomWins[entry.chapter]) << drops.wins << " of " << drops.trials << " drops win";
+    EXPECT_LE(drops.rate(), MostRandomWins[entry.chapter])
+        << drops.wins << " of " << drops.trials << " drops win";
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ShippedLevelRun, testing::ValuesIn(ShippedLevels()),
@@ -140,12 +131,14 @@ TEST_F(ShippedLevelProbe, LastChapterWinsByChanceAtMostHalfAsOftenAsTheFirst)
             {
                 continue;
             }
-            rates.push_back(LevelProbe(*level, *solution, RunSeconds).dropAtRandom(DropTrials, DropSeed).rate());
+            rates.push_back(
+                LevelProbe(*level, *solution, RunSeconds).dropAtRandom(DropTrials, DropSeed).rate());
         }
         ASSERT_FALSE(rates.empty());
         means[c] = std::accumulate(rates.begin(), rates.end(), 0.0) / static_cast<double>(rates.size());
     }
-    std::printf("random-win rate: first chapter %.1f %%, last chapter %.1f %%\n", 100.0 * means[0], 100.0 * means[1]);
+    std::printf("random-win rate: first chapter %.1f %%, last chapter %.1f %%\n", 100.0 * means[0],
+                100.0 * means[1]);
     EXPECT_LE(means[1], 0.5 * means[0]);
 }
 

@@ -83,13 +83,14 @@ double ToolOptions::positiveNumber(const char* option, const std::string& text, 
     {
         char limit[32];
         std::snprintf(limit, sizeof limit, "%g", most);
-        throw ToolError(std::string(option) + " needs a number above 0 and up to " + limit + ", not \"" + text +
-                        "\"");
+        throw ToolError(std::string(option) + " needs a number above 0 and up to " + limit + ", not \"" +
+                        text + "\"");
     }
     return value;
 }
 
-long long ToolOptions::wholeNumber(const char* option, const std::string& text, long long least, long long most)
+long long ToolOptions::wholeNumber(const char* option, const std::string& text, long long least,
+                                   long long most)
 {
     char* end = nullptr;
     errno = 0;

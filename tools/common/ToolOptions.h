@@ -59,7 +59,8 @@ public:
     static double positiveNumber(const char* option, const std::string& text, double most);
     // A whole number from least to most; ToolError "OPTION needs a whole number from LEAST to MOST"
     // otherwise.
-    static long long wholeNumber(const char* option, const std::string& text, long long least, long long most);
+    static long long wholeNumber(const char* option, const std::string& text, long long least,
+                                 long long most);
 
     // ---- The file key
 

@@ -57,7 +57,8 @@ std::vector<float> parseDistances(const std::string& text)
     std::istringstream list(text);
     for (std::string word; std::getline(list, word, ',');)
     {
-        const auto distance = static_cast<float>(tools::ToolOptions::positiveNumber("--distances", word, 1.0));
+        const auto distance =
+            static_cast<float>(tools::ToolOptions::positiveNumber("--distances", word, 1.0));
         if (!distances.empty() && distance <= distances.back())
         {
             throw ToolError("--distances must ascend, not \"" + text + "\"");
@@ -86,9 +87,9 @@ int main(int argc, char** argv)
     {
         while (line.atOption())
         {
-            if (!(line.takeKey(key) || line.take("--frames", framesFile) || line.take("--seconds", secondsText) ||
-                  line.take("--trials", trialsText) || line.take("--seed", seedText) ||
-                  line.take("--distances", distancesText)))
+            if (!(line.takeKey(key) || line.take("--frames", framesFile) ||
+                  line.take("--seconds", secondsText) || line.take("--trials", trialsText) ||
+                  line.take("--seed", seedText) || line.take("--distances", distancesText)))
             {
                 throw tools::ToolOptions::unknown(line.next());
             }
@@ -105,9 +106,12 @@ int main(int argc, char** argv)
     }
     try
     {
-        const auto seconds = static_cast<float>(tools::ToolOptions::positiveNumber("--seconds", secondsText, 600.0));
-        const int trials = static_cast<int>(tools::ToolOptions::wholeNumber("--trials", trialsText, 0, 100000));
-        const auto seed = static_cast<uint32_t>(tools::ToolOptions::wholeNumber("--seed", seedText, 0, 4294967295LL));
+        const auto seconds =
+            static_cast<float>(tools::ToolOptions::positiveNumber("--seconds", secondsText, 600.0));
+        const int trials =
+            static_cast<int>(tools::ToolOptions::wholeNumber("--trials", trialsText, 0, 100000));
+        const auto seed =
+            static_cast<uint32_t>(tools::ToolOptions::wholeNumber("--seed", seedText, 0, 4294967295LL));
         const std::vector<float> distances = parseDistances(distancesText);
         tools::ToolOptions::useFileKey(key);
         if (!zq::LevelRunUtils::LoadItemTemplates(tools::ToolOptions::readFile(framesFile).c_str()))

@@ -143,7 +143,8 @@ int main(int argc, char** argv)
     }
     try
     {
-        const auto seconds = static_cast<float>(tools::ToolOptions::positiveNumber("--seconds", secondsText, 3600.0));
+        const auto seconds =
+            static_cast<float>(tools::ToolOptions::positiveNumber("--seconds", secondsText, 3600.0));
         const double timeout = tools::ToolOptions::positiveNumber("--timeout", timeoutText, 86400.0);
         tools::ToolOptions::useFileKey(key);
         const std::string summary =

@@ -26,10 +26,9 @@
 #include "world/GameStateUtils.h"
 #include "world/SettingsUtils.h"
 #include "world/base/Field.h"
+#include "world/base/TextFieldUtils.h"
 #include "world/progress/AppConfig.h"
 #include "world/progress/Version.h"
-
-#include <cstring>
 
 namespace UI
 {
@@ -73,14 +72,6 @@ AnimationParameters FadeTo(const View& view, float alpha, int curve, float delay
     parameters.curve = curve;
     parameters.delay = delay;
     return parameters;
-}
-
-// A fixed text field of a level up to its first zero, or all of it when it has none.
-template <size_t N> lang::String FieldText(const char (&field)[N])
-{
-    lang::String text;
-    text.assign(field, 0, static_cast<unsigned>(strnlen(field, N)));
-    return text;
 }
 
 // Amounts of change for a group: only the given ones move.
@@ -727,7 +718,8 @@ void GameView::UpdateLevelInfo()
         m_labelLevelName.SetText(state->levelInfo.title);
         // A chapter level names a text ID; own and downloaded levels carry their author's own words,
         // which the lookup hands back as they stand.
-        const lang::String description = FieldText(state->levelInfo.description);
+        const lang::String description =
+            zq::TextFieldUtils::CutAtCharacter(state->levelInfo.description, zq::LevelInfo::DescriptionBytes);
         m_labelLevelDescription.SetText(description, lang::String());
         m_labelLevelDescription.SetVisible(description.length() > 0);
         if (state->location.index < 0)

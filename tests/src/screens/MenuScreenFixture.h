@@ -15,6 +15,7 @@
 #include "screens/levels/LevelSelectionScene.h"
 #include "shell/DeviceParams.h"
 #include "shell/GameParams.h"
+#include "src/screens/ScreenApp.h"
 #include "support/ActivityFixture.h"
 #include "support/GlesContext.h"
 #include "support/HostLog.h"
@@ -44,7 +45,7 @@ namespace screentest
 // folder whose entries link to the built tree (so that a test may replace one of them), a GLES 1.1
 // pbuffer read back pixel by pixel, the common and menu groups loaded, a fresh data folder, and an
 // application holding the game state. Frames run through the scene driver, 1/60 s each.
-class MenuScreenFixture : public test::ActivityFixture
+class MenuScreenFixture : public test::ActivityFixture, public test::ScreenApp
 {
 protected:
     static constexpr int Width = 1024;
@@ -82,25 +83,13 @@ protected:
         zq::GameParams::ScreenWidth = Width;
         zq::GameParams::ScreenHeight = Height;
         context = gr::EGL_createContext(Width, Height, gr::Context::ORIENTATION_0);
-        state = std::make_unique<zq::GameState>();
-        GameApp::GameObjects objects;
-        objects.state = state.get();
-        objects.audio = &audio;
-        objects.music = &music;
-        app = std::make_unique<GameApp>(&os, context.ptr(), objects);
+        StartApp();
         loadMenus();
     }
 
     void TearDown() override
     {
-        UI::Button::StopReservingTouchEventsForButton();
-        delete UI::SceneManager::Instance();
-        delete UI::Animator::Instance();
-        delete UI::ResourceProxy::Instance();
-        delete UI::Localization::Instance();
-        app.reset();
-        state.reset();
-        context = nullptr;
+        StopApp();
         zq::DeviceParams::AssetProfile = m_previousProfile;
         io::AppDataInputStream::setRootPath("");
         io::AppDataOutputStream::setRootPath("");
@@ -205,12 +194,6 @@ protected:
     }
 
     test::GlesContext gl{Width, Height};
-    lang::Ptr<gr::Context> context;
-    framework::AndroidOSInterface os;
-    std::unique_ptr<zq::GameState> state;
-    std::unique_ptr<GameApp> app;
-    zq::AudioSystem audio;
-    zq::BackgroundMusic music;
     UI::SceneDriver driver;
 
 private:

@@ -11,6 +11,7 @@
 #include "screens/ResourceGroups.h"
 #include "shell/DeviceParams.h"
 #include "shell/GameParams.h"
+#include "src/screens/ScreenApp.h"
 #include "support/ActivityFixture.h"
 #include "support/GlesContext.h"
 #include "support/TempDir.h"
@@ -75,7 +76,9 @@ inline bool Apart(const UIRect& a, const UIRect& b)
 // test's size, over the built asset tree: the host's classes in the test's JVM, a GLES 1.1 pbuffer of
 // that size, an application holding a game state, and the common group loaded. The parameters are put
 // back afterwards.
-class ScreenSizeFixture : public test::ActivityFixture, public testing::WithParamInterface<ScreenSize>
+class ScreenSizeFixture : public test::ActivityFixture,
+                          public test::ScreenApp,
+                          public testing::WithParamInterface<ScreenSize>
 {
 protected:
     void SetUp() override
@@ -97,12 +100,7 @@ protected:
         gl = std::make_unique<test::GlesContext>(size.width, size.height);
         ASSERT_TRUE(gl->ok()) << gl->error();
         context = gr::EGL_createContext(size.width, size.height, gr::Context::ORIENTATION_0);
-        state = std::make_unique<zq::GameState>();
-        GameApp::GameObjects objects;
-        objects.state = state.get();
-        objects.audio = &audio;
-        objects.music = &music;
-        app = std::make_unique<GameApp>(&os, context.ptr(), objects);
+        StartApp();
         UI::ResourceProxy* const proxy = UI::ResourceProxy::Instance();
         proxy->Initialize(context.ptr(), std::make_unique<UI::ResourceGroups>());
         UI::SceneManager::Instance()->Init(context.ptr());
@@ -111,14 +109,7 @@ protected:
 
     void TearDown() override
     {
-        UI::Button::StopReservingTouchEventsForButton();
-        delete UI::SceneManager::Instance();
-        delete UI::Animator::Instance();
-        delete UI::ResourceProxy::Instance();
-        delete UI::Localization::Instance();
-        app.reset();
-        state.reset();
-        context = nullptr;
+        StopApp();
         gl.reset();
         m_saved.Restore();
         ActivityFixture::TearDown();
@@ -149,12 +140,6 @@ protected:
     }
 
     std::unique_ptr<test::GlesContext> gl;
-    lang::Ptr<gr::Context> context;
-    framework::AndroidOSInterface os;
-    std::unique_ptr<zq::GameState> state;
-    std::unique_ptr<GameApp> app;
-    zq::AudioSystem audio;
-    zq::BackgroundMusic music;
 
 private:
     // What deriving the screen parameters and picking the profile write.

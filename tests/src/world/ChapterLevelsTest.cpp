@@ -1,6 +1,5 @@
 #include "src/world/LevelRunFixture.h"
 
-#include "Containers/DataDictionary.h"
 #include "shell/DeviceParams.h"
 #include "support/ThumbnailScreens.h"
 #include "world/items/ItemType.h"
@@ -28,6 +27,8 @@ namespace zq
 namespace
 {
 
+using test::ChapterFolder;
+using test::ChapterLevelNames;
 using test::ReadFile;
 using test::SourcePath;
 
@@ -38,33 +39,6 @@ const char* const ChapterNameIds[LocationInfoUtils::ChapterCount] = {
 // Every chapter holds at least this many levels, so that the first three give the stars that open the
 // fourth with room to spare.
 const int MinLevelsPerChapter = 16;
-
-// The chapter's folder, as the game names it.
-std::string ChapterFolder(int chapter)
-{
-    LocationInfo info;
-    LocationInfoUtils::Load(info, chapter);
-    return info.folder;
-}
-
-// The level names of a chapter's plain location list.
-std::vector<std::string> ChapterLevelNames(int chapter)
-{
-    Containers::DataDictionary list;
-    std::vector<std::string> names;
-    const std::string text =
-        ReadFile(SourcePath("assets/Levels/" + ChapterFolder(chapter) + "/0_Location.xml"));
-    if (!list.FromString(text.c_str()))
-    {
-        return names;
-    }
-    const Containers::DataDictionary* const levels = list.GetValueArray("levels");
-    for (int i = 0; levels != nullptr && i < levels->Size(); ++i)
-    {
-        names.push_back(levels->GetValueString(i).c_str());
-    }
-    return names;
-}
 
 struct ChapterLevel
 {

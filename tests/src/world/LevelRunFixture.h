@@ -2,6 +2,7 @@
 
 #include "engine/core/io/AppDataFixture.h"
 
+#include "Containers/DataDictionary.h"
 #include "crypto/KeyStore.h"
 #include "lang/Array.h"
 #include "world/GamePhysicsUtils.h"
@@ -9,6 +10,8 @@
 #include "world/LevelLayoutUtils.h"
 #include "world/LevelRunUtils.h"
 #include "world/base/ActionQueue.h"
+#include "world/levels/LocationInfo.h"
+#include "world/progress/LocationInfoUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace test
 {
@@ -31,6 +35,33 @@ inline std::string ReadFile(const std::string& path)
 inline std::string SourcePath(const std::string& name)
 {
     return std::string(LU4M_SOURCE_DIR) + "/" + name;
+}
+
+// A chapter's folder under assets/Levels, as the game names it.
+inline std::string ChapterFolder(int chapter)
+{
+    zq::LocationInfo info;
+    zq::LocationInfoUtils::Load(info, chapter);
+    return info.folder;
+}
+
+// The level names of a chapter's plain location list in the tree, in the game's order.
+inline std::vector<std::string> ChapterLevelNames(int chapter)
+{
+    Containers::DataDictionary list;
+    std::vector<std::string> names;
+    const std::string text =
+        ReadFile(SourcePath("assets/Levels/" + ChapterFolder(chapter) + "/0_Location.xml"));
+    if (!list.FromString(text.c_str()))
+    {
+        return names;
+    }
+    const Containers::DataDictionary* const levels = list.GetValueArray("levels");
+    for (int i = 0; levels != nullptr && i < levels->Size(); ++i)
+    {
+        names.push_back(levels->GetValueString(i).c_str());
+    }
+    return names;
 }
 
 // Levels are played from a data directory of their own, with the project's file key and the item

@@ -109,6 +109,18 @@ protected:
         ASSERT_GT(zq::ToolboxSpriteSizes::ButtonWidth, 0.0f) << "the level's pages size the toolbox";
     }
 
+    // The level's results with three stars and a better result, shown until they stand still.
+    UI::LevelCompletedView& ShowResults()
+    {
+        EnterLevel();
+        play.state->goalState.starsCollected = 3;
+        UI::LevelCompletedView& results = scene->GetLevelCompletedView();
+        results.SetLevelImproved(true);
+        results.Show(true);
+        Frames(240);
+        return results;
+    }
+
     static void ExpectApart(const std::vector<Box>& boxes)
     {
         for (size_t i = 0; i < boxes.size(); ++i)
@@ -182,12 +194,7 @@ TEST_P(GameSceneLayout, TheOpenPauseMenusButtonsLieOnTheSidebarApartFromEachOthe
 
 TEST_P(GameSceneLayout, TheResultsStarsBadgeAndButtonsLieOnTheScreenApartFromEachOther)
 {
-    EnterLevel();
-    play.state->goalState.starsCollected = 3;
-    UI::LevelCompletedView& results = scene->GetLevelCompletedView();
-    results.SetLevelImproved(true);
-    results.Show(true);
-    Frames(240);
+    UI::LevelCompletedView& results = ShowResults();
     ASSERT_FALSE(results.IsFlightRunning());
     for (const char* const shown : {"ButtonMenu", "ButtonForward", "Three", "ImageBestResult"})
     {
@@ -283,12 +290,7 @@ TEST_P(GameSceneDesign, TheWidgetsStandOnTheDesignsPixelsTimesTheScreensScale)
 TEST_P(GameSceneDesign, TheResultsStandOnTheDesignsPixelsTimesTheScreensScale)
 {
     const float scale = static_cast<float>(screenWidth) / 1024.0f;
-    EnterLevel();
-    play.state->goalState.starsCollected = 3;
-    UI::LevelCompletedView& results = scene->GetLevelCompletedView();
-    results.SetLevelImproved(true);
-    results.Show(true);
-    Frames(240);
+    UI::LevelCompletedView& results = ShowResults();
     const std::vector<DesignFrame> design = {{"PanelResult", 332, 0, 360, 768},
                                              {"PanelBackground", 332, 230, 360, 470},
                                              {"ImageBackgroundBottom", 332, 540, 360, 160},
